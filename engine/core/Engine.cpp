@@ -1,0 +1,106 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+// Fixed steps in one frame are capped so a slow frame cannot snowball; the time
+// beyond the cap is dropped, as a player would rather see a hitch than a freeze.
+constexpr int kMaxFixedStepsPerFrame = 24;
+double g_accumulator = 0.0;
+}  // namespace
+
+Engine::Engine() : scenes_(world_), previous_(g_current) {
+    g_current = this;
+    Time::s_ = Time::State{};
+    g_accumulator = 0.0;
+}
+
+Engine::~Engine() {
+    // Subsystems may reference objects (physics bodies of colliders): objects go first.
+    world_.routines().Clear();
+    world_.invokes().Clear();
+    for (GameObject* go : world_.ObjectsOfScene(scenes_.activeScene()))
+        if (!go->destroyRequested() && !go->transform().parent()) world_.DestroyImmediate(*go);
+    for (GameObject* go : world_.ObjectsOfScene(scenes_.keptScene()))
+        if (!go->destroyRequested() && !go->transform().parent()) world_.DestroyImmediate(*go);
+    while (!subsystems_.empty()) subsystems_.pop_back();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "Engine::Current: no engine is running; create an engine::Engine first");
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+void Engine::Frame(double realSeconds) {
+    Time::State& t = Time::s_;
+    if (realSeconds < 0.0) realSeconds = 0.0;
+    ++t.frameCount;
+    t.unscaledDeltaTime = static_cast<float>(realSeconds);
+    t.unscaledTime += realSeconds;
+    t.realtimeSinceStartup += realSeconds;
+    double simulated = std::min(realSeconds, static_cast<double>(t.maximumDeltaTime));
+    t.deltaTime = static_cast<float>(simulated * t.timeScale);
+    t.time += t.deltaTime;
+
+    bool paused = false;
+    while (platform_.PollPauseChange(paused)) world_.BroadcastApplicationPause(paused);
+
+    for (Slot& s : subsystems_) s.subsystem->BeginFrame();
+    world_.RunStarts();
+
+    g_accumulator += t.deltaTime;
+    int steps = 0;
+    // A tiny tolerance so that 0.02 accumulated from floats still makes its step.
+    while (g_accumulator + 1e-7 >= t.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        const float dt = t.fixedDeltaTime;
+        t.inFixedStep = true;
+        t.fixedTime += dt;
+        world_.RunFixedUpdate();
+        for (Slot& s : subsystems_) s.subsystem->FixedStep(dt);
+        t.inFixedStep = false;
+        g_accumulator -= dt;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) g_accumulator = std::min<double>(g_accumulator, 0.0);
+    if (g_accumulator < 0.0) g_accumulator = 0.0;
+
+    world_.RunStarts();
+    world_.RunUpdate();
+    world_.routines().Process();
+    world_.invokes().Process(Time::time());
+    for (Slot& s : subsystems_) s.subsystem->PreLateUpdate();
+    world_.RunLateUpdate();
+    for (Slot& s : subsystems_) s.subsystem->PostLateUpdate();
+    for (Slot& s : subsystems_) s.subsystem->BeginGui();
+    world_.RunOnGUI();
+    for (Slot& s : subsystems_) s.subsystem->EndGui();
+    for (Slot& s : subsystems_) s.subsystem->Render();
+    world_.ProcessDestroys(Time::time());
+    scenes_.ProcessPendingLoads();
+    for (Slot& s : subsystems_) s.subsystem->EndFrame();
+}
+
+void Destroy(Object& target, float delay) { Engine::Current().world().Destroy(target, delay); }
+
+void DontDestroyOnLoad(GameObject& go) { Engine::Current().scenes().DontDestroyOnLoad(go); }
+
+GameObject& Instantiate(const Template& tmpl, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    Engine& e = Engine::Current();
+    return e.world().Instantiate(tmpl, position, rotation, parent, e.scenes().activeScene());
+}
+
+GameObject& Instantiate(const Template& tmpl) {
+    return Instantiate(tmpl, math::kZero, math::kIdentity, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// Engine: the runtime of one run of the game: the world of objects, scenes, time,
+// platform facts and the subsystems, advanced one frame at a time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this run. Game code reaches it through the static helpers
+    // (Time, Input, Physics, ...); engine code is handed what it needs.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    World& world() { return world_; }
+    SceneManager& scenes() { return scenes_; }
+    Platform& platform() { return platform_; }
+
+    // Advances one frame by `realSeconds` of real time (scaled by timeScale for game
+    // time). Frame order: input, fixed steps, Update, routines and delayed calls,
+    // LateUpdate, tweens, GUI, render, end-of-frame destroys, pending scene load.
+    void Frame(double realSeconds);
+
+    // The subsystem of type T, created on first use (T is constructed from Engine&).
+    template <class T>
+    T& Get();
+    template <class T>
+    T* Find() const;
+    // Adds a subsystem; later ones run after earlier ones in every phase.
+    template <class T>
+    T& Add(std::unique_ptr<T> subsystem);
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    Platform platform_;
+    World world_;
+    SceneManager scenes_;
+    struct Slot {
+        std::type_index type;
+        std::unique_ptr<Subsystem> subsystem;
+    };
+    std::vector<Slot> subsystems_;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+};
+
+template <class T>
+T* Engine::Find() const {
+    for (const Slot& s : subsystems_)
+        if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.subsystem.get());
+    return nullptr;
+}
+
+template <class T>
+T& Engine::Add(std::unique_ptr<T> subsystem) {
+    T& ref = *subsystem;
+    subsystems_.push_back({std::type_index(typeid(T)), std::move(subsystem)});
+    return ref;
+}
+
+template <class T>
+T& Engine::Get() {
+    if (T* t = Find<T>()) return *t;
+    return Add(std::make_unique<T>(*this));
+}
+
+// --- Object helpers on the running engine -------------------------------------
+void Destroy(Object& target, float delay = 0.0f);
+void DontDestroyOnLoad(GameObject& go);
+GameObject& Instantiate(const Template& tmpl, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+GameObject& Instantiate(const Template& tmpl);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().world().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Current().world().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine
