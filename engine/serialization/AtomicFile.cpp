@@ -1,0 +1,169 @@
+#include "engine/serialization/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+Error OsError(const std::string& action, const fs::path& path, int error) {
+    return Error(action + " " + Quoted(path) + ": " + std::strerror(error));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Close errors matter for writes (NFS reports late failures here).
+    int Close() {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& error) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::atomic<unsigned> temporaryCounter{0};
+
+}  // namespace
+
+fs::path AtomicFile::TemporaryPathFor(const fs::path& path, unsigned attempt) {
+    fs::path temp = path;
+    temp.replace_filename("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                          "-" + std::to_string(attempt));
+    return temp;
+}
+
+Result<void> AtomicFile::Write(const fs::path& path, std::string_view text,
+                               const AtomicWriteOptions& options) {
+    return Write(path,
+                 std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                               text.size()),
+                 options);
+}
+
+Result<void> AtomicFile::Write(const fs::path& path, std::span<const std::uint8_t> bytes,
+                               const AtomicWriteOptions& options) {
+    if (path.empty() || !path.has_filename())
+        return Error("cannot write " + Quoted(path) + ": not a file path");
+
+    fs::path temp;
+    int fd = -1;
+    for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+        temp = TemporaryPathFor(path, temporaryCounter.fetch_add(1));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return OsError("cannot write " + Quoted(path) + ": creating temporary file", temp,
+                           errno);
+    }
+    if (fd < 0)
+        return OsError("cannot write " + Quoted(path) + ": creating temporary file", temp, EEXIST);
+    FileDescriptor file(fd);
+
+    auto fail = [&](const std::string& step, int error) -> Result<void> {
+        ::unlink(temp.c_str());
+        return Error("cannot write " + Quoted(path) + ": " + step + ": " + std::strerror(error));
+    };
+
+    // Keep the permissions of the file being replaced.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(file.get(), old.st_mode & 07777);
+
+    int error = 0;
+    if (!WriteAll(file.get(), bytes.data(), bytes.size(), error))
+        return fail("writing temporary file", error);
+    if (options.sync && ::fsync(file.get()) != 0) return fail("flushing temporary file", errno);
+    if (file.Close() != 0) return fail("closing temporary file", errno);
+
+    if (options.beforeRename && !options.beforeRename(temp))
+        return Error("cannot write " + Quoted(path) +
+                     ": interrupted before the rename (test hook)");
+
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail("renaming " + Quoted(temp) + " over it", errno);
+
+    if (options.sync) {
+        // The rename lives in the folder; without this a power cut can undo it.
+        const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return OsError("wrote " + Quoted(path) + " but cannot open folder", folder, errno);
+        FileDescriptor dirFile(dir);
+        if (::fsync(dirFile.get()) != 0 && errno != EINVAL)
+            return OsError("wrote " + Quoted(path) + " but cannot flush folder", folder, errno);
+    }
+    return {};
+}
+
+Result<std::vector<std::uint8_t>> AtomicFile::Read(const fs::path& path, std::size_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return OsError("cannot read", path, errno);
+    FileDescriptor file(fd);
+
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return OsError("cannot read", path, errno);
+    if (S_ISDIR(info.st_mode)) return OsError("cannot read", path, EISDIR);
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return Error("cannot read " + Quoted(path) + ": " + std::to_string(info.st_size) +
+                     " bytes is more than the limit of " + std::to_string(maxBytes));
+
+    std::vector<std::uint8_t> bytes;
+    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return OsError("cannot read", path, errno);
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+            return Error("cannot read " + Quoted(path) + ": more than the limit of " +
+                         std::to_string(maxBytes) + " bytes");
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+Result<std::string> AtomicFile::ReadText(const fs::path& path, std::size_t maxBytes) {
+    auto bytes = Read(path, maxBytes);
+    if (!bytes) return Error(bytes.error());
+    return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+// Whole-file reads and crash-safe whole-file writes. A write goes to a
+// temporary file in the target's folder, is flushed to the disk, and is then
+// renamed over the target, so at every moment the target holds either the
+// old bytes or the new ones, never a torn mix.
+
+#include "engine/core/Result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct AtomicWriteOptions {
+    // fsync the temporary file before the rename and the folder after it.
+    // Tests that write thousands of files may turn it off.
+    bool sync = true;
+    // Test hook, called with the temporary file's path after it is written
+    // and flushed, just before the rename. Returning false plays a crash at
+    // that moment: the write stops with an error, the temporary file is left
+    // behind (as a crash would leave it) and the target is untouched.
+    std::function<bool(const std::filesystem::path& temporary)> beforeRename;
+};
+
+class AtomicFile {
+public:
+    static Result<void> Write(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes,
+                              const AtomicWriteOptions& options = {});
+    static Result<void> Write(const std::filesystem::path& path, std::string_view text,
+                              const AtomicWriteOptions& options = {});
+
+    // Reads the whole file. Files larger than maxBytes are refused rather
+    // than read (outside input may be anything).
+    static Result<std::vector<std::uint8_t>> Read(
+        const std::filesystem::path& path,
+        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+    static Result<std::string> ReadText(
+        const std::filesystem::path& path,
+        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+    // The temporary file used for a target: ".<name>.tmp-<pid>-<n>" beside it,
+    // hidden, so a crash leftover never looks like a progress file.
+    static std::filesystem::path TemporaryPathFor(const std::filesystem::path& path,
+                                                  unsigned attempt);
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/serialization/ObjectJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace engine::detail {
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    // nlohmann's escaping, with invalid UTF-8 replaced instead of throwing,
+    // so whatever a string field holds the text stays loadable.
+    out += nlohmann::json(std::string(text))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+namespace {
+
+template <class N>
+void AppendChars(std::string& out, N value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, ec == std::errc() ? end : buffer);
+}
+
+}  // namespace
+
+void AppendSigned(std::string& out, long long value) {
+    AppendChars(out, value);
+}
+void AppendUnsigned(std::string& out, unsigned long long value) {
+    AppendChars(out, value);
+}
+
+void AppendFloat(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    // "-0" would read back as the integer 0.
+    if (value == 0 && std::signbit(value)) {
+        out += "-0.0";
+        return;
+    }
+    // to_chars without a format is the shortest text that reads back as the
+    // same float; printing the widened double would give 0.10000000149011612.
+    AppendChars(out, value);
+}
+
+void AppendDouble(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    if (value == 0 && std::signbit(value)) {
+        out += "-0.0";
+        return;
+    }
+    AppendChars(out, value);
+}
+
+Result<nlohmann::json> ParseJson(std::string_view text) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        // Drop the "[json.exception.parse_error.101] " tag; keep the position.
+        std::string what = e.what();
+        if (const auto close = what.find("] ");
+            what.rfind("[json.", 0) == 0 && close != std::string::npos)
+            what.erase(0, close + 2);
+        return Error("ObjectJson: malformed JSON: " + what);
+    }
+}
+
+const char* JsonTypeName(const nlohmann::json& value) {
+    if (value.is_number_integer()) return "an integer";
+    if (value.is_number_float()) return "a floating-point number";
+    switch (value.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        default:
+            return "something else";
+    }
+}
+
+std::string JsonPath::Text() const {
+    std::string text = parent ? parent->Text() : std::string();
+    if (name) {
+        if (!text.empty()) text += '.';
+        text += name;
+    } else {
+        text += '[' + std::to_string(index) + ']';
+    }
+    return text;
+}
+
+bool TypeError(const nlohmann::json& json, const JsonPath& path, const char* expected,
+               std::string& error) {
+    error = "ObjectJson: field '" + path.Text() + "' must be " + expected + ", found " +
+            JsonTypeName(json);
+    return false;
+}
+
+bool RangeError(const nlohmann::json& json, const JsonPath& path, std::string& error) {
+    error = "ObjectJson: field '" + path.Text() + "' value " + json.dump() +
+            " is out of range for its integer type";
+    return false;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,117 @@
+#include "engine/serialization/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AtomicFile;
+using engine::AtomicWriteOptions;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ridgeline-atomic-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::size_t FileCount() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+    fs::path dir_;
+};
+
+TEST_F(AtomicFileTest, WritesAndReadsBack) {
+    const fs::path file = dir_ / "P_0.pso";
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("first")).ok());
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("second, longer")).ok());
+    auto text = AtomicFile::ReadText(file);
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(text.value(), "second, longer");
+    EXPECT_EQ(FileCount(), 1u);  // no temporary files left over
+
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("")).ok());
+    EXPECT_TRUE(AtomicFile::Read(file).value().empty());
+}
+
+TEST_F(AtomicFileTest, InterruptedSaveLeavesOldFileIntact) {
+    const fs::path file = dir_ / "P_0.pso";
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("old progress")).ok());
+
+    fs::path seenTemp;
+    AtomicWriteOptions crash;
+    crash.beforeRename = [&](const fs::path& temp) {
+        seenTemp = temp;
+        EXPECT_EQ(AtomicFile::ReadText(temp).value(), "new progress");  // fully written
+        return false;
+    };
+    auto result = AtomicFile::Write(file, std::string_view("new progress"), crash);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find(file.string()), std::string::npos) << result.error();
+
+    EXPECT_EQ(AtomicFile::ReadText(file).value(), "old progress");
+    EXPECT_EQ(seenTemp.parent_path(), dir_);
+    EXPECT_TRUE(fs::exists(seenTemp));  // as a crash would leave it
+
+    // The next save after "restart" still works and replaces the old file.
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("new progress")).ok());
+    EXPECT_EQ(AtomicFile::ReadText(file).value(), "new progress");
+}
+
+TEST_F(AtomicFileTest, KeepsPermissionsOfReplacedFile) {
+    const fs::path file = dir_ / "settings.json";
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("{}")).ok());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("{\"a\":1}")).ok());
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(AtomicFileTest, ErrorsNamePathAndReason) {
+    auto missing = AtomicFile::Read(dir_ / "nope.pso");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find((dir_ / "nope.pso").string()), std::string::npos);
+    EXPECT_NE(missing.error().find("No such file"), std::string::npos) << missing.error();
+
+    auto folder = AtomicFile::Read(dir_);
+    ASSERT_FALSE(folder.ok());
+    EXPECT_NE(folder.error().find("directory"), std::string::npos) << folder.error();
+
+    auto noFolder = AtomicFile::Write(dir_ / "missing" / "P_0.pso", std::string_view("x"));
+    ASSERT_FALSE(noFolder.ok());
+    EXPECT_NE(noFolder.error().find((dir_ / "missing" / "P_0.pso").string()), std::string::npos);
+    EXPECT_NE(noFolder.error().find("No such file"), std::string::npos) << noFolder.error();
+}
+
+TEST_F(AtomicFileTest, ReadRefusesFilesOverTheLimit) {
+    const fs::path file = dir_ / "big";
+    ASSERT_TRUE(AtomicFile::Write(file, std::string(100, 'x')).ok());
+    EXPECT_TRUE(AtomicFile::Read(file, 100).ok());
+    auto tooBig = AtomicFile::Read(file, 99);
+    ASSERT_FALSE(tooBig.ok());
+    EXPECT_NE(tooBig.error().find("limit"), std::string::npos);
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFolderFailsWithoutTouchingTarget) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    const fs::path file = dir_ / "P_0.pso";
+    ASSERT_TRUE(AtomicFile::Write(file, std::string_view("old")).ok());
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    auto result = AtomicFile::Write(file, std::string_view("new"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("Permission denied"), std::string::npos) << result.error();
+    EXPECT_EQ(AtomicFile::ReadText(file).value(), "old");
+}
+
+}  // namespace
