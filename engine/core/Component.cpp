@@ -9,7 +9,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -29,9 +31,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return gameObject_->world().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { gameObject_->world().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    gameObject_->world().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { gameObject_->world().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    gameObject_->world().routines().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
     gameObject_->world().invokes().Add(*this, name, Time::time() + delay, 0.0f, std::move(fn));
@@ -42,7 +48,9 @@ void Component::InvokeRepeating(std::string_view name, float delay, float repeat
     gameObject_->world().invokes().Add(*this, name, Time::time() + delay, repeat, std::move(fn));
 }
 
-void Component::CancelInvoke() { gameObject_->world().invokes().Cancel(*this); }
+void Component::CancelInvoke() {
+    gameObject_->world().invokes().Cancel(*this);
+}
 
 void Component::CancelInvoke(std::string_view name) {
     gameObject_->world().invokes().Cancel(*this, name);
@@ -52,6 +60,8 @@ bool Component::IsInvoking(std::string_view name) const {
     return gameObject_->world().invokes().IsInvoking(*this, name);
 }
 
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 }  // namespace engine

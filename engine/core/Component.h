@@ -71,7 +71,8 @@ public:
     // Calls fn after delay seconds of scaled time (repeating every `repeat`
     // seconds when repeat > 0). Dropped when the component is destroyed.
     void Invoke(std::string_view name, float delay, std::function<void()> fn);
-    void InvokeRepeating(std::string_view name, float delay, float repeat, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float delay, float repeat,
+                         std::function<void()> fn);
     void CancelInvoke();
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
@@ -102,7 +103,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;     // OnEnable ran without a matching OnDisable
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool startQueued_ = false;
     int listIndex_[4] = {-1, -1, -1, -1};  // position in the World's dispatch lists
 };

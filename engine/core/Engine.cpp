@@ -38,7 +38,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
 void Engine::Frame(double realSeconds) {
     Time::State& t = Time::s_;
@@ -89,9 +91,13 @@ void Engine::Frame(double realSeconds) {
     for (Slot& s : subsystems_) s.subsystem->EndFrame();
 }
 
-void Destroy(Object& target, float delay) { Engine::Current().world().Destroy(target, delay); }
+void Destroy(Object& target, float delay) {
+    Engine::Current().world().Destroy(target, delay);
+}
 
-void DontDestroyOnLoad(GameObject& go) { Engine::Current().scenes().DontDestroyOnLoad(go); }
+void DontDestroyOnLoad(GameObject& go) {
+    Engine::Current().scenes().DontDestroyOnLoad(go);
+}
 
 GameObject& Instantiate(const Template& tmpl, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {

@@ -81,7 +81,9 @@ GameObject& GameObject::Create(std::string name) {
     return e.world().CreateObject(std::move(name), e.scenes().activeScene());
 }
 
-GameObject* GameObject::Find(std::string_view name) { return Engine::Current().world().Find(name); }
+GameObject* GameObject::Find(std::string_view name) {
+    return Engine::Current().world().Find(name);
+}
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     return Engine::Current().world().FindWithTag(tag);

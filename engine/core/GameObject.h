@@ -107,7 +107,8 @@ constexpr uint32_t CallbackMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) m |= kCallOnGUI;
     return m;
 }
-void CollectChildren(const GameObject& go, bool includeInactive, std::vector<const GameObject*>& out);
+void CollectChildren(const GameObject& go, bool includeInactive,
+                     std::vector<const GameObject*>& out);
 const GameObject* ParentObject(const GameObject& go);
 }  // namespace detail
 

@@ -8,8 +8,8 @@ namespace engine {
 
 void InvokeScheduler::Add(Component& owner, std::string_view name, double at, float repeat,
                           std::function<void()> fn) {
-    entries_.push_back({Ref<Component>(owner), &owner, std::string(name), at, repeat,
-                        std::move(fn), false});
+    entries_.push_back(
+        {Ref<Component>(owner), &owner, std::string(name), at, repeat, std::move(fn), false});
 }
 
 void InvokeScheduler::Cancel(const Component& owner) {

@@ -18,8 +18,7 @@ public:
     Ref(T* target) { Bind(target); }
     Ref(T& target) { Bind(&target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) {
         if (U* p = other.Get()) Bind(p);
     }
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-GameObject& Scene::Create(std::string name) { return world_->CreateObject(std::move(name), *this); }
+GameObject& Scene::Create(std::string name) {
+    return world_->CreateObject(std::move(name), *this);
+}
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;

@@ -99,8 +99,8 @@ void SceneManager::ProcessPendingLoads() {
     Background& b = background_.front();
     if (b.framesLeft > 0) {
         --b.framesLeft;
-        b.op->progress = 0.9f * (1.0f - static_cast<float>(b.framesLeft) /
-                                            static_cast<float>(b.framesTotal));
+        b.op->progress =
+            0.9f * (1.0f - static_cast<float>(b.framesLeft) / static_cast<float>(b.framesTotal));
     }
     if (b.framesLeft == 0 && b.op->allowSceneActivation) {
         auto op = b.op;

@@ -43,7 +43,9 @@ GameObject& World::Instantiate(const Template& tmpl, const Vector3& position,
     return go;
 }
 
-World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& w) : world_(w) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ == 0) world_.FlushPendingWakes();
@@ -90,7 +92,9 @@ void World::ActivateComponent(Component& c) {
     if (c.enabled_) EnableComponent(c);
 }
 
-void World::DeactivateComponent(Component& c) { DisableComponent(c); }
+void World::DeactivateComponent(Component& c) {
+    DisableComponent(c);
+}
 
 void World::EnableComponent(Component& c) {
     if (c.enabledCalled_ || !c.awoken_) return;
@@ -243,9 +247,8 @@ void World::ProcessDestroys(double now) {
     }
     if (objectsDirty_) {
         objectsDirty_ = false;
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) {
-            return go->destroyRequested();
-        });
+        std::erase_if(objects_,
+                      [](const std::unique_ptr<GameObject>& go) { return go->destroyRequested(); });
     }
 }
 
@@ -253,9 +256,8 @@ void World::DestroyImmediate(GameObject& go) {
     DestroyObjectNow(go);
     if (objectsDirty_) {
         objectsDirty_ = false;
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) {
-            return g->destroyRequested();
-        });
+        std::erase_if(objects_,
+                      [](const std::unique_ptr<GameObject>& g) { return g->destroyRequested(); });
     }
 }
 
