@@ -43,7 +43,18 @@ void AppendFloat(std::string& out, float value) {
     }
     // to_chars without a format is the shortest text that reads back as the
     // same float; printing the widened double would give 0.10000000149011612.
-    AppendChars(out, value);
+    // But a reader parses to double and then narrows, and that double
+    // rounding misses for a very few floats (7.038531e-26): those are written
+    // as their widened double instead, which always comes back exactly.
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double reread = 0.0;
+    if (ec == std::errc() && std::from_chars(buffer, end, reread).ec == std::errc() &&
+        static_cast<float>(reread) == value) {
+        out.append(buffer, end);
+        return;
+    }
+    AppendChars(out, static_cast<double>(value));
 }
 
 void AppendDouble(std::string& out, double value) {

@@ -108,6 +108,15 @@ TEST(ObjectJsonTest, RoundTripsEveryKind) {
 }
 
 TEST(ObjectJsonTest, FloatsTakeShortestFormAndReadBackExactly) {
+    EXPECT_EQ(ObjectJson::Write(OneFloat{0.1f}), R"({"f":0.1})");
+    EXPECT_EQ(ObjectJson::Write(OneFloat{-0.0f}), R"({"f":-0.0})");
+    // Parsing to double and narrowing to float misses for this one; it must
+    // still come back exactly.
+    const float tricky = 7.038531e-26f;
+    OneFloat back;
+    ASSERT_TRUE(ObjectJson::Overwrite(back, ObjectJson::Write(OneFloat{tricky})).ok());
+    EXPECT_EQ(back.f, tricky);
+
     // A cheap deterministic walk over many bit patterns (an LCG).
     std::uint32_t bits = 12345;
     for (int i = 0; i < 200000; ++i) {

@@ -1,0 +1,147 @@
+#include "engine/util/Config.h"
+
+#include "engine/util/Log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Config;
+using engine::Log;
+
+const nlohmann::json kBuiltIns = {
+    {"audio", {{"volume", 1.0}, {"muted", false}}},
+    {"ads", {{"timer", 30}, {"units", {"High", "Medium", "Low"}}}},
+    {"store", {{"url", "https://store.example/ridgeline"}}},
+};
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ridgeline-config-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path WriteFile(const std::string& text) {
+        const fs::path path = dir_ / "settings.json";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    fs::path dir_;
+};
+
+TEST_F(ConfigTest, FileOverlaysBuiltIns) {
+    Config config(kBuiltIns);
+    const fs::path file = WriteFile(R"({
+        // designers may leave notes
+        "audio": {"volume": 0.25},
+        "ads": {"units": ["Only"]},
+        "debug": {"fps": true}
+    })");
+    Log::Capture capture;
+    ASSERT_TRUE(config.LoadFile(file));
+    EXPECT_EQ(capture.Size(), 0u);
+    EXPECT_FLOAT_EQ(config.GetFloat("audio.volume", 1.0f), 0.25f);
+    EXPECT_FALSE(config.GetBool("audio.muted", true));  // kept from the built-ins
+    EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
+    EXPECT_EQ(config.GetString("ads.units.0", ""), "Only");
+    EXPECT_FALSE(config.Has("ads.units.1"));  // arrays replace whole
+    EXPECT_TRUE(config.GetBool("debug.fps", false));
+    EXPECT_EQ(config.GetString("store.url", ""), "https://store.example/ridgeline");
+}
+
+TEST_F(ConfigTest, MalformedFileLogsOneLineAndUsesBuiltIns) {
+    Config config(kBuiltIns);
+    const fs::path file = WriteFile(R"({"audio": {"volume": 0.25},})");
+    Log::Capture capture;
+    EXPECT_FALSE(config.LoadFile(file));
+    const auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].channel, Log::Channel::Error);
+    EXPECT_NE(lines[0].text.find(file.string()), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("malformed"), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("line 1"), std::string::npos) << lines[0].text;
+    EXPECT_FLOAT_EQ(config.GetFloat("audio.volume", 9.0f), 1.0f);  // not half-applied
+}
+
+TEST_F(ConfigTest, NonObjectFileIsMalformed) {
+    Config config(kBuiltIns);
+    Log::Capture capture;
+    EXPECT_FALSE(config.LoadFile(WriteFile("[1, 2]")));
+    ASSERT_EQ(capture.Size(), 1u);
+    EXPECT_TRUE(capture.Contains("not an object"));
+    EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
+}
+
+TEST_F(ConfigTest, UnreadableFileLogsOneLine) {
+    Config config(kBuiltIns);
+    Log::Capture capture;
+    EXPECT_FALSE(config.LoadFile(dir_));  // a folder, not a file
+    ASSERT_EQ(capture.Size(), 1u);
+    EXPECT_TRUE(capture.Contains(dir_.string()));
+    EXPECT_TRUE(capture.Contains("directory"));
+    EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
+}
+
+TEST_F(ConfigTest, MissingFileIsQuietInfo) {
+    Config config(kBuiltIns);
+    Log::Capture capture;
+    EXPECT_FALSE(config.LoadFile(dir_ / "absent.json"));
+    ASSERT_EQ(capture.Size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].level, Log::Level::Info);
+    EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
+}
+
+TEST_F(ConfigTest, ReloadStartsFromBuiltIns) {
+    Config config(kBuiltIns);
+    ASSERT_TRUE(config.LoadText(R"({"ads":{"timer":5}})", "first"));
+    EXPECT_EQ(config.GetInt("ads.timer", 0), 5);
+    Log::Capture capture;
+    EXPECT_FALSE(config.LoadText("{", "second"));
+    EXPECT_TRUE(capture.Contains("'second'"));
+    EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
+}
+
+TEST_F(ConfigTest, GettersNeverThrowAndWarnOncePerPath) {
+    Config config(kBuiltIns);
+    ASSERT_TRUE(config.LoadText(
+        R"({"audio":{"volume":"loud"},"ads":{"timer":2.5,"big":1e30,"whole":45.0}})", "t"));
+    Log::Capture capture;
+    EXPECT_FLOAT_EQ(config.GetFloat("audio.volume", 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(config.GetFloat("audio.volume", 0.5f), 0.5f);
+    EXPECT_EQ(config.GetInt("ads.timer", 30), 30);
+    EXPECT_EQ(config.GetInt("ads.big", 1), 1);
+    EXPECT_EQ(config.GetInt("ads.whole", 1), 45);
+    EXPECT_EQ(config.GetInt("audio", 4), 4);           // an object
+    EXPECT_EQ(config.GetInt("audio.volume.x", 6), 6);  // through a string
+    EXPECT_EQ(config.GetString("", "d"), "d");
+    EXPECT_EQ(config.GetString("..", "d"), "d");
+    EXPECT_EQ(config.GetDouble("ads.units.9", 2.0), 2.0);
+    EXPECT_EQ(capture.Count("audio.volume"), 1u);
+    EXPECT_EQ(capture.Count("ads.timer"), 1u);
+}
+
+TEST_F(ConfigTest, SetCreatesPath) {
+    Config config(kBuiltIns);
+    config.Set("audio.volume", 0.75);
+    config.Set("net.offline", true);
+    config.Set("store.url.deep", 1);  // replaces the string with an object
+    EXPECT_FLOAT_EQ(config.GetFloat("audio.volume", 0.0f), 0.75f);
+    EXPECT_TRUE(config.GetBool("net.offline", false));
+    EXPECT_EQ(config.GetInt("store.url.deep", 0), 1);
+    EXPECT_FALSE(config.GetBool("audio.muted", true));
+}
+
+TEST(ConfigDefaultTest, NoBuiltInsGivesDefaults) {
+    Config config(nlohmann::json::array());
+    EXPECT_TRUE(config.Values().is_object());
+    EXPECT_EQ(config.GetString("anything", "fallback"), "fallback");
+}
+
+}  // namespace
