@@ -1,0 +1,15 @@
+// Ray: an origin and a unit direction in world space (camera picking, ray casts).
+#pragma once
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+struct Ray {
+    Vector3 origin{0.0f};
+    Vector3 direction{0.0f, 0.0f, 1.0f};
+
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
