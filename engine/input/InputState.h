@@ -1,0 +1,92 @@
+// InputState: what the player is doing in this frame (keys, mouse, wheel, touches),
+// written by InputSubsystem from the backends' raw events and read through Input.
+// Edges (pressed, released) are valid for exactly one frame.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Touch.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class InputState {
+public:
+    static constexpr int kMouseButtons = 5;  // 0 left, 1 right, 2 middle, 3, 4
+
+    // --- Frame boundaries (InputSubsystem calls these) ---------------------------
+    // Clears last frame's edges, mouse motion and wheel; advances touch phases
+    // (Ended/Canceled touches are removed, the rest become Stationary until moved).
+    void BeginFrame(double now);
+
+    // --- Writing ----------------------------------------------------------------
+    // Key names are lower case; see RawInputEvent.
+    void SetKey(std::string_view name, bool down);
+    void SetMouseButton(int button, bool down);
+    void SetMousePosition(const Vector2& position) { mousePosition_ = position; }
+    void AddMouseDelta(const Vector2& delta) { mouseDelta_ += delta; }
+    void AddScroll(const Vector2& notches) { scroll_ += notches; }
+    // Releases every held key and mouse button (focus lost), with the release edges.
+    void ReleaseAll();
+    // Positions in pixels, origin bottom-left.
+    void BeginTouch(int fingerId, const Vector2& position, double now);
+    void MoveTouch(int fingerId, const Vector2& position, double now);
+    void EndTouch(int fingerId, const Vector2& position, bool canceled, double now);
+
+    // --- Reading ----------------------------------------------------------------
+    bool GetKey(std::string_view name) const;
+    bool GetKeyDown(std::string_view name) const;
+    bool GetKeyUp(std::string_view name) const;
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    // Pixels, origin bottom-left, y up.
+    const Vector2& mousePosition() const { return mousePosition_; }
+    // Pixels moved this frame, y up.
+    const Vector2& mouseDelta() const { return mouseDelta_; }
+    // Wheel notches this frame (y > 0 away from the user).
+    const Vector2& mouseScrollDelta() const { return scroll_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // Smoothed "Horizontal" / "Vertical" values, kept here so one state carries
+    // everything a frame needs.
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+
+private:
+    struct KeySlot {
+        std::string name;
+        bool down = false;
+        bool pressed = false;
+        bool released = false;
+    };
+    struct TouchInfo {
+        bool endPending = false;  // ended in the frame it began: ends next frame
+        bool pendingCanceled = false;
+        Vector2 lastPosition{0.0f};
+        double lastChange = 0.0;
+    };
+    struct TapMemory {
+        Vector2 position{0.0f};
+        double time = -1e9;
+        int count = 0;
+    };
+
+    const KeySlot* FindKey(std::string_view name) const;
+    int FindTouch(int fingerId) const;
+
+    std::vector<KeySlot> keys_;
+    bool mouseDown_[kMouseButtons] = {};
+    bool mousePressed_[kMouseButtons] = {};
+    bool mouseReleased_[kMouseButtons] = {};
+    Vector2 mousePosition_{0.0f};
+    Vector2 mouseDelta_{0.0f};
+    Vector2 scroll_{0.0f};
+    std::vector<Touch> touches_;  // parallel to info_
+    std::vector<TouchInfo> info_;
+    TapMemory lastTap_;
+};
+
+}  // namespace engine

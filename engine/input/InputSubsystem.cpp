@@ -1,0 +1,96 @@
+#include "engine/input/InputSubsystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+InputSubsystem::InputSubsystem(Engine&) {
+    queue_.reserve(256);
+}
+
+void InputSubsystem::Feed(const RawInputEvent& event) {
+    queue_.push_back(event);
+}
+
+void InputSubsystem::AddSource(InputSource& source) {
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
+        sources_.push_back(&source);
+}
+
+void InputSubsystem::RemoveSource(InputSource& source) {
+    std::erase(sources_, &source);
+}
+
+void InputSubsystem::BeginFrame() {
+    const double now = Time::realtimeSinceStartup();
+    state_.BeginFrame(now);
+    for (InputSource* s : sources_) s->Poll(*this);
+    for (const RawInputEvent& e : queue_) Apply(e, now);
+    queue_.clear();
+
+    auto held = [&](const char* a, const char* b) { return state_.GetKey(a) || state_.GetKey(b); };
+    const float h = (held("d", "right") ? 1.0f : 0.0f) - (held("a", "left") ? 1.0f : 0.0f);
+    const float v = (held("w", "up") ? 1.0f : 0.0f) - (held("s", "down") ? 1.0f : 0.0f);
+    // Axes follow real time: a paused game still has a responsive menu.
+    const float dt = Time::unscaledDeltaTime();
+    state_.horizontal = StepAxis(state_.horizontal, h, dt);
+    state_.vertical = StepAxis(state_.vertical, v, dt);
+}
+
+float InputSubsystem::StepAxis(float value, float target, float dt) const {
+    if (target != 0.0f) {
+        // Reversing snaps through zero so a direction change is not sluggish.
+        if (value * target < 0.0f) value = 0.0f;
+        const float step = axisSensitivity * dt;
+        return target > value ? std::min(target, value + step) : std::max(target, value - step);
+    }
+    const float step = axisGravity * dt;
+    return value > 0.0f ? std::max(0.0f, value - step) : std::min(0.0f, value + step);
+}
+
+void InputSubsystem::Apply(const RawInputEvent& e, double now) {
+    // Raw events are top-left with y down; the game works bottom-left with y up.
+    const float h = static_cast<float>(Screen::height());
+    const Vector2 pos(e.x, h - e.y);
+    switch (e.kind) {
+        case RawInputEvent::Kind::KeyDown:
+        case RawInputEvent::Kind::KeyUp:
+            if (!e.keyName().empty())
+                state_.SetKey(e.keyName(), e.kind == RawInputEvent::Kind::KeyDown);
+            break;
+        case RawInputEvent::Kind::MouseMove:
+            state_.SetMousePosition(pos);
+            state_.AddMouseDelta(Vector2(e.dx, -e.dy));
+            break;
+        case RawInputEvent::Kind::MouseButton:
+            state_.SetMouseButton(e.button, e.down);
+            break;
+        case RawInputEvent::Kind::Wheel:
+            state_.AddScroll(Vector2(e.dx, e.dy));
+            break;
+        case RawInputEvent::Kind::Touch:
+            switch (e.touchPhase) {
+                case RawTouchPhase::Began:
+                    state_.BeginTouch(e.fingerId, pos, now);
+                    break;
+                case RawTouchPhase::Moved:
+                    state_.MoveTouch(e.fingerId, pos, now);
+                    break;
+                case RawTouchPhase::Ended:
+                    state_.EndTouch(e.fingerId, pos, false, now);
+                    break;
+                case RawTouchPhase::Canceled:
+                    state_.EndTouch(e.fingerId, pos, true, now);
+                    break;
+            }
+            break;
+        case RawInputEvent::Kind::FocusLost:
+            state_.ReleaseAll();
+            break;
+    }
+}
+
+}  // namespace engine

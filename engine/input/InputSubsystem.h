@@ -1,0 +1,47 @@
+// InputSubsystem: turns the raw events of a frame into the InputState that Input
+// reads. Backends either call Feed at any time before the frame, or register as an
+// InputSource and are polled at the start of BeginFrame.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputState.h"
+#include "engine/input/RawInputEvent.h"
+
+namespace engine {
+
+class Engine;
+
+class InputSubsystem final : public Subsystem {
+public:
+    explicit InputSubsystem(Engine& engine);
+
+    // --- Backends ---------------------------------------------------------------
+    // Queues an event for the next BeginFrame (or the running one while sources are
+    // being polled). Cheap: the queue is reused frame after frame.
+    void Feed(const RawInputEvent& event);
+    // Sources are not owned; remove one before it is destroyed.
+    void AddSource(InputSource& source);
+    void RemoveSource(InputSource& source);
+
+    // --- Reading ----------------------------------------------------------------
+    const InputState& state() const { return state_; }
+
+    // Smoothing of the "Horizontal" / "Vertical" axes, units per second.
+    float axisSensitivity = 3.0f;  // toward a held direction
+    float axisGravity = 3.0f;      // back to 0 when released
+
+    void BeginFrame() override;
+
+private:
+    void Apply(const RawInputEvent& e, double now);
+    float StepAxis(float value, float target, float dt) const;
+
+    InputState state_;
+    std::vector<RawInputEvent> queue_;
+    std::vector<InputSource*> sources_;
+};
+
+}  // namespace engine
