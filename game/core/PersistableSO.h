@@ -1,0 +1,46 @@
+// PersistableSO: the persister. Fills the progress assets from their files on its
+// first frame and writes them back on WriteData; one copy lives for the whole run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Result.h"
+#include "engine/serialization/AtomicFile.h"
+#include "game/core/GameData.h"
+#include "game/core/PersistentAsset.h"
+
+class PersistableSO : public engine::Component {
+public:
+    // The live persister; the first one created wins.
+    static inline engine::Ref<PersistableSO> Instance;
+
+    // --- Set by the scene builder ---
+    std::string persisterName;  // file prefix: "<persisterName>_<i>.pso" in the data folder
+    // Position i is stored in file i, so reordering the list orphans saved progress.
+    std::vector<std::shared_ptr<PersistentAsset>> objectsToPersist;
+    // Must also be in objectsToPersist, or level unlocks are never saved.
+    std::shared_ptr<GameData> levelStatus;
+    // How files are replaced. Tests play a crash between write and rename here.
+    engine::AtomicWriteOptions writeOptions;
+
+    void Awake() override;
+    void Start() override;
+
+    // Saves every asset, in list order, each to its own file. Stops at the first
+    // failure: that error is printed as one line on standard output and returned;
+    // later assets are not written in this call. The failing file keeps its old
+    // content. A later call tries every file again.
+    engine::Result<void> WriteData();
+
+    // The first-frame load (the engine runs it; nothing reloads later). Stops at the
+    // first file that cannot be read, with the same one-line error as WriteData; the
+    // files after it are not read and the ads-off save is skipped for this run.
+    engine::Result<void> LoadData();
+
+private:
+    void SetRemoveAds();
+};

@@ -1,0 +1,262 @@
+#include "game/core/PersistableSO.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CoreFixture.h"
+#include "engine/serialization/ObjectJson.h"
+#include "game/core/GameData.h"
+#include "game/core/ProgressFile.h"
+
+using coretest::CoreTest;
+using coretest::Lines;
+using coretest::ReadBytes;
+using coretest::WriteBytes;
+using coretest::WriteProgress;
+
+namespace {
+
+// A second kind of asset, to show the list holds any of them and that text is UTF-8.
+class Nickname final : public PersistentAsset {
+public:
+    std::string Name;
+    template <class V>
+    void Fields(V& v) {
+        v("Name", Name);
+    }
+    std::string ToJson() const override { return engine::ObjectJson::Write(*this); }
+    engine::Result<void> OverwriteFromJson(std::string_view json) override {
+        return engine::ObjectJson::Overwrite(*this, json);
+    }
+};
+
+std::shared_ptr<GameData> ThreeLevels() {
+    auto data = std::make_shared<GameData>();
+    data->Levels = {true, false, false};
+    data->RemoveAds = false;
+    data->MaxPigs = 2;
+    return data;
+}
+
+class PersistableSOTest : public CoreTest {
+protected:
+    // The persister as the first scene would carry it; components wake on return.
+    PersistableSO& AddPersister(std::vector<std::shared_ptr<PersistentAsset>> extra = {}) {
+        engine::World::BuildScope build(eng.world());
+        auto& p = scene().Create("Persister").AddComponent<PersistableSO>();
+        p.persisterName = "ridgeline";
+        p.levelStatus = data;
+        p.objectsToPersist = {data};
+        for (auto& e : extra) p.objectsToPersist.push_back(e);
+        return p;
+    }
+    std::filesystem::path File(int i) const {
+        return dir / ("ridgeline_" + std::to_string(i) + ".pso");
+    }
+    GameData Stored(int i) const {
+        auto json = ProgressFile::Read(File(i));
+        EXPECT_TRUE(json) << json.error();
+        GameData out;
+        if (json) {
+            EXPECT_TRUE(out.OverwriteFromJson(json.value()));
+        }
+        return out;
+    }
+
+    std::shared_ptr<GameData> data = ThreeLevels();
+};
+
+TEST_F(PersistableSOTest, SavesTheDocumentedBytesAndLoadsThemBack) {
+    auto& p = AddPersister();
+    Frames();
+    ASSERT_TRUE(p.WriteData());
+
+    const std::string json = R"({"Levels":[true,false,false],"RemoveAds":false,"MaxPigs":2})";
+    ASSERT_EQ(json.size(), 59u);
+    std::vector<std::uint8_t> expected = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF,
+                                          0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x06, 0x01, 0x00, 0x00, 0x00, 0x3B};
+    expected.insert(expected.end(), json.begin(), json.end());
+    expected.push_back(0x0B);
+    EXPECT_EQ(ReadBytes(File(0)), expected);
+    EXPECT_EQ(expected.size(), 83u);
+
+    // Reading it back overwrites the asset in place.
+    *data = GameData::Authored();
+    ASSERT_TRUE(p.LoadData());
+    EXPECT_EQ(data->Levels, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(data->MaxPigs, 2);
+}
+
+TEST_F(PersistableSOTest, EachAssetHasItsOwnFileAndTextLengthCountsUtf8Bytes) {
+    auto nick = std::make_shared<Nickname>();
+    std::string name;
+    for (int i = 0; i < 60; ++i) name += "\xC3\xA9";  // 60 characters, 120 bytes
+    nick->Name = name;
+    auto& p = AddPersister({nick});
+    Frames();
+    ASSERT_TRUE(p.WriteData());
+
+    const auto bytes = ReadBytes(File(1));
+    const std::size_t textBytes = 131;  // {"Name":""} around 120 bytes of text
+    ASSERT_EQ(bytes.size(), 22 + 2 + textBytes + 1);
+    EXPECT_EQ(bytes[22], 0x83) << "131 = 0x83 0x01 as a 7-bit varint";
+    EXPECT_EQ(bytes[23], 0x01);
+    EXPECT_TRUE(std::filesystem::exists(File(0)));
+
+    nick->Name = "other";
+    ASSERT_TRUE(p.LoadData());
+    EXPECT_EQ(nick->Name, name);
+}
+
+TEST_F(PersistableSOTest, FirstRunWithoutFilesKeepsTheAssetAndCreatesNothing) {
+    AddPersister();
+    Frames(3);
+    EXPECT_EQ(data->Levels, (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(PersistableSOTest, AFileOverwritesOnlyTheFieldsItNames) {
+    WriteProgress(File(0), R"({"MaxPigs":5,"Stars":3})");
+    AddPersister();
+    Frames();
+    EXPECT_EQ(data->MaxPigs, 5);
+    EXPECT_EQ(data->Levels, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(data->RemoveAds);
+}
+
+TEST_F(PersistableSOTest, AStoredArrayReplacesTheAssetsWhole) {
+    data->Levels = GameData::Authored().Levels;
+    WriteProgress(File(0), R"({"Levels":[true,true]})");
+    AddPersister();
+    Frames();
+    EXPECT_EQ(data->Levels, (std::vector<bool>{true, true}));
+}
+
+TEST_F(PersistableSOTest, AnInvalidSdkDeviceTurnsAdsOffInMemoryAndInEveryFile) {
+    PlayInvalidSdkDevice();
+    WriteProgress(File(0), R"({"Levels":[true,true,false],"RemoveAds":false,"MaxPigs":4})");
+    auto second = std::make_shared<GameData>(GameData::Authored());
+    AddPersister({second});
+    EXPECT_TRUE(data->RemoveAds) << "set at creation already";
+    Frames();
+    EXPECT_TRUE(data->RemoveAds) << "set again after the load said false";
+    const GameData stored = Stored(0);
+    EXPECT_TRUE(stored.RemoveAds);
+    EXPECT_EQ(stored.Levels, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(stored.MaxPigs, 4);
+    EXPECT_TRUE(std::filesystem::exists(File(1))) << "the missing file is written at once";
+}
+
+// One unreadable file stops the load there: one line on standard output, the files
+// after it are not read, and the ads-off save does not run.
+struct BadFile {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* says;  // part of the printed line
+};
+
+class PersistableSOBadFileTest : public PersistableSOTest,
+                                 public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(PersistableSOBadFileTest, StopsTheLoadWithOneLine) {
+    const BadFile& bad = GetParam();
+    PlayInvalidSdkDevice();
+    WriteBytes(File(0), bad.bytes);
+    WriteProgress(File(1), R"({"MaxPigs":7})");
+    auto second = std::make_shared<GameData>(GameData::Authored());
+    auto& p = AddPersister({second});
+
+    testing::internal::CaptureStdout();
+    Frames();
+    const auto lines = Lines(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("ridgeline_0.pso"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(bad.says), std::string::npos) << lines[0];
+
+    EXPECT_EQ(second->MaxPigs, 2) << "the file after the bad one is not read";
+    EXPECT_EQ(ReadBytes(File(0)), bad.bytes) << "no ads-off save after a failed load";
+    EXPECT_EQ(data->Levels, (std::vector<bool>{true, false, false}));
+
+    // The persister stays usable: a later save rewrites every file.
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(p.WriteData());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(Stored(0).RemoveAds);
+}
+
+std::vector<std::uint8_t> Stream(std::string_view json) {
+    return engine::NrbfStream::WriteString(json);
+}
+std::vector<std::uint8_t> WithByte(std::vector<std::uint8_t> bytes, std::size_t at,
+                                   std::uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PersistableSOBadFileTest,
+    ::testing::Values(
+        BadFile{"Empty", {}, "NRBF"},
+        BadFile{"BrokenHeader", WithByte(Stream(R"({"MaxPigs":3})"), 5, 0x00), "NRBF"},
+        BadFile{"RootIsNotAString", WithByte(Stream(R"({"MaxPigs":3})"), 17, 0x05), "NRBF"},
+        BadFile{"Truncated",
+                std::vector<std::uint8_t>(Stream(R"({"MaxPigs":3})").begin(),
+                                          Stream(R"({"MaxPigs":3})").end() - 4),
+                "NRBF"},
+        BadFile{"MalformedJson", Stream(R"({"MaxPigs":)"), "ObjectJson"},
+        BadFile{"WrongFieldType", Stream(R"({"Levels":[true],"MaxPigs":"five"})"), "MaxPigs"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PersistableSOTest, ASaveCutBeforeTheRenameLeavesTheOldFileWhole) {
+    auto second = std::make_shared<GameData>(GameData::Authored());
+    auto& p = AddPersister({second});
+    Frames();
+    ASSERT_TRUE(p.WriteData());
+    const auto before0 = ReadBytes(File(0));
+    const auto before1 = ReadBytes(File(1));
+
+    data->Levels[1] = true;
+    second->MaxPigs = 9;
+    p.writeOptions.beforeRename = [](const std::filesystem::path&) { return false; };
+    testing::internal::CaptureStdout();
+    const auto saved = p.WriteData();
+    const auto lines = Lines(testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], saved.error());
+    EXPECT_EQ(ReadBytes(File(0)), before0) << "the old progress survives the crash";
+    EXPECT_EQ(ReadBytes(File(1)), before1) << "later assets are not written after a failure";
+
+    p.writeOptions.beforeRename = nullptr;
+    ASSERT_TRUE(p.WriteData());
+    EXPECT_EQ(Stored(0).Levels, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(Stored(1).MaxPigs, 9);
+}
+
+TEST_F(PersistableSOTest, AnUnusableDataFolderIsReportedNotThrown) {
+    const auto blocker = dir / "not-a-folder";
+    WriteBytes(blocker, {1});
+    eng.platform().SetDataFolder(blocker);
+    auto& p = AddPersister();
+    Frames();
+    testing::internal::CaptureStdout();
+    const auto saved = p.WriteData();
+    const auto lines = Lines(testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("not-a-folder"), std::string::npos) << lines[0];
+}
+
+TEST(GameDataTest, TheSharedAssetIsOneAssetWithTheAuthoredValues) {
+    auto a = GameData::Shared();
+    EXPECT_EQ(a, GameData::Shared());
+    const GameData authored = GameData::Authored();
+    EXPECT_EQ(authored.Levels, (std::vector<bool>{true, false, false, false, false, false, false}));
+    EXPECT_FALSE(authored.RemoveAds);
+    EXPECT_EQ(authored.MaxPigs, 2);
+}
+
+}  // namespace
