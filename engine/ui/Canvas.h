@@ -1,0 +1,35 @@
+// Canvas: the root of a screen-space UI. Its rectangle is the whole screen; with
+// ScaleWithScreenSize the layout is written for a reference resolution and scaled to
+// the real screen, matching width, height or a mix (logarithmic blend).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    // --- Editor fields --------------------------------------------------------
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{800.0f, 600.0f};
+    // 0 matches the width, 1 the height, 0.5 a geometric blend of both.
+    float matchWidthOrHeight = 0.0f;
+    // Used as is with ConstantPixelSize.
+    float constantScaleFactor = 1.0f;
+    // Higher draws on top and receives pointer events first.
+    int sortOrder = 0;
+
+    // Screen pixels per canvas unit for the current Screen size.
+    float scaleFactor() const;
+    // The canvas area in canvas units (origin bottom-left).
+    Rect canvasRect() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

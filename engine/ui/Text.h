@@ -1,0 +1,27 @@
+// Text: a label drawn inside its UIRect. The UI only records what to draw; the
+// renderer lays the glyphs out (alignment, best fit) in the pixel rectangle.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+
+class Text : public Component {
+public:
+    std::string text;
+    int fontSize = 14;  // canvas units; the draw list carries it in screen pixels
+    Color color = Color::Black();
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    // Shrink (or grow) the font between min and max so the text fits its rectangle.
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+    // Labels let clicks through to what lies below them unless asked otherwise.
+    bool raycastTarget = false;
+};
+
+}  // namespace engine

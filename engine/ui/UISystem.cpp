@@ -1,0 +1,268 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+namespace {
+constexpr int kMousePointer = -1;
+
+bool Live(const Component* c) {
+    return c && c->enabled();
+}
+
+// Fits a sprite of aspect `aspect` (width / height) inside r, centred.
+Rect FitAspect(const Rect& r, float aspect) {
+    if (aspect <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return r;
+    if (r.width / r.height > aspect) {
+        const float w = r.height * aspect;
+        return {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+    }
+    const float h = r.width / aspect;
+    return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+}
+
+void CutLinearFill(UIDrawCommand& c, FillMethod method, int origin, float amount) {
+    if (method == FillMethod::Horizontal) {
+        const float keep = c.rect.width * amount, keepUv = c.uv.width * amount;
+        if (origin == 1) {
+            c.rect.x += c.rect.width - keep;
+            c.uv.x += c.uv.width - keepUv;
+        }
+        c.rect.width = keep;
+        c.uv.width = keepUv;
+    } else {
+        const float keep = c.rect.height * amount, keepUv = c.uv.height * amount;
+        if (origin == 1) {
+            c.rect.y += c.rect.height - keep;
+            c.uv.y += c.uv.height - keepUv;
+        }
+        c.rect.height = keep;
+        c.uv.height = keepUv;
+    }
+}
+}  // namespace
+
+UISystem::UISystem(Engine& engine) {
+    // Pointer handling reads this frame's input, so input must run first.
+    engine.Get<InputSubsystem>();
+    canvases_.reserve(8);
+    sorted_.reserve(8);
+    targets_.reserve(64);
+    pointers_.reserve(4);
+}
+
+void UISystem::Register(Canvas& canvas) {
+    for (const Ref<Canvas>& c : canvases_)
+        if (c.Get() == &canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UISystem::Unregister(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+}
+
+void UISystem::SortCanvases() {
+    sorted_.clear();
+    for (const Ref<Canvas>& c : canvases_)
+        if (Canvas* cv = c.Get(); cv && cv->isActiveAndEnabled()) sorted_.push_back(cv);
+    // Insertion sort: stable, allocation-free, and there are only a few canvases.
+    for (size_t i = 1; i < sorted_.size(); ++i) {
+        Canvas* c = sorted_[i];
+        size_t j = i;
+        while (j > 0 && sorted_[j - 1]->sortOrder > c->sortOrder) {
+            sorted_[j] = sorted_[j - 1];
+            --j;
+        }
+        sorted_[j] = c;
+    }
+}
+
+// --- Pointer events -----------------------------------------------------------
+
+void UISystem::VisitTargets(Transform& t, bool isRoot) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    if (!isRoot && go.GetComponent<Canvas>()) return;  // nested canvases go on their own
+    if (const UIRect* r = go.GetComponent<UIRect>(); Live(r)) {
+        const Image* img = go.GetComponent<Image>();
+        const Text* txt = go.GetComponent<Text>();
+        Selectable* own = go.GetComponent<Selectable>();
+        if ((Live(img) && img->raycastTarget) || (Live(txt) && txt->raycastTarget) || Live(own))
+            targets_.push_back({r, go.GetComponentInParent<Selectable>()});
+    }
+    for (Transform* child : t.children()) VisitTargets(*child, false);
+}
+
+void UISystem::CollectTargets() {
+    SortCanvases();
+    targets_.clear();
+    for (Canvas* c : sorted_) VisitTargets(c->transform(), true);
+}
+
+Selectable* UISystem::Raycast(const Vector2& p) {
+    CollectTargets();
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+        if (it->rect->Contains(p)) return it->control;
+    return nullptr;
+}
+
+UISystem::Pointer& UISystem::PointerFor(int id) {
+    for (Pointer& p : pointers_)
+        if (p.id == id) return p;
+    pointers_.push_back(Pointer{id, {}, false});
+    return pointers_.back();
+}
+
+void UISystem::Press(Pointer& p, const Vector2& at) {
+    if (Selectable* old = p.pressed.Get()) old->SetPressed(false);
+    p.pressed.Reset();
+    Selectable* s = Raycast(at);
+    if (!s || !s->interactable || !s->isActiveAndEnabled()) return;
+    p.pressed = Ref<Selectable>(s);
+    s->SetPressed(true);
+    s->OnPointerDown(at);
+}
+
+void UISystem::Drag(Pointer& p, const Vector2& at) {
+    Selectable* s = p.pressed.Get();
+    if (s && s->interactable && s->isActiveAndEnabled()) s->OnPointerDrag(at);
+}
+
+void UISystem::Release(Pointer& p, const Vector2& at, bool canceled) {
+    Selectable* s = p.pressed.Get();
+    p.pressed.Reset();
+    if (!s) return;
+    s->SetPressed(false);
+    if (canceled || !s->interactable || !s->isActiveAndEnabled()) return;
+    if (Raycast(at) == s) s->OnPointerClick();
+}
+
+void UISystem::BeginFrame() {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return;
+    const InputState& in = engine->Get<InputSubsystem>().state();
+    if (canvases_.empty()) return;
+
+    const bool locked = Screen::lockState() == CursorLockMode::Locked;
+    const Vector2 mouse =
+        locked ? Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f) : in.mousePosition();
+    Selectable* hover = Raycast(mouse);
+    if (Selectable* old = hovered_.Get(); old && old != hover) old->SetHighlighted(false);
+    hovered_ = Ref<Selectable>(hover);
+    if (hover) hover->SetHighlighted(hover->interactable);
+
+    Pointer& m = PointerFor(kMousePointer);
+    if (in.GetMouseButtonDown(0)) Press(m, mouse);
+    if (in.GetMouseButton(0)) Drag(m, mouse);
+    if (in.GetMouseButtonUp(0)) Release(m, mouse, false);
+
+    for (Pointer& p : pointers_) p.seen = p.id == kMousePointer;
+    for (const Touch& t : in.touches()) {
+        Pointer& p = PointerFor(t.fingerId);
+        p.seen = true;
+        switch (t.phase) {
+            case TouchPhase::Began:
+                Press(p, t.position);
+                break;
+            case TouchPhase::Moved:
+                Drag(p, t.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+                Release(p, t.position, false);
+                break;
+            case TouchPhase::Canceled:
+                Release(p, t.position, true);
+                break;
+        }
+    }
+    for (Pointer& p : pointers_)
+        if (!p.seen)
+            if (Selectable* s = p.pressed.Get()) s->SetPressed(false);
+    std::erase_if(pointers_, [](const Pointer& p) { return !p.seen; });
+}
+
+// --- Draw list ----------------------------------------------------------------
+
+void UISystem::VisitDraw(Transform& t, int sortOrder, bool isRoot) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    if (!isRoot && go.GetComponent<Canvas>()) return;
+    const UIRect* r = go.GetComponent<UIRect>();
+    if (Live(r)) {
+        if (Slider* slider = go.GetComponent<Slider>()) slider->UpdateVisuals();
+        const Image* img = go.GetComponent<Image>();
+        if (Live(img)) {
+            const float amount =
+                img->type == ImageType::Filled ? math::Clamp01(img->fillAmount) : 1.0f;
+            if (amount > 0.0f) {
+                UIDrawCommand& c = drawList_.Add();
+                c.kind = UIDrawCommand::Kind::Image;
+                c.canvasSortOrder = sortOrder;
+                c.rect = r->worldRect();
+                c.texture = img->sprite.texture;
+                c.uv = img->sprite.uv;
+                c.color = img->color;
+                if (const Selectable* s = go.GetComponent<Selectable>();
+                    Live(s) && (!s->targetGraphic || s->targetGraphic.Get() == img))
+                    c.color = c.color * s->tint();
+                if (img->preserveAspect && img->sprite && img->sprite.texture.height > 0) {
+                    const float aspect = (img->sprite.texture.width * img->sprite.uv.width) /
+                                         (img->sprite.texture.height * img->sprite.uv.height);
+                    c.rect = FitAspect(c.rect, aspect);
+                }
+                if (img->type == ImageType::Filled) {
+                    if (img->fillMethod == FillMethod::Radial360) {
+                        c.radial = true;
+                        c.radialFill = amount;
+                        c.radialOrigin = img->fillOrigin;
+                        c.radialClockwise = img->fillClockwise;
+                    } else {
+                        CutLinearFill(c, img->fillMethod, img->fillOrigin, amount);
+                    }
+                }
+            }
+        }
+        const Text* txt = go.GetComponent<Text>();
+        if (Live(txt) && !txt->text.empty()) {
+            const float scale = r->screenScale().y;
+            UIDrawCommand& c = drawList_.Add();
+            c.kind = UIDrawCommand::Kind::Text;
+            c.canvasSortOrder = sortOrder;
+            c.rect = r->worldRect();
+            c.color = txt->color;
+            c.fontSize = static_cast<float>(txt->fontSize) * scale;
+            c.alignment = txt->alignment;
+            c.bestFit = txt->resizeTextForBestFit;
+            c.minFontSize = static_cast<float>(txt->resizeTextMinSize) * scale;
+            c.maxFontSize = static_cast<float>(txt->resizeTextMaxSize) * scale;
+            drawList_.SetText(c, txt->text);
+        }
+    }
+    for (Transform* child : t.children()) VisitDraw(*child, sortOrder, false);
+}
+
+void UISystem::CollectDrawList() {
+    drawList_.Clear();
+    SortCanvases();
+    for (Canvas* c : sorted_) VisitDraw(c->transform(), c->sortOrder, true);
+}
+
+void UISystem::EndGui() {
+    CollectDrawList();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// UISystem: runs the retained UI each frame. At the start of the frame (after input)
+// it turns mouse clicks and touches into control events, top-most canvas first; after
+// the GUI pass it collects the draw list the renderer draws.
+//
+// Pointer rules: a press picks the top-most raycast target under the pointer (an
+// Image with raycastTarget, a Text that asks for it, or a control's own rectangle);
+// the control above that target (on it or its ancestors) is pressed if interactable.
+// Releasing over the same control clicks it. Anything else under the pointer blocks
+// what lies below. With the cursor locked the mouse points at the screen centre.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Subsystem.h"
+#include "engine/math/Math.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class Selectable;
+class Transform;
+class UIRect;
+
+class UISystem final : public Subsystem {
+public:
+    explicit UISystem(Engine& engine);
+
+    // The list of the last collected frame; valid until the next EndGui.
+    const UIDrawList& drawList() const { return drawList_; }
+
+    // The control that a press at `screenPoint` (pixels, bottom-left) would reach,
+    // or null when nothing or a non-control lies on top there.
+    Selectable* Raycast(const Vector2& screenPoint);
+
+    // Canvases register while enabled.
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+
+    void BeginFrame() override;
+    void EndGui() override;
+
+    // Rebuilds the draw list now (EndGui does it every frame).
+    void CollectDrawList();
+
+private:
+    struct Pointer {
+        int id = 0;  // -1 the mouse, else a finger id
+        Ref<Selectable> pressed;
+        bool seen = false;
+    };
+    struct Target {
+        const UIRect* rect;
+        Selectable* control;  // the control this target belongs to, or null
+    };
+
+    void SortCanvases();
+    void CollectTargets();
+    void VisitTargets(Transform& t, bool isRoot);
+    void VisitDraw(Transform& t, int sortOrder, bool isRoot);
+    Pointer& PointerFor(int id);
+    void Press(Pointer& p, const Vector2& at);
+    void Drag(Pointer& p, const Vector2& at);
+    void Release(Pointer& p, const Vector2& at, bool canceled);
+
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> sorted_;
+    std::vector<Target> targets_;
+    std::vector<Pointer> pointers_;
+    Ref<Selectable> hovered_;
+    UIDrawList drawList_;
+};
+
+}  // namespace engine
