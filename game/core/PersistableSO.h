@@ -18,6 +18,9 @@ public:
     // The live persister; the first one created wins.
     static inline engine::Ref<PersistableSO> Instance;
 
+    // The name the game's own persister uses; its record is "ridgeline_0.pso".
+    static constexpr const char* kGamePersisterName = "ridgeline";
+
     // --- Set by the scene builder ---
     std::string persisterName;  // file prefix: "<persisterName>_<i>.pso" in the data folder
     // Position i is stored in file i, so reordering the list orphans saved progress.

@@ -196,16 +196,18 @@ std::vector<std::uint8_t> WithByte(std::vector<std::uint8_t> bytes, std::size_t 
     return bytes;
 }
 
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t count) {
+    bytes.resize(bytes.size() - count);
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, PersistableSOBadFileTest,
     ::testing::Values(
         BadFile{"Empty", {}, "NRBF"},
         BadFile{"BrokenHeader", WithByte(Stream(R"({"MaxPigs":3})"), 5, 0x00), "NRBF"},
         BadFile{"RootIsNotAString", WithByte(Stream(R"({"MaxPigs":3})"), 17, 0x05), "NRBF"},
-        BadFile{"Truncated",
-                std::vector<std::uint8_t>(Stream(R"({"MaxPigs":3})").begin(),
-                                          Stream(R"({"MaxPigs":3})").end() - 4),
-                "NRBF"},
+        BadFile{"Truncated", Cut(Stream(R"({"MaxPigs":3})"), 4), "NRBF"},
         BadFile{"MalformedJson", Stream(R"({"MaxPigs":)"), "ObjectJson"},
         BadFile{"WrongFieldType", Stream(R"({"Levels":[true],"MaxPigs":"five"})"), "MaxPigs"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,18 @@
+// The commands of ridgeline-tool. Each returns the process exit code: 0 done,
+// 1 the file or text was unusable (one line on stderr says why).
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace tool {
+
+// Prints the JSON text stored in a progress file.
+int PsoDecode(const std::filesystem::path& file);
+// Writes a progress file holding `json` exactly as given, replacing the old file
+// atomically. Text that is not JSON is refused.
+int PsoEncode(const std::filesystem::path& file, std::string_view json);
+// Prints what the game's own progress file in `dataFolder` holds.
+int ProgressShow(const std::filesystem::path& dataFolder);
+
+}  // namespace tool
