@@ -1,0 +1,83 @@
+// FramePlan: everything one frame draws, after culling and batching, in a form
+// that any backend can execute (the OpenGL one draws it, the null one counts it).
+// Rebuilt every frame into the same vectors so the steady frame does not allocate.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Rect.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+// One draw: a mesh with a material at one or more model matrices.
+struct DrawItem {
+    MeshPtr mesh;
+    const Material* material = nullptr;
+    uint32_t firstInstance = 0;  // into FramePlan::instances
+    uint32_t instanceCount = 1;
+};
+
+struct PlannedLight {
+    LightType type = LightType::Point;
+    Vector3 position{0.0f};
+    Vector3 direction{0.0f, 0.0f, 1.0f};  // where the light shines
+    Color color = Color::White();         // already multiplied by intensity
+    float range = 10.0f;
+    float cosHalfAngle = -1.0f;  // spot cone; -1 for point lights
+};
+
+struct LineVertex {
+    Vector3 position{0.0f};
+    uint32_t rgba = 0xFFFFFFFFu;
+};
+
+struct CameraView {
+    Matrix4 view{1.0f};
+    Matrix4 projection{1.0f};
+    Matrix4 viewProjection{1.0f};
+    Vector3 position{0.0f};
+    Vector3 forward{0.0f, 0.0f, 1.0f};
+    float fieldOfView = 60.0f;
+    float farClipPlane = 1000.0f;
+    Rect pixelRect{};
+    CameraClearFlags clearFlags = CameraClearFlags::Sky;
+    Color background = Color::Black();
+    // Ranges into the plan's arrays. Opaque items come first, then transparent
+    // ones far to near.
+    uint32_t firstItem = 0, itemCount = 0;
+    uint32_t firstTransparent = 0, transparentCount = 0;
+    uint32_t firstLineVertex = 0, lineVertexCount = 0;  // triangles, 6 vertices a line
+    uint32_t firstLight = 0, lightCount = 0;
+};
+
+struct FramePlan {
+    RenderSettings settings;
+    bool hasSun = false;
+    Vector3 sunDirection{0.0f, -1.0f, 0.0f};  // where sunlight travels
+    Color sunColor = Color::Black();
+
+    std::vector<CameraView> cameras;  // in draw order (by depth)
+    std::vector<DrawItem> items;
+    std::vector<Matrix4> instances;
+    std::vector<PlannedLight> lights;
+    std::vector<LineVertex> lineVertices;
+
+    void Clear() {
+        cameras.clear();
+        items.clear();
+        instances.clear();
+        lights.clear();
+        lineVertices.clear();
+        hasSun = false;
+    }
+};
+
+}  // namespace engine

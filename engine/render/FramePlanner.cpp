@@ -1,0 +1,238 @@
+#include "engine/render/FramePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+namespace {
+
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        for (int i = 0; i < 3; ++i) {
+            const Vector4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+            const Vector4 rowi(m[0][i], m[1][i], m[2][i], m[3][i]);
+            planes[2 * i] = row3 + rowi;
+            planes[2 * i + 1] = row3 - rowi;
+        }
+    }
+    bool Visible(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            const Vector3 n(p);
+            const float dist = glm::dot(n, b.center) + p.w;
+            const float r = glm::dot(glm::abs(n), b.extents);
+            if (dist + r < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+// Distance from a point to the nearest point of a box (0 inside).
+float DistanceToBounds(const Vector3& p, const Bounds& b) {
+    const Vector3 d = glm::max(glm::abs(p - b.center) - b.extents, Vector3(0.0f));
+    return glm::length(d);
+}
+
+bool LayerVisible(const Camera& cam, int layer, const Bounds& b, const Vector3& camPos,
+                  const Frustum& frustum) {
+    if ((cam.cullingMask & (1u << static_cast<unsigned>(layer))) == 0) return false;
+    if (DistanceToBounds(camPos, b) > cam.CullDistance(layer)) return false;
+    return frustum.Visible(b);
+}
+
+}  // namespace
+
+void FramePlanner::Plan(const RenderSettings& settings, FramePlan& plan, FrameStats& stats) {
+    plan.Clear();
+    plan.settings = settings;
+    stats = FrameStats{};
+
+    batcher_.Update(MeshRenderer::allRenderers());
+
+    // The sun: the brightest directional light.
+    float best = -1.0f;
+    for (const Light* l : Light::allLights()) {
+        if (l->type != LightType::Directional || l->destroyRequested()) continue;
+        const float power = l->intensity * l->color.luminance();
+        if (power > best) {
+            best = power;
+            plan.hasSun = true;
+            plan.sunDirection = l->transform().forward();
+            plan.sunColor = l->color * l->intensity;
+        }
+    }
+
+    cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* cam : cameras_) {
+        if (cam->destroyRequested()) continue;
+        const Rect r = cam->pixelRect();
+        if (r.width < 1.0f || r.height < 1.0f) continue;
+        PlanCamera(*cam, plan, stats);
+    }
+}
+
+void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& stats) {
+    CameraView view;
+    view.view = cam.worldToCameraMatrix();
+    view.projection = cam.projectionMatrix();
+    view.viewProjection = view.projection * view.view;
+    view.position = cam.transform().position();
+    view.forward = cam.transform().forward();
+    view.fieldOfView = cam.fieldOfView;
+    view.farClipPlane = cam.farClipPlane;
+    view.pixelRect = cam.pixelRect();
+    view.clearFlags = cam.clearFlags;
+    view.background = cam.backgroundColor;
+    ++stats.cameras;
+    if (view.clearFlags == CameraClearFlags::Sky) {
+        ++stats.drawCalls;  // the sky is one full-screen triangle
+        ++stats.triangles;
+    }
+
+    const Frustum frustum(view.viewProjection);
+    view.firstItem = static_cast<uint32_t>(plan.items.size());
+
+    for (const StaticBatcher::Batch& b : batcher_.batches()) {
+        if (!LayerVisible(cam, b.layer, b.bounds, view.position, frustum)) continue;
+        DrawItem item;
+        item.mesh = b.mesh;
+        item.material = b.material.get();
+        item.firstInstance = static_cast<uint32_t>(plan.instances.size());
+        item.instanceCount = 1;
+        plan.instances.push_back(Matrix4(1.0f));
+        plan.items.push_back(std::move(item));
+        ++stats.staticBatches;
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(b.mesh->triangleCount());
+        stats.visibleRenderers += b.sourceCount;
+    }
+
+    visible_.clear();
+    transparent_.clear();
+    for (const MeshRenderer* r : MeshRenderer::allRenderers()) {
+        if (r->destroyRequested() || !r->mesh || r->mesh->indices.empty()) continue;
+        if (batcher_.IsBatched(*r)) continue;
+        const Material* m = r->drawnMaterial();
+        if (!m) continue;
+        const Bounds b = r->bounds();
+        if (!LayerVisible(cam, r->gameObject().layer(), b, view.position, frustum)) {
+            ++stats.culledRenderers;
+            continue;
+        }
+        const Candidate c{r->mesh.get(), m, r, glm::dot(b.center - view.position, view.forward)};
+        (m->transparent ? transparent_ : visible_).push_back(c);
+    }
+    stats.visibleRenderers += static_cast<int>(visible_.size() + transparent_.size());
+
+    // Opaque: runs of the same material and mesh become one instanced draw.
+    std::sort(visible_.begin(), visible_.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
+    });
+    for (size_t i = 0; i < visible_.size();) {
+        size_t j = i;
+        DrawItem item;
+        item.mesh = visible_[i].renderer->mesh;
+        item.material = visible_[i].material;
+        item.firstInstance = static_cast<uint32_t>(plan.instances.size());
+        while (j < visible_.size() && visible_[j].material == visible_[i].material &&
+               visible_[j].mesh == visible_[i].mesh) {
+            plan.instances.push_back(visible_[j].renderer->transform().localToWorldMatrix());
+            ++j;
+        }
+        item.instanceCount = static_cast<uint32_t>(j - i);
+        if (item.instanceCount > 1) ++stats.instancedDraws;
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(item.mesh->triangleCount()) * item.instanceCount;
+        plan.items.push_back(std::move(item));
+        i = j;
+    }
+    view.itemCount = static_cast<uint32_t>(plan.items.size()) - view.firstItem;
+
+    // Transparent: far to near, one draw each, so blending composes correctly.
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Candidate& a, const Candidate& b) { return a.distance > b.distance; });
+    view.firstTransparent = static_cast<uint32_t>(plan.items.size());
+    for (const Candidate& c : transparent_) {
+        DrawItem item;
+        item.mesh = c.renderer->mesh;
+        item.material = c.material;
+        item.firstInstance = static_cast<uint32_t>(plan.instances.size());
+        plan.instances.push_back(c.renderer->transform().localToWorldMatrix());
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(item.mesh->triangleCount());
+        plan.items.push_back(std::move(item));
+    }
+    view.transparentCount = static_cast<uint32_t>(plan.items.size()) - view.firstTransparent;
+
+    PlanLights(view, plan);
+    PlanLines(cam, view, plan);
+    if (view.lineVertexCount > 0) {
+        ++stats.drawCalls;
+        stats.triangles += view.lineVertexCount / 3;
+    }
+    plan.cameras.push_back(view);
+}
+
+void FramePlanner::PlanLights(CameraView& view, FramePlan& plan) {
+    const auto& lights = Light::allLights();
+    lightPicks_.clear();
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const Light* l = lights[i];
+        if (l->type == LightType::Directional || l->destroyRequested() || l->intensity <= 0.0f)
+            continue;
+        const float d = glm::length(l->transform().position() - view.position) - l->range;
+        lightPicks_.push_back({d, i});
+    }
+    std::sort(lightPicks_.begin(), lightPicks_.end(),
+              [](const LightPick& a, const LightPick& b) { return a.score < b.score; });
+    view.firstLight = static_cast<uint32_t>(plan.lights.size());
+    const size_t n = std::min<size_t>(lightPicks_.size(), kMaxLocalLights);
+    for (size_t k = 0; k < n; ++k) {
+        const Light* l = lights[lightPicks_[k].index];
+        PlannedLight p;
+        p.type = l->type;
+        p.position = l->transform().position();
+        p.direction = l->transform().forward();
+        p.color = l->color * l->intensity;
+        p.range = std::max(l->range, 0.001f);
+        p.cosHalfAngle =
+            l->type == LightType::Spot
+                ? std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)
+                : -1.0f;
+        plan.lights.push_back(p);
+    }
+    view.lightCount = static_cast<uint32_t>(n);
+}
+
+void FramePlanner::PlanLines(const Camera& cam, CameraView& view, FramePlan& plan) {
+    view.firstLineVertex = static_cast<uint32_t>(plan.lineVertices.size());
+    for (const LineRenderer* line : LineRenderer::allLines()) {
+        if (line->destroyRequested()) continue;
+        if ((cam.cullingMask & (1u << static_cast<unsigned>(line->gameObject().layer()))) == 0)
+            continue;
+        const Vector3 a = line->WorldPoint(0), b = line->WorldPoint(1);
+        const Vector3 along = b - a;
+        if (glm::dot(along, along) < 1e-12f) continue;
+        // A ribbon facing the camera: widen perpendicular to the line and the view ray.
+        const Vector3 mid = (a + b) * 0.5f;
+        Vector3 side = glm::cross(along, mid - view.position);
+        const float len = glm::length(side);
+        side = len > 1e-9f ? side / len : Vector3(1, 0, 0);
+        side *= std::max(line->width, 0.0f) * 0.5f;
+        const uint32_t rgba = line->color.ToRGBA8();
+        const Vector3 q[4] = {a - side, a + side, b + side, b - side};
+        for (int idx : {0, 1, 2, 0, 2, 3}) plan.lineVertices.push_back({q[idx], rgba});
+    }
+    view.lineVertexCount = static_cast<uint32_t>(plan.lineVertices.size()) - view.firstLineVertex;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// FramePlanner: turns the scene into a FramePlan: cameras by depth, lights,
+// culling (frustum, culling mask, per-layer distances), static batches and
+// instancing of repeated meshes. Shared by every backend, so the headless
+// statistics are the ones the window would show.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/FramePlan.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/StaticBatcher.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+class FramePlanner {
+public:
+    // Most point and spot lights a camera uses (the nearest ones).
+    static constexpr int kMaxLocalLights = 4;
+
+    // Fills `plan` and the scene part of `stats` (counts of draws and triangles).
+    void Plan(const RenderSettings& settings, FramePlan& plan, FrameStats& stats);
+
+    StaticBatcher& batcher() { return batcher_; }
+
+private:
+    void PlanCamera(const Camera& camera, FramePlan& plan, FrameStats& stats);
+    void PlanLights(CameraView& view, FramePlan& plan);
+    void PlanLines(const Camera& camera, CameraView& view, FramePlan& plan);
+
+    StaticBatcher batcher_;
+    // Scratch reused every frame.
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> dynamic_;
+    struct Candidate {
+        const Mesh* mesh;
+        const Material* material;
+        const MeshRenderer* renderer;
+        float distance;
+    };
+    std::vector<Candidate> visible_;
+    std::vector<Candidate> transparent_;
+    struct LightPick {
+        float score;
+        size_t index;
+    };
+    std::vector<LightPick> lightPicks_;
+};
+
+}  // namespace engine

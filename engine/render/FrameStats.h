@@ -1,0 +1,19 @@
+// FrameStats: what the renderer drew (or, headless, would have drawn) last frame.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct FrameStats {
+    int cameras = 0;
+    int drawCalls = 0;  // scene, sky, lines and overlay draws
+    int64_t triangles = 0;
+    int visibleRenderers = 0;
+    int culledRenderers = 0;
+    int staticBatches = 0;     // static batches drawn
+    int instancedDraws = 0;    // draws that carried more than one instance
+    int overlayDrawCalls = 0;  // UI and GUI, part of drawCalls
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/render/Light.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+std::vector<Light*>& Registry() {
+    static std::vector<Light*> lights;
+    return lights;
+}
+void Unregister(Light* l) {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), l), r.end());
+}
+}  // namespace
+
+const std::vector<Light*>& Light::allLights() {
+    return Registry();
+}
+void Light::OnEnable() {
+    Unregister(this);
+    Registry().push_back(this);
+}
+void Light::OnDisable() {
+    Unregister(this);
+}
+Light::~Light() {
+    Unregister(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/render/LineRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+std::vector<LineRenderer*>& Registry() {
+    static std::vector<LineRenderer*> lines;
+    return lines;
+}
+void Unregister(LineRenderer* l) {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), l), r.end());
+}
+}  // namespace
+
+const std::vector<LineRenderer*>& LineRenderer::allLines() {
+    return Registry();
+}
+void LineRenderer::OnEnable() {
+    Unregister(this);
+    Registry().push_back(this);
+}
+void LineRenderer::OnDisable() {
+    Unregister(this);
+}
+LineRenderer::~LineRenderer() {
+    Unregister(this);
+}
+
+Vector3 LineRenderer::WorldPoint(int index) const {
+    const Vector3 p = GetPosition(index);
+    return useWorldSpace ? p : transform().TransformPoint(p);
+}
+
+}  // namespace engine

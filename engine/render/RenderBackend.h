@@ -1,0 +1,40 @@
+// RenderBackend: the one shape every renderer has (init, draw a frame, shut
+// down). The OpenGL backend draws and presents; the null backend draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/render/FramePlan.h"
+#include "engine/render/FrameStats.h"
+
+namespace engine {
+
+class Overlay;
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+
+    virtual Result<void> Init() = 0;
+    // Draws the plan and the overlay on top, then presents. Backends add what
+    // they draw beyond the plan (overlay draws) to stats.
+    virtual void Render(const FramePlan& plan, const Overlay& overlay, FrameStats& stats) = 0;
+    virtual void Shutdown() = 0;
+
+    // Draws the plan into the back buffer without presenting and reads it back as
+    // RGBA8, rows top-down. Backends without pixels say so.
+    virtual Result<void> Capture(const FramePlan& plan, const Overlay& overlay,
+                                 std::vector<uint8_t>& rgba, int& width, int& height) {
+        (void)plan;
+        (void)overlay;
+        (void)rgba;
+        width = height = 0;
+        return Error(std::string("the ") + name() +
+                     " renderer has no pixels to capture; run with a window");
+    }
+};
+
+}  // namespace engine

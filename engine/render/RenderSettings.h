@@ -1,0 +1,30 @@
+// RenderSettings: the look of a scene's surroundings (ambient light, sky, fog).
+// Each scene of the build list has its own; its builder sets them.
+#pragma once
+
+#include "engine/render/Color.h"
+
+namespace engine {
+
+enum class FogMode { Linear, Exponential };
+
+struct RenderSettings {
+    // Added to every lit surface, before the sun and the other lights.
+    Color ambientLight = Color(0.35f, 0.38f, 0.45f);
+    // Sky gradient: zenith, horizon and below the horizon.
+    Color skyTopColor = Color::Hex(0x3A78C8);
+    Color skyHorizonColor = Color::Hex(0xBFD9EE);
+    Color skyGroundColor = Color::Hex(0x6E7A6A);
+
+    bool fog = false;
+    FogMode fogMode = FogMode::Linear;
+    Color fogColor = Color::Hex(0xBFD9EE);
+    float fogStartDistance = 50.0f;  // metres, linear fog
+    float fogEndDistance = 400.0f;
+    float fogDensity = 0.01f;  // per metre, exponential fog
+
+    // The settings of the running engine's active scene.
+    static RenderSettings& Active();
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/render/RenderSubsystem.h"
+
+#include <stb_image_write.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+RenderSubsystem::RenderSubsystem(Engine& engine)
+    : RenderSubsystem(engine, std::make_unique<NullRenderBackend>()) {}
+
+RenderSubsystem::RenderSubsystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
+    : engine_(engine),
+      backend_(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {}
+
+RenderSubsystem::~RenderSubsystem() {
+    if (initialised_) backend_->Shutdown();
+}
+
+Result<void> RenderSubsystem::Init() {
+    if (initialised_) return {};
+    auto r = backend_->Init();
+    if (!r) {
+        initFailed_ = true;
+        return r;
+    }
+    initialised_ = true;
+    return {};
+}
+
+RenderSettings& RenderSubsystem::activeSettings() {
+    return settings_[engine_.scenes().activeSceneIndex()];
+}
+
+RenderSettings& RenderSettings::Active() {
+    return Engine::Current().Get<RenderSubsystem>().activeSettings();
+}
+
+void RenderSubsystem::BeginFrame() {
+    overlay_.Clear();
+}
+
+void RenderSubsystem::Render() {
+    if (!initialised_) {
+        if (initFailed_) return;
+        if (auto r = Init(); !r) {
+            Log::Error("renderer '{}' failed to start: {}; nothing will be drawn", backend_->name(),
+                       r.error());
+            return;
+        }
+    }
+    planner_.Plan(activeSettings(), plan_, stats_);
+    backend_->Render(plan_, overlay_, stats_);
+    ++frames_;
+}
+
+Result<void> RenderSubsystem::SaveScreenshot(const std::filesystem::path& png) {
+    if (!initialised_) {
+        if (auto r = Init(); !r) return r;
+    }
+    FrameStats scratch;
+    planner_.Plan(activeSettings(), plan_, scratch);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (auto r = backend_->Capture(plan_, overlay_, rgba, w, h); !r) return r;
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+        return Error("screenshot: the renderer returned no pixels");
+    if (!stbi_write_png(png.string().c_str(), w, h, 4, rgba.data(), w * 4))
+        return Error("screenshot: cannot write " + png.string() +
+                     " (does the folder exist and is it writable?)");
+    Log::Info("screenshot: {} x {} written to {}", w, h, png.string());
+    return {};
+}
+
+}  // namespace engine

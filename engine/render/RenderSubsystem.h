@@ -1,0 +1,70 @@
+// RenderSubsystem: plans every frame (cameras, culling, batching, lights) and
+// hands the plan and the 2D overlay to a backend: OpenGL in a window, or the
+// null backend headless. Add it last, after the window and the input.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/core/Result.h"
+#include "engine/core/Subsystem.h"
+#include "engine/render/FramePlan.h"
+#include "engine/render/FramePlanner.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+class Engine;
+
+class RenderSubsystem final : public Subsystem {
+public:
+    // With the null backend (what Engine::Get<RenderSubsystem>() makes).
+    explicit RenderSubsystem(Engine& engine);
+    RenderSubsystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
+    ~RenderSubsystem() override;
+
+    // Initialises the backend; Render() does it on first use when nobody asked.
+    Result<void> Init();
+    RenderBackend& backend() { return *backend_; }
+
+    // --- What was drawn ---
+    const FrameStats& stats() const { return stats_; }
+    const FramePlan& lastPlan() const { return plan_; }
+    uint64_t framesRendered() const { return frames_; }
+
+    // --- Scene looks ---
+    // Each build index has its own settings (scenes set theirs when they build).
+    RenderSettings& SettingsFor(int buildIndex) { return settings_[buildIndex]; }
+    RenderSettings& activeSettings();
+
+    // The 2D layer of this frame. Cleared when the frame begins; UI and GUI
+    // fill it before Render.
+    Overlay& overlay() { return overlay_; }
+
+    // Draws the current state again and writes it as a PNG (the back buffer,
+    // before presenting). Fails with the reason on the null backend.
+    Result<void> SaveScreenshot(const std::filesystem::path& png);
+
+    FramePlanner& planner() { return planner_; }
+
+    void BeginFrame() override;
+    void Render() override;
+
+private:
+    Engine& engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    bool initialised_ = false;
+    bool initFailed_ = false;
+    FramePlanner planner_;
+    FramePlan plan_;
+    FrameStats stats_;
+    Overlay overlay_;
+    std::map<int, RenderSettings> settings_;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// Overlay runs, text layout with DejaVu Sans, and texture decoding.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image_write.h>
+
+#include "engine/render/Font.h"
+#include "engine/render/Overlay.h"
+
+using namespace engine;
+
+TEST(OverlayTest, RunsBreakOnTextureChanges) {
+    Overlay o;
+    TexturePtr t = Texture::Solid(2, 2, Color::Red());
+    o.AddRect({0, 0, 10, 10}, Color::White());
+    o.AddRect({0, 0, 10, 10}, Color::Black());
+    o.AddImage({0, 0, 5, 5}, t);
+    o.AddRect({0, 0, 1, 1}, Color::Clear());  // invisible: dropped
+    o.AddRect({0, 0, 1, 1}, Color::White());
+    ASSERT_EQ(o.runs().size(), 3u);
+    EXPECT_EQ(o.runs()[0].vertexCount, 12u);
+    EXPECT_EQ(o.runs()[1].texture, t);
+    EXPECT_EQ(o.vertices().size(), 24u);
+}
+
+TEST(OverlayTest, TextIsPlacedByAnchorInsideTheBox) {
+    ASSERT_NE(Font::Default(), nullptr) << "install fonts-dejavu-core";
+    const Rect box{100, 100, 400, 200};
+    for (TextAnchor a : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+        Overlay o;
+        const Vector2 size = o.AddText("Ridgeline", box, 32, Color::White(), a);
+        ASSERT_FALSE(o.empty());
+        EXPECT_GT(size.x, 100.0f);
+        EXPECT_LT(size.x, 250.0f);
+        Vector2 mn(1e9f), mx(-1e9f);
+        for (const OverlayVertex& v : o.vertices()) {
+            mn = glm::min(mn, v.position);
+            mx = glm::max(mx, v.position);
+        }
+        EXPECT_GE(mn.x, box.x - 2);
+        EXPECT_LE(mx.x, box.xMax() + 2);
+        EXPECT_GE(mn.y, box.y - 2);
+        EXPECT_LE(mx.y, box.yMax() + 2);
+        if (a == TextAnchor::UpperLeft) {
+            EXPECT_NEAR(mn.x, box.x, 4);
+        }
+        if (a == TextAnchor::LowerRight) {
+            EXPECT_NEAR(mx.x, box.xMax(), 4);
+        }
+        if (a == TextAnchor::MiddleCenter) {
+            EXPECT_NEAR((mn.x + mx.x) * 0.5f, box.x + box.width * 0.5f, 4);
+        }
+    }
+    // Two lines are twice as tall as one; unknown characters still advance.
+    Font& f = *Font::Default();
+    EXPECT_NEAR(f.Measure("a\nb", 20).y, 2 * f.Measure("a", 20).y, 1e-3f);
+    EXPECT_GT(f.Measure("\xe2\x82\xac", 20).x, 0.0f);
+    size_t i = 0;
+    EXPECT_EQ(Font::NextCodepoint("\xc3\xa9", i), 0xE9u);
+    i = 0;
+    EXPECT_EQ(Font::NextCodepoint("\xc3", i), 0xFFFDu)
+        << "a cut sequence is replaced, not overread";
+}
+
+TEST(OverlayTest, TexturesDecodeAndRefuseGarbage) {
+    // 2 x 1: red then green, top row first as PNG stores it.
+    const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 128};
+    std::vector<uint8_t> png;
+    auto sink = [](void* ctx, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    ASSERT_NE(stbi_write_png_to_func(sink, &png, 2, 1, 4, px, 8), 0);
+    auto tex = Texture::Decode(png.data(), png.size(), "memory");
+    ASSERT_TRUE(tex.ok()) << tex.error();
+    EXPECT_EQ((*tex)->width(), 2);
+    EXPECT_EQ((*tex)->GetPixel(0, 0), Color::Red());
+    EXPECT_NEAR((*tex)->GetPixel(1, 0).a, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ((*tex)->GetPixel(5, 0), Color::Clear());
+
+    const uint8_t junk[] = {1, 2, 3, 4};
+    auto bad = Texture::Decode(junk, sizeof junk, "junk");
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("junk"), std::string::npos);
+    EXPECT_FALSE(Texture::Load("/nonexistent/tex.png").ok());
+}
