@@ -1,0 +1,39 @@
+// GUI: the immediate-mode GUI used inside OnGUI. Every call records a draw command
+// into this pass's GuiDrawList (see GuiSubsystem); nothing is drawn at once.
+//
+// Rectangles are pixels with the origin at the TOP-LEFT of the screen and y growing
+// downwards (x, y of engine::Rect is the top-left corner here). Input positions are
+// bottom-left; GUI::Button converts them itself.
+#pragma once
+
+#include <string_view>
+
+#include "engine/gui/GUIStyle.h"
+#include "engine/gui/GuiDrawList.h"
+#include "engine/render/Color.h"
+#include "engine/render/Rect.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+class GUI {
+public:
+    // Tint of everything drawn after it is set; white again at the start of each pass.
+    static inline Color color = Color::White();
+    // The skin whose styles the style-less calls use; null means the default skin.
+    // Reset to null at the start of each pass. Not owned: keep it alive meanwhile.
+    static inline const GUISkin* skin = nullptr;
+    static const GUISkin& currentSkin();
+
+    static void Label(const Rect& rect, std::string_view text);
+    static void Label(const Rect& rect, std::string_view text, const GUIStyle& style);
+    static void DrawTexture(const Rect& rect, const TextureRef& texture,
+                            ScaleMode mode = ScaleMode::StretchToFill, bool alphaBlend = true);
+    static void Box(const Rect& rect, std::string_view text = {});
+    static void Box(const Rect& rect, std::string_view text, const GUIStyle& style);
+    // Draws a button; true in the frame a press inside it is released inside it.
+    static bool Button(const Rect& rect, std::string_view text);
+    static bool Button(const Rect& rect, std::string_view text, const GUIStyle& style);
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// GUIStyle and GUISkin: how immediate-mode GUI labels, boxes and buttons look.
+#pragma once
+
+#include "engine/render/Color.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+
+struct GUIStyleState {
+    Color textColor = Color::White();
+    TextureRef background;  // empty: the renderer's plain panel
+};
+
+struct GUIStyle {
+    GUIStyleState normal;
+    int fontSize = 0;  // pixels; 0 takes the renderer's default (14)
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wordWrap = false;
+};
+
+struct GUISkin {
+    GUIStyle label;
+    GUIStyle box{{Color::White(), {}}, 0, TextAnchor::UpperCenter, false};
+    GUIStyle button{{Color::White(), {}}, 0, TextAnchor::MiddleCenter, false};
+};
+
+}  // namespace engine
