@@ -1,0 +1,7 @@
+#include "game/level/AS_RagdollReplace.h"
+
+#include "engine/core/Transform.h"
+
+void AS_RagdollReplace::Start() {
+    if (!LootAtObject) LootAtObject = &transform().root().gameObject();
+}

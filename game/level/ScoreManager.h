@@ -1,0 +1,35 @@
+// ScoreManager: the distance score of this visit of the scene, the best shot
+// distance, and a three-second pop-up of the latest scoring shot.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/gui/GUIStyle.h"
+
+class ScoreManager : public engine::Component {
+public:
+    std::shared_ptr<const engine::GUISkin> skin;  // the GUI skin while set
+    int Score = 0;                                // distance score; 0 on the first frame
+    float BestDistance = 0.0f;                    // metres; 0 on the first frame
+
+    // A kill worth `score` from `distance` metres: longer shots pay more.
+    void AddScore(int score, float distance);
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+    // The pop-up of the latest scoring shot, as drawn.
+    bool showingDistance() const { return showdistance; }
+    float latestDistance() const { return lastestDistance; }
+    int latestPoints() const { return scorePlus; }
+
+private:
+    float lastestDistance = 0.0f;
+    double timeTemp = 0.0;  // scaled clock of the latest scoring shot
+    bool showdistance = false;
+    int scorePlus = 0;
+    std::string text_;  // reused by every GUI pass
+};
