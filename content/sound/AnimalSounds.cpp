@@ -31,6 +31,7 @@ VoiceDef BigCatRoar() {
     v.breath = 0.25f;
     v.drive = 2.5f;
     v.body = 0.4f;
+    v.brightness = 3500.0f;
     return v;
 }
 
@@ -172,6 +173,7 @@ Signal MakeHyena() {
     whoop.breath = 0.12f;
     whoop.drive = 1.3f;
     whoop.body = 0.15f;
+    whoop.brightness = 6000.0f;
     const float whoops[][3] = {{0.0f, 280.0f, 920.0f}, {1.05f, 320.0f, 1040.0f}};
     uint32_t seed = 151;
     for (const auto& [at, from, to] : whoops) {
@@ -193,6 +195,7 @@ Signal MakeHyena() {
     giggle.breath = 0.3f;
     giggle.drive = 1.8f;
     giggle.body = 0.1f;
+    giggle.brightness = 6000.0f;
     Noise chatter(160);
     float at = 2.05f;
     const int pulses = 18;
@@ -250,6 +253,7 @@ Signal MakeRhino() {
     bellow.breath = 0.3f;
     bellow.drive = 2.0f;
     bellow.body = 0.35f;
+    bellow.brightness = 2500.0f;
     bellow.seed = 180;
     MixInto(out, Voice::Render(bellow), SamplesFor(1.0f), 0.9f);
     out.resize(out.size() + SamplesFor(0.1f), 0.0f);

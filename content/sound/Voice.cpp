@@ -34,6 +34,7 @@ Signal Voice::Render(const VoiceDef& def, int rate) {
     SmoothNoise flutterSlow(def.flutterHz * 0.37f, fs, def.seed * 577u + 4u);
     OnePole bodyFilter(OnePole::Mode::LowPass, 500.0f, fs);
     OnePole dcBlock(OnePole::Mode::HighPass, 30.0f, fs);
+    Biquad damping(Biquad::Type::LowPass, def.brightness, 0.707f, fs);
     std::array<Biquad, 3> formants = {
         Biquad(Biquad::Type::BandPass, def.formants[0], def.formantQ, fs),
         Biquad(Biquad::Type::BandPass, def.formants[1], def.formantQ, fs),
@@ -66,7 +67,7 @@ Signal Voice::Render(const VoiceDef& def, int rate) {
         for (size_t f = 0; f < formants.size(); ++f) {
             shaped += def.formantGains[f] * formants[f].Process(source);
         }
-        out[i] = dcBlock.Process(shaped * level);
+        out[i] = damping.Process(dcBlock.Process(shaped * level));
     }
     return out;
 }

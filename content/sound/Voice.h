@@ -21,13 +21,14 @@ struct VoiceDef {
     float formantQ = 4.0f;
     // Opening the mouth moves every formant up together; 1 is the values above.
     std::vector<Glide::Point> mouth = {{0.0f, 1.0f}};
-    float roughness = 0.3f;    // irregular flutter of the folds: 0 smooth, 1 a rattling growl
-    float flutterHz = 70.0f;   // how often the flutter changes; growls sit near 60 to 90
-    float jitter = 0.02f;      // random pitch wobble, as a fraction of the pitch
-    float subharmonic = 0.0f;  // level of a tone an octave down: the chest of a big animal
-    float breath = 0.15f;      // breath noise through the same mouth
-    float drive = 1.5f;        // saturation: higher is harsher
-    float body = 0.25f;        // unfiltered low buzz under the formants
+    float roughness = 0.3f;      // irregular flutter of the folds: 0 smooth, 1 a rattling growl
+    float flutterHz = 70.0f;     // how often the flutter changes; growls sit near 60 to 90
+    float jitter = 0.02f;        // random pitch wobble, as a fraction of the pitch
+    float subharmonic = 0.0f;    // level of a tone an octave down: the chest of a big animal
+    float breath = 0.15f;        // breath noise through the same mouth
+    float drive = 1.5f;          // saturation: higher is harsher
+    float body = 0.25f;          // unfiltered low buzz under the formants
+    float brightness = 4000.0f;  // Hz; a big throat and mouth pass little above this
     uint32_t seed = 1;
 };
 
