@@ -1,14 +1,20 @@
-// ridgeline: the game's executable. Until the window and the scenes land it runs a
-// small headless demo scene for a few frames.
+// ridgeline: the game's executable. Parses the command line and runs the game.
 #include <cstdio>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
 
-int main() {
-    engine::Engine eng;
-    for (int i = 0; i < 60; ++i) eng.Frame(1.0 / 60.0);
-    std::printf("ridgeline: ran %llu frames headless\n",
-                static_cast<unsigned long long>(engine::Time::frameCount()));
-    return 0;
+int main(int argc, char** argv) {
+    const auto started = ridgeline::GameApp::Clock::now();
+    std::string usage;
+    auto options = ridgeline::ParseAppOptions(argc, argv, usage);
+    if (!options) {
+        std::fprintf(stderr, "ridgeline: %s\n%s", options.error().c_str(), usage.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", usage.c_str());
+        return 0;
+    }
+    return ridgeline::GameApp(std::move(*options), started).Run();
 }

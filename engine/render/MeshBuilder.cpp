@@ -283,10 +283,9 @@ MeshBuilder& MeshBuilder::AddHeightfield(const HeightfieldDef& def, const ShapeO
 
 MeshBuilder& MeshBuilder::AddMesh(const Mesh& mesh, const ShapeOptions& options) {
     if (!mesh.IsValid()) {
-        Log::Error(
-            "MeshBuilder::AddMesh: mesh '{}' has mismatched arrays or indices out of "
-            "range; skipped",
-            mesh.name);
+        Log::Error("MeshBuilder::AddMesh: mesh '{}' has mismatched arrays or indices out of "
+                   "range; skipped",
+                   mesh.name);
         return *this;
     }
     Begin(options);

@@ -11,7 +11,12 @@ void Overlay::Clear() {
     runs_.clear();
 }
 
-OverlayRun& Overlay::RunFor(const TexturePtr& texture) {
+void Overlay::Append(const Overlay& other) {
+    for (const OverlayRun& run : other.runs_)
+        AddTriangles(other.vertices_.data() + run.firstVertex, run.vertexCount, run.texture);
+}
+
+OverlayRun& Overlay::RunFor(const std::shared_ptr<const Texture>& texture) {
     if (runs_.empty() || runs_.back().texture != texture) {
         OverlayRun run;
         run.texture = texture;
@@ -21,7 +26,8 @@ OverlayRun& Overlay::RunFor(const TexturePtr& texture) {
     return runs_.back();
 }
 
-void Overlay::Quad(const Rect& r, const Rect& uv, uint32_t rgba, const TexturePtr& texture) {
+void Overlay::Quad(const Rect& r, const Rect& uv, uint32_t rgba,
+                   const std::shared_ptr<const Texture>& texture) {
     OverlayRun& run = RunFor(texture);
     const OverlayVertex a{{r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, rgba};
     const OverlayVertex b{{r.xMax(), r.yMin()}, {uv.xMax(), uv.yMin()}, rgba};
@@ -36,13 +42,14 @@ void Overlay::AddRect(const Rect& pixels, const Color& color) {
     Quad(pixels, {0, 0, 1, 1}, color.ToRGBA8(), nullptr);
 }
 
-void Overlay::AddImage(const Rect& pixels, const TexturePtr& texture, const Color& tint,
-                       const Rect& uv) {
+void Overlay::AddImage(const Rect& pixels, const std::shared_ptr<const Texture>& texture,
+                       const Color& tint, const Rect& uv) {
     if (tint.a <= 0.0f || pixels.width <= 0.0f || pixels.height <= 0.0f) return;
     Quad(pixels, uv, tint.ToRGBA8(), texture);
 }
 
-void Overlay::AddTriangles(const OverlayVertex* vertices, size_t count, const TexturePtr& texture) {
+void Overlay::AddTriangles(const OverlayVertex* vertices, size_t count,
+                           const std::shared_ptr<const Texture>& texture) {
     count -= count % 3;
     if (!vertices || count == 0) return;
     OverlayRun& run = RunFor(texture);

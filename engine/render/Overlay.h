@@ -11,20 +11,9 @@
 #include "engine/render/Color.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 struct OverlayVertex {
     Vector2 position{0.0f};  // pixels
@@ -33,7 +22,7 @@ struct OverlayVertex {
 };
 
 struct OverlayRun {
-    TexturePtr texture;  // null: plain colour
+    std::shared_ptr<const Texture> texture;  // null: plain colour
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
 };
@@ -45,22 +34,27 @@ public:
     // A filled rectangle.
     void AddRect(const Rect& pixels, const Color& color);
     // A texture stretched over the rectangle; uv selects part of it (0..1).
-    void AddImage(const Rect& pixels, const TexturePtr& texture, const Color& tint = Color::White(),
-                  const Rect& uv = {0.0f, 0.0f, 1.0f, 1.0f});
+    void AddImage(const Rect& pixels, const std::shared_ptr<const Texture>& texture,
+                  const Color& tint = Color::White(), const Rect& uv = {0.0f, 0.0f, 1.0f, 1.0f});
     // Arbitrary triangles (three vertices each), e.g. a radial fill.
-    void AddTriangles(const OverlayVertex* vertices, size_t count, const TexturePtr& texture);
+    void AddTriangles(const OverlayVertex* vertices, size_t count,
+                      const std::shared_ptr<const Texture>& texture);
     // Text in DejaVu Sans at `size` pixels, placed inside `box` by `anchor`.
     // Lines break at '\n' only. Returns the size of the laid-out text in pixels.
     Vector2 AddText(std::string_view utf8, const Rect& box, float size, const Color& color,
                     TextAnchor anchor = TextAnchor::UpperLeft);
+
+    // Appends another overlay's triangles after these (drawn on top).
+    void Append(const Overlay& other);
 
     const std::vector<OverlayVertex>& vertices() const { return vertices_; }
     const std::vector<OverlayRun>& runs() const { return runs_; }
     bool empty() const { return vertices_.empty(); }
 
 private:
-    void Quad(const Rect& r, const Rect& uv, uint32_t rgba, const TexturePtr& texture);
-    OverlayRun& RunFor(const TexturePtr& texture);
+    void Quad(const Rect& r, const Rect& uv, uint32_t rgba,
+              const std::shared_ptr<const Texture>& texture);
+    OverlayRun& RunFor(const std::shared_ptr<const Texture>& texture);
 
     std::vector<OverlayVertex> vertices_;
     std::vector<OverlayRun> runs_;

@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/OverlayBuilder.h"
+#include "engine/ui/UISystem.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -42,6 +44,13 @@ void RenderSubsystem::BeginFrame() {
     overlay_.Clear();
 }
 
+void RenderSubsystem::ComposeOverlay() {
+    composed_.Clear();
+    if (const UISystem* ui = engine_.Find<UISystem>())
+        OverlayBuilder::AddUi(ui->drawList(), composed_);
+    composed_.Append(overlay_);
+}
+
 void RenderSubsystem::Render() {
     if (!initialised_) {
         if (initFailed_) return;
@@ -52,7 +61,8 @@ void RenderSubsystem::Render() {
         }
     }
     planner_.Plan(activeSettings(), plan_, stats_);
-    backend_->Render(plan_, overlay_, stats_);
+    ComposeOverlay();
+    backend_->Render(plan_, composed_, stats_);
     ++frames_;
 }
 
@@ -64,7 +74,7 @@ Result<void> RenderSubsystem::SaveScreenshot(const std::filesystem::path& png) {
     planner_.Plan(activeSettings(), plan_, scratch);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (auto r = backend_->Capture(plan_, overlay_, rgba, w, h); !r) return r;
+    if (auto r = backend_->Capture(plan_, composed_, rgba, w, h); !r) return r;
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
         return Error("screenshot: the renderer returned no pixels");
     if (!stbi_write_png(png.string().c_str(), w, h, 4, rgba.data(), w * 4))

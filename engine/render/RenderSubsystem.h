@@ -41,9 +41,11 @@ public:
     RenderSettings& SettingsFor(int buildIndex) { return settings_[buildIndex]; }
     RenderSettings& activeSettings();
 
-    // The 2D layer of this frame. Cleared when the frame begins; UI and GUI
-    // fill it before Render.
+    // Extra 2D drawing of this frame, on top of the UI and the GUI. Cleared when
+    // the frame begins.
     Overlay& overlay() { return overlay_; }
+    // What the last frame drew in 2D: UI, GUI, then the extras.
+    const Overlay& composedOverlay() const { return composed_; }
 
     // Draws the current state again and writes it as a PNG (the back buffer,
     // before presenting). Fails with the reason on the null backend.
@@ -55,6 +57,8 @@ public:
     void Render() override;
 
 private:
+    void ComposeOverlay();
+
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     bool initialised_ = false;
@@ -63,6 +67,7 @@ private:
     FramePlan plan_;
     FrameStats stats_;
     Overlay overlay_;
+    Overlay composed_;
     std::map<int, RenderSettings> settings_;
     uint64_t frames_ = 0;
 };

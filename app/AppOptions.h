@@ -1,0 +1,35 @@
+// AppOptions: the command line of the ridgeline executable, parsed once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Result.h"
+
+namespace ridgeline {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;  // simulated
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string configFile;
+    std::optional<int> level;
+    std::optional<int> weapon;
+    std::string deviceOs;
+    std::optional<int> deviceRamMB;
+    std::string screenshot;
+    bool report = false;
+    bool help = false;
+    bool noVsync = false;
+    std::optional<int> width;
+    std::optional<int> height;
+};
+
+// Fills `options` from argv. On failure the error is one line; `usage` is always
+// the full usage text, for --help and for errors.
+engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, std::string& usage);
+
+}  // namespace ridgeline

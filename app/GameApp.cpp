@@ -1,0 +1,177 @@
+#include "app/GameApp.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/render/RenderSubsystem.h"
+#include "engine/render/gl/GLRenderBackend.h"
+#include "engine/util/Config.h"
+#include "engine/util/Log.h"
+#include "engine/window/SdlPlatformFacts.h"
+#include "engine/window/WindowSubsystem.h"
+
+namespace ridgeline {
+namespace {
+
+using engine::Engine;
+
+// Headless frames always advance this much simulated time.
+constexpr double kHeadlessStep = 1.0 / 60.0;
+// A real frame longer than this (a debugger stop, a dragged window) counts as this long.
+constexpr double kLongestFrame = 0.25;
+
+nlohmann::json BuiltInSettings() {
+    return {{"window", {{"width", 1280}, {"height", 720}, {"fullscreen", false}, {"vsync", true}}},
+            {"targetFrameRate", -1}};
+}
+
+double Milliseconds(GameApp::Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+GameApp::GameApp(AppOptions options, Clock::time_point started)
+    : options_(std::move(options)), started_(started) {}
+
+int GameApp::Run() {
+    Engine eng;
+
+    engine::Platform& platform = eng.platform();
+    engine::SdlPlatformFacts::Fill(platform, {.dataFolder = options_.dataDir.empty(),
+                                              .operatingSystem = options_.deviceOs.empty(),
+                                              .memory = !options_.deviceRamMB});
+    if (!options_.dataDir.empty()) platform.SetDataFolder(options_.dataDir);
+    if (!options_.deviceOs.empty()) platform.SetOperatingSystem(options_.deviceOs);
+    if (options_.deviceRamMB) platform.SetSystemMemorySizeMB(*options_.deviceRamMB);
+    if (options_.seed) engine::Random::InitState(*options_.seed);
+
+    engine::Config config(BuiltInSettings());
+    if (!options_.configFile.empty()) config.LoadFile(options_.configFile);
+    const int width = options_.width.value_or(config.GetInt("window.width", 1280));
+    const int height = options_.height.value_or(config.GetInt("window.height", 720));
+    engine::Time::SetTargetFrameRate(config.GetInt("targetFrameRate", -1));
+
+    engine::RenderSubsystem* render = nullptr;
+    if (options_.headless) {
+        engine::Screen::SetSize(width, height);
+        eng.Add(std::make_unique<engine::InputSubsystem>(eng));
+        render = &eng.Add(std::make_unique<engine::RenderSubsystem>(eng));
+    } else {
+        engine::WindowDef def;
+        def.width = width;
+        def.height = height;
+        def.fullscreen = config.GetBool("window.fullscreen", false);
+        def.vsync = !options_.noVsync && config.GetBool("window.vsync", true);
+        auto window = engine::Window::Open(def);
+        if (!window) {
+            std::fprintf(stderr, "ridgeline: %s\n", window.error().c_str());
+            return 1;
+        }
+        auto& ws = eng.Add(std::make_unique<engine::WindowSubsystem>(eng, std::move(*window)));
+        eng.Add(std::make_unique<engine::InputSubsystem>(eng));
+        engine::Window* w = &ws.window();
+        auto backend = std::make_unique<engine::GLRenderBackend>(engine::GLRenderBackend::Hooks{
+            [w] { w->SwapBuffers(); }, [w](int& x, int& y) { w->DrawableSize(x, y); }});
+        render = &eng.Add(std::make_unique<engine::RenderSubsystem>(eng, std::move(backend)));
+        if (auto ok = render->Init(); !ok) {
+            std::fprintf(stderr, "ridgeline: the renderer cannot start: %s\n", ok.error().c_str());
+            return 1;
+        }
+    }
+
+    eng.scenes().SetBuildList(BuildList());
+    // Load the first scene now, so the very first frame already shows it.
+    eng.scenes().LoadScene(0);
+    eng.scenes().ProcessPendingLoads();
+
+    Loop(eng);
+
+    int status = 0;
+    if (!options_.screenshot.empty()) {
+        if (auto shot = render->SaveScreenshot(options_.screenshot); !shot) {
+            std::fprintf(stderr, "ridgeline: no screenshot: %s\n", shot.error().c_str());
+            status = 1;
+        }
+    }
+    if (options_.report) PrintReport(eng);
+    return status;
+}
+
+int GameApp::Loop(Engine& eng) {
+    const bool headless = options_.headless;
+    frameMs_.reserve(
+        static_cast<size_t>(std::min<int64_t>(options_.frames.value_or(4096), 1 << 20)));
+    Clock::time_point last = Clock::now();
+    double step = headless ? kHeadlessStep : 1.0 / 60.0;
+    int64_t frames = 0;
+    while (!eng.quitRequested()) {
+        if (options_.frames && frames >= *options_.frames) break;
+        if (options_.seconds && simulatedSeconds_ + 1e-9 >= *options_.seconds) break;
+        const Clock::time_point begin = Clock::now();
+        if (!headless && frames > 0)
+            step =
+                std::clamp(std::chrono::duration<double>(begin - last).count(), 0.0, kLongestFrame);
+        last = begin;
+        eng.Frame(step);
+        ++frames;
+        simulatedSeconds_ += step;
+        const Clock::time_point end = Clock::now();
+        if (startupMs_ < 0.0) startupMs_ = Milliseconds(end - started_);
+        frameMs_.push_back(Milliseconds(end - begin));
+
+        const int target = engine::Time::targetFrameRate();
+        if (!headless && target > 0) {
+            const auto due = begin + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    return 0;
+}
+
+void GameApp::PrintReport(Engine& eng) const {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const engine::RenderSubsystem* render = eng.Find<engine::RenderSubsystem>();
+    // In a window a frame's time runs from one frame start to the next, so it
+    // includes the wait for the display; headless it is the frame's own work.
+    std::vector<double> intervals = frameMs_;
+    nlohmann::json report = {
+        {"mode", options_.headless ? "headless" : "window"},
+        {"renderer",
+         render ? const_cast<engine::RenderSubsystem*>(render)->backend().name() : "none"},
+        {"frames", frameMs_.size()},
+        {"simulatedSeconds", simulatedSeconds_},
+        {"frameTimeMs",
+         {{"p50", Percentile(intervals, 0.5)},
+          {"p99", Percentile(intervals, 0.99)},
+          {"max",
+           intervals.empty() ? 0.0 : *std::max_element(intervals.begin(), intervals.end())}}},
+        {"drawCalls", render ? render->stats().drawCalls : 0},
+        {"triangles", render ? render->stats().triangles : 0},
+        {"startupMs", startupMs_ < 0.0 ? nlohmann::json(nullptr) : nlohmann::json(startupMs_)},
+        {"peakMemoryMB", static_cast<double>(usage.ru_maxrss) / 1024.0},
+    };
+    std::printf("%s\n", report.dump().c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace ridgeline

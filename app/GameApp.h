@@ -1,0 +1,40 @@
+// GameApp: one run of the game: sets up the engine (window or headless), opens
+// the first scene, runs the main loop and reports.
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace ridgeline {
+
+class GameApp {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `started` is when the process began, for the start-up figure.
+    GameApp(AppOptions options, Clock::time_point started);
+    // The process exit status: 0 after a normal run, 1 when the window or the
+    // renderer cannot start.
+    int Run();
+
+    // The level and rifle asked for on the command line, for the hunting scene.
+    const AppOptions& options() const { return options_; }
+
+private:
+    int Loop(engine::Engine& engine);
+    void PrintReport(engine::Engine& engine) const;
+
+    AppOptions options_;
+    Clock::time_point started_;
+    double startupMs_ = -1.0;
+    std::vector<double> frameMs_;
+    double simulatedSeconds_ = 0.0;
+};
+
+}  // namespace ridgeline

@@ -1,0 +1,21 @@
+// OverlayBuilder: turns the UI's and the GUI's draw lists into overlay triangles
+// (radial fills, best-fit text, GUI scale modes), so every backend draws the same.
+#pragma once
+
+#include <cstddef>
+
+namespace engine {
+
+class Overlay;
+class UIDrawList;
+
+class OverlayBuilder {
+public:
+    // Screen pixels, origin lower-left.
+    static void AddUi(const UIDrawList& list, Overlay& overlay);
+    // Largest whole size in [minSize, maxSize] whose text fits the box (minSize if none does).
+    static float BestFitSize(const char* text, std::size_t length, float boxWidth, float boxHeight,
+                             float minSize, float maxSize);
+};
+
+}  // namespace engine

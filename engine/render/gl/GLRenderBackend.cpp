@@ -1,0 +1,703 @@
+#include "engine/render/gl/GLRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/render/Overlay.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+// Desktop GLSL 3.30 with nothing GLSL ES 3.00 lacks; swapping the first line is
+// all a phone build needs.
+constexpr const char* kPreamble = "#version 330 core\nprecision highp float;\n";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // mat3(model) is exact for rotations and uniform scale; the small error under
+    // non-uniform scale is cheaper than an inverse per vertex.
+    vNormal = mat3(model) * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+out vec4 outColor;
+uniform vec4 uColor;
+uniform int uLit;
+uniform int uVertexColor;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uLightCount;
+uniform vec4 uLightPosition[4];   // xyz, range
+uniform vec4 uLightColor[4];
+uniform vec4 uLightDirection[4];  // xyz, cosine of the half cone (-1: point)
+uniform vec3 uCameraPosition;
+uniform int uFogMode;             // 0 off, 1 linear, 2 exponential
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;          // start, end, density
+void main() {
+    vec4 albedo = uColor;
+    if (uVertexColor != 0) albedo *= vColor;
+    if (uTextured != 0) albedo *= texture(uTexture, vUv);
+    vec3 rgb = albedo.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+        for (int i = 0; i < 4; ++i) {
+            if (i >= uLightCount) break;
+            vec3 toLight = uLightPosition[i].xyz - vWorld;
+            float d = length(toLight);
+            vec3 l = toLight / max(d, 1e-4);
+            float x = clamp(d / uLightPosition[i].w, 0.0, 1.0);
+            float fade = (1.0 - x * x) * (1.0 - x * x);
+            if (uLightDirection[i].w > -1.0) {
+                float c = dot(-l, uLightDirection[i].xyz);
+                fade *= smoothstep(uLightDirection[i].w, mix(uLightDirection[i].w, 1.0, 0.2), c);
+            }
+            light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade;
+        }
+        rgb *= light;
+    }
+    if (uFogMode != 0) {
+        float dist = length(vWorld - uCameraPosition);
+        float f = uFogMode == 1 ? clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0)
+                                : exp(-uFogParams.z * dist);
+        rgb = mix(uFogColor, rgb, f);
+    }
+    outColor = vec4(rgb, albedo.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle covering the viewport, from the vertex index alone.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 outColor;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
+                          : mix(uHorizon, uGround, clamp(-dir.y * 4.0, 0.0, 1.0));
+    outColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+uniform sampler2D uTexture;
+void main() { outColor = texture(uTexture, vUv) * vColor; }
+)";
+
+Result<GLuint> Compile(GLenum type, const char* body, const char* what) {
+    const GLuint s = glCreateShader(type);
+    const char* sources[] = {kPreamble, body};
+    glShaderSource(s, 2, sources, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        return Error(std::string("shader ") + what + " does not compile: " + log);
+    }
+    return s;
+}
+
+Result<GLuint> Link(const char* vs, const char* fs, const char* what) {
+    auto v = Compile(GL_VERTEX_SHADER, vs, what);
+    if (!v) return Error(v.error());
+    auto f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    if (!f) {
+        glDeleteShader(*v);
+        return Error(f.error());
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, *v);
+    glAttachShader(p, *f);
+    glLinkProgram(p);
+    glDeleteShader(*v);
+    glDeleteShader(*f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        glDeleteProgram(p);
+        return Error(std::string("shader ") + what + " does not link: " + log);
+    }
+    return p;
+}
+
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    uint32_t rgba;
+    float uv[2];
+};
+static_assert(sizeof(PackedVertex) == 36);
+
+}  // namespace
+
+struct GLRenderBackend::GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    ~GpuMesh() {
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteVertexArrays(1, &vao);
+    }
+};
+
+struct GLRenderBackend::GpuTexture {
+    std::weak_ptr<const Texture> owner;
+    uint64_t version = 0;
+    GLuint id = 0;
+    ~GpuTexture() { glDeleteTextures(1, &id); }
+};
+
+struct GLRenderBackend::Programs {
+    GLuint mesh = 0, sky = 0, line = 0, overlay = 0;
+    struct {
+        GLint viewProj, color, lit, vertexColor, textured, texture, ambient, sunDirection, sunColor,
+            lightCount, lightPosition, lightColor, lightDirection, cameraPosition, fogMode,
+            fogColor, fogParams;
+    } m{};
+    struct {
+        GLint inverseViewProj, cameraPosition, top, horizon, ground;
+    } s{};
+    GLint lineViewProj = -1;
+    GLint overlayScreen = -1, overlayTexture = -1;
+    ~Programs() {
+        glDeleteProgram(mesh);
+        glDeleteProgram(sky);
+        glDeleteProgram(line);
+        glDeleteProgram(overlay);
+    }
+};
+
+GLRenderBackend::GLRenderBackend(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+GLRenderBackend::~GLRenderBackend() {
+    Shutdown();
+}
+
+Result<void> GLRenderBackend::Init() {
+    if (ready_) return {};
+    if (epoxy_gl_version() < 33)
+        return Error("OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+                     std::to_string(epoxy_gl_version() % 10) +
+                     " is too old; the renderer needs 3.3 core (install libgl1-mesa-dri)");
+    auto programs = std::make_unique<Programs>();
+    auto mesh = Link(kMeshVertex, kMeshFragment, "mesh");
+    auto sky = Link(kSkyVertex, kSkyFragment, "sky");
+    auto line = Link(kLineVertex, kLineFragment, "line");
+    auto overlay = Link(kOverlayVertex, kOverlayFragment, "overlay");
+    for (auto* r : {&mesh, &sky, &line, &overlay})
+        if (!*r) return Error(r->error());
+    programs->mesh = *mesh;
+    programs->sky = *sky;
+    programs->line = *line;
+    programs->overlay = *overlay;
+    auto& m = programs->m;
+    const GLuint mp = programs->mesh;
+    m.viewProj = glGetUniformLocation(mp, "uViewProj");
+    m.color = glGetUniformLocation(mp, "uColor");
+    m.lit = glGetUniformLocation(mp, "uLit");
+    m.vertexColor = glGetUniformLocation(mp, "uVertexColor");
+    m.textured = glGetUniformLocation(mp, "uTextured");
+    m.texture = glGetUniformLocation(mp, "uTexture");
+    m.ambient = glGetUniformLocation(mp, "uAmbient");
+    m.sunDirection = glGetUniformLocation(mp, "uSunDirection");
+    m.sunColor = glGetUniformLocation(mp, "uSunColor");
+    m.lightCount = glGetUniformLocation(mp, "uLightCount");
+    m.lightPosition = glGetUniformLocation(mp, "uLightPosition");
+    m.lightColor = glGetUniformLocation(mp, "uLightColor");
+    m.lightDirection = glGetUniformLocation(mp, "uLightDirection");
+    m.cameraPosition = glGetUniformLocation(mp, "uCameraPosition");
+    m.fogMode = glGetUniformLocation(mp, "uFogMode");
+    m.fogColor = glGetUniformLocation(mp, "uFogColor");
+    m.fogParams = glGetUniformLocation(mp, "uFogParams");
+    auto& s = programs->s;
+    s.inverseViewProj = glGetUniformLocation(programs->sky, "uInverseViewProj");
+    s.cameraPosition = glGetUniformLocation(programs->sky, "uCameraPosition");
+    s.top = glGetUniformLocation(programs->sky, "uTop");
+    s.horizon = glGetUniformLocation(programs->sky, "uHorizon");
+    s.ground = glGetUniformLocation(programs->sky, "uGround");
+    programs->lineViewProj = glGetUniformLocation(programs->line, "uViewProj");
+    programs->overlayScreen = glGetUniformLocation(programs->overlay, "uScreen");
+    programs->overlayTexture = glGetUniformLocation(programs->overlay, "uTexture");
+    programs_ = std::move(programs);
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &skyVao_);
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, rgba)));
+
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayBuffer_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, rgba)));
+    glBindVertexArray(0);
+
+    const uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR)
+        return Error("OpenGL error " + std::to_string(err) + " while setting up the renderer");
+    ready_ = true;
+    return {};
+}
+
+void GLRenderBackend::Shutdown() {
+    if (!ready_) return;
+    meshes_.clear();
+    textures_.clear();
+    programs_.reset();
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &lineBuffer_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &overlayBuffer_);
+    glDeleteVertexArrays(1, &overlayVao_);
+    glDeleteTextures(1, &whiteTexture_);
+    ready_ = false;
+}
+
+GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const MeshPtr& mesh) {
+    auto& slot = meshes_[mesh.get()];
+    // The address may belong to a mesh that died and a new one took its place.
+    if (slot && (slot->owner.expired() || slot->owner.lock() != mesh)) slot.reset();
+    if (slot && slot->version == mesh->version()) return slot.get();
+    if (!mesh->IsValid()) {
+        if (!slot) Log::Error("renderer: mesh '{}' has mismatched arrays; not drawn", mesh->name);
+        return nullptr;
+    }
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ibo);
+        glBindVertexArray(slot->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                              reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex),
+                              reinterpret_cast<void*>(offsetof(PackedVertex, rgba)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                              reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribDivisor(4 + i, 1);
+        }
+    }
+    slot->owner = mesh;
+    slot->version = mesh->version();
+    std::vector<PackedVertex> packed(mesh->positions.size());
+    for (size_t i = 0; i < packed.size(); ++i) {
+        PackedVertex& v = packed[i];
+        const Vector3& p = mesh->positions[i];
+        const Vector3 n = mesh->normals.empty() ? Vector3(0, 1, 0) : mesh->normals[i];
+        const Vector2 uv = mesh->uvs.empty() ? Vector2(0.0f) : mesh->uvs[i];
+        v = {{p.x, p.y, p.z},
+             {n.x, n.y, n.z},
+             mesh->colors.empty() ? 0xFFFFFFFFu : mesh->colors[i].ToRGBA8(),
+             {uv.x, uv.y}};
+    }
+    glBindVertexArray(slot->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
+                 packed.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    slot->indexCount = static_cast<GLsizei>(mesh->indices.size());
+    return slot.get();
+}
+
+uint32_t GLRenderBackend::TextureId(const std::shared_ptr<const Texture>& tex) {
+    if (!tex || tex->width() <= 0 || tex->height() <= 0) return whiteTexture_;
+    auto& slot = textures_[tex.get()];
+    if (slot && (slot->owner.expired() || slot->owner.lock() != tex)) slot.reset();
+    if (slot && slot->version == tex->version()) return slot->id;
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        glGenTextures(1, &slot->id);
+    }
+    slot->owner = tex;
+    slot->version = tex->version();
+    glBindTexture(GL_TEXTURE_2D, slot->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, tex->pixels().data());
+    const bool linear = tex->filter == Texture::Filter::Linear;
+    const bool repeat = tex->wrap == Texture::Wrap::Repeat;
+    // Tiled surface textures get mipmaps; UI pictures and glyphs are drawn near 1:1.
+    if (linear && repeat) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    linear ? (repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return slot->id;
+}
+
+void GLRenderBackend::Sweep() {
+    for (auto it = meshes_.begin(); it != meshes_.end();)
+        it = it->second->owner.expired() ? meshes_.erase(it) : std::next(it);
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second->owner.expired() ? textures_.erase(it) : std::next(it);
+}
+
+void GLRenderBackend::Render(const FramePlan& plan, const Overlay& overlay, FrameStats& stats) {
+    if (!ready_) return;
+    Draw(plan, overlay, stats);
+    if (hooks_.present) hooks_.present();
+    // Meshes and textures nobody holds any more are freed every few seconds.
+    if (++frame_ % 240 == 0) Sweep();
+}
+
+Result<void> GLRenderBackend::Capture(const FramePlan& plan, const Overlay& overlay,
+                                      std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!ready_) return Error("the OpenGL renderer is not running");
+    FrameStats scratch;
+    Draw(plan, overlay, scratch);
+    glFinish();
+    width = width_;
+    height = height_;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR)
+        return Error("reading the back buffer failed with OpenGL error " + std::to_string(err));
+    const size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                    bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row);
+    return {};
+}
+
+void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameStats& stats) {
+    width_ = height_ = 0;
+    if (hooks_.drawableSize) hooks_.drawableSize(width_, height_);
+    if (width_ <= 0 || height_ <= 0) return;
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // One upload of every instance matrix of the frame; draws point into it.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = plan.instances.size() * sizeof(Matrix4);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    if (bytes > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.instances.data());
+
+    for (const CameraView& view : plan.cameras) DrawCamera(plan, view);
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    const int overlayDraws = DrawOverlay(overlay);
+    stats.overlayDrawCalls = overlayDraws;
+    stats.drawCalls += overlayDraws;
+    for (const OverlayRun& run : overlay.runs()) stats.triangles += run.vertexCount / 3;
+    glBindVertexArray(0);
+}
+
+void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) {
+    const GLint x = static_cast<GLint>(view.pixelRect.x), y = static_cast<GLint>(view.pixelRect.y);
+    const GLsizei w = static_cast<GLsizei>(view.pixelRect.width);
+    const GLsizei h = static_cast<GLsizei>(view.pixelRect.height);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    switch (view.clearFlags) {
+        case CameraClearFlags::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(plan, view);
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    // The engine is left-handed: seen from the front, faces wind clockwise.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    const Programs& p = *programs_;
+    glUseProgram(p.mesh);
+    glUniformMatrix4fv(p.m.viewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
+    const RenderSettings& rs = plan.settings;
+    glUniform3f(p.m.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    const Vector3 sunDir = plan.hasSun ? plan.sunDirection : Vector3(0, -1, 0);
+    const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
+    glUniform3f(p.m.sunDirection, sunDir.x, sunDir.y, sunDir.z);
+    glUniform3f(p.m.sunColor, sun.r, sun.g, sun.b);
+    glUniform3f(p.m.cameraPosition, view.position.x, view.position.y, view.position.z);
+    glUniform1i(p.m.fogMode, rs.fog ? (rs.fogMode == FogMode::Linear ? 1 : 2) : 0);
+    glUniform3f(p.m.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform3f(p.m.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+    glUniform1i(p.m.texture, 0);
+    float pos[16] = {}, col[16] = {}, dir[16] = {};
+    const uint32_t n = std::min<uint32_t>(view.lightCount, 4);
+    for (uint32_t i = 0; i < n; ++i) {
+        const PlannedLight& l = plan.lights[view.firstLight + i];
+        const float pv[4] = {l.position.x, l.position.y, l.position.z, l.range};
+        const float cv[4] = {l.color.r, l.color.g, l.color.b, 1.0f};
+        const float dv[4] = {l.direction.x, l.direction.y, l.direction.z, l.cosHalfAngle};
+        std::memcpy(pos + 4 * i, pv, sizeof pv);
+        std::memcpy(col + 4 * i, cv, sizeof cv);
+        std::memcpy(dir + 4 * i, dv, sizeof dv);
+    }
+    glUniform1i(p.m.lightCount, static_cast<GLint>(n));
+    glUniform4fv(p.m.lightPosition, 4, pos);
+    glUniform4fv(p.m.lightColor, 4, col);
+    glUniform4fv(p.m.lightDirection, 4, dir);
+
+    DrawItems(plan, view, view.firstItem, view.itemCount, false);
+    if (view.transparentCount > 0) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawItems(plan, view, view.firstTransparent, view.transparentCount, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    DrawLines(plan, view);
+}
+
+void GLRenderBackend::DrawSky(const FramePlan& plan, const CameraView& view) {
+    const Programs& p = *programs_;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(p.sky);
+    // The sky only needs directions: drop the translation for precision far out.
+    Matrix4 rotationOnly = view.view;
+    rotationOnly[3] = Vector4(0, 0, 0, 1);
+    const Matrix4 inv = glm::inverse(view.projection * rotationOnly);
+    glUniformMatrix4fv(p.s.inverseViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniform3f(p.s.cameraPosition, 0, 0, 0);
+    const RenderSettings& rs = plan.settings;
+    glUniform3f(p.s.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
+    glUniform3f(p.s.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
+    glUniform3f(p.s.ground, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderBackend::DrawItems(const FramePlan& plan, const CameraView& /*view*/, uint32_t first,
+                                uint32_t count, bool /*transparent*/) {
+    const Programs& p = *programs_;
+    const Material* current = nullptr;
+    for (uint32_t k = first; k < first + count; ++k) {
+        const DrawItem& item = plan.items[k];
+        GpuMesh* gpu = Upload(item.mesh);
+        if (!gpu || gpu->indexCount == 0 || !item.material) continue;
+        const Material& m = *item.material;
+        if (&m != current) {
+            current = &m;
+            glUniform4f(p.m.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform1i(p.m.lit, m.lit ? 1 : 0);
+            glUniform1i(p.m.vertexColor, m.vertexColors ? 1 : 0);
+            glUniform1i(p.m.textured, m.texture ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
+        }
+        glBindVertexArray(gpu->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const size_t base = static_cast<size_t>(item.firstInstance) * sizeof(Matrix4);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                  reinterpret_cast<void*>(base + c * sizeof(Vector4)));
+        if (item.instanceCount == 1)
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(item.instanceCount));
+    }
+}
+
+void GLRenderBackend::DrawLines(const FramePlan& plan, const CameraView& view) {
+    if (view.lineVertexCount == 0) return;
+    const Programs& p = *programs_;
+    glUseProgram(p.line);
+    glUniformMatrix4fv(p.lineViewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    const size_t bytes = view.lineVertexCount * sizeof(LineVertex);
+    if (bytes > lineCapacity_) {
+        lineCapacity_ = std::max(bytes, lineCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                    plan.lineVertices.data() + view.firstLineVertex);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(view.lineVertexCount));
+    glDisable(GL_BLEND);
+}
+
+int GLRenderBackend::DrawOverlay(const Overlay& overlay) {
+    if (overlay.empty()) return 0;
+    const Programs& p = *programs_;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(p.overlay);
+    glUniform2f(p.overlayScreen, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(p.overlayTexture, 0);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
+    const size_t bytes = overlay.vertices().size() * sizeof(OverlayVertex);
+    if (bytes > overlayCapacity_) {
+        overlayCapacity_ = std::max(bytes, overlayCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), overlay.vertices().data());
+    glActiveTexture(GL_TEXTURE0);
+    int draws = 0;
+    for (const OverlayRun& run : overlay.runs()) {
+        if (run.vertexCount == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, TextureId(run.texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
+                     static_cast<GLsizei>(run.vertexCount));
+        ++draws;
+    }
+    glDisable(GL_BLEND);
+    return draws;
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/window/WindowSubsystem.h"
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+// Touch ids 0.. for real fingers start above the emulated mouse touch.
+constexpr int kMouseTouchId = 0;
+}  // namespace
+
+WindowSubsystem::WindowSubsystem(Engine& engine, std::unique_ptr<Window> window)
+    : engine_(engine), window_(std::move(window)) {}
+
+WindowSubsystem::~WindowSubsystem() = default;
+
+void WindowSubsystem::BeginFrame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(&e);
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
+    window_->ApplyCursor(Screen::lockState(), Screen::cursorVisible());
+}
+
+void WindowSubsystem::UpdatePause() {
+    engine_.platform().NotifyPause(!focused_ || minimized_);
+}
+
+int WindowSubsystem::FingerSlot(int64_t sdlFinger, bool allocate) {
+    auto it = fingers_.find(sdlFinger);
+    if (it != fingers_.end()) return it->second;
+    if (!allocate) return -1;
+    int id = kMouseTouchId + 1;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const auto& [k, v] : fingers_)
+            if (v == id) taken = true;
+        if (!taken) break;
+    }
+    fingers_[sdlFinger] = id;
+    return id;
+}
+
+void WindowSubsystem::HandleEvent(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    InputSubsystem& input = engine_.Get<InputSubsystem>();
+    const bool cursorFree = Screen::lockState() != CursorLockMode::Locked;
+    switch (e.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            engine_.Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != window_->id()) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    input.Feed(RawInputEvent::FocusLost());
+                    mouseTouchDown_ = false;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closeRequested_ = true;
+                    engine_.Quit();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                (key == SDLK_F11 ||
+                 ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))) {
+                window_->SetFullscreen(!window_->fullscreen());
+                break;
+            }
+            if (e.key.repeat) break;
+            const char* name = SDL_GetKeyName(key);
+            if (!name || !*name) break;
+            input.Feed(e.type == SDL_KEYDOWN ? RawInputEvent::KeyDown(name)
+                                             : RawInputEvent::KeyUp(name));
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger reports itself
+            input.Feed(RawInputEvent::MouseMove(
+                static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)));
+            if (mouseTouchDown_)
+                input.Feed(RawInputEvent::Touch(kMouseTouchId, RawTouchPhase::Moved,
+                                                static_cast<float>(e.motion.x),
+                                                static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
+            if (button < 0) break;
+            input.Feed(RawInputEvent::MouseButton(button, down));
+            // While the cursor is free the left button also plays one finger.
+            if (button == 0 && (cursorFree || !down) && down != mouseTouchDown_) {
+                mouseTouchDown_ = down;
+                input.Feed(RawInputEvent::Touch(
+                    kMouseTouchId, down ? RawTouchPhase::Began : RawTouchPhase::Ended,
+                    static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            float dy = static_cast<float>(e.wheel.y), dx = static_cast<float>(e.wheel.x);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                dy = -dy;
+                dx = -dx;
+            }
+            input.Feed(RawInputEvent::Wheel(dy, dx));
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const bool began = e.type == SDL_FINGERDOWN;
+            const int id = FingerSlot(static_cast<int64_t>(e.tfinger.fingerId), began);
+            if (id < 0) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(static_cast<SDL_Window*>(window_->handle()), &w, &h);
+            const RawTouchPhase phase = began                        ? RawTouchPhase::Began
+                                        : e.type == SDL_FINGERMOTION ? RawTouchPhase::Moved
+                                                                     : RawTouchPhase::Ended;
+            input.Feed(RawInputEvent::Touch(id, phase, e.tfinger.x * static_cast<float>(w),
+                                            e.tfinger.y * static_cast<float>(h)));
+            if (phase == RawTouchPhase::Ended)
+                fingers_.erase(static_cast<int64_t>(e.tfinger.fingerId));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// WindowSubsystem: the window's side of every frame. Drains the SDL events into
+// the input model (keys, mouse, wheel, touches, with one emulated touch from the
+// mouse while the cursor is free), keeps Screen's size current, applies the
+// cursor lock, reports focus loss and minimising as app pause, toggles full
+// screen (F11, Alt+Enter) and asks the engine to quit when the window closes.
+// Add it first, before the input subsystem.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "engine/core/Subsystem.h"
+#include "engine/window/Window.h"
+
+namespace engine {
+
+class Engine;
+
+class WindowSubsystem final : public Subsystem {
+public:
+    WindowSubsystem(Engine& engine, std::unique_ptr<Window> window);
+    ~WindowSubsystem() override;
+
+    Window& window() { return *window_; }
+    bool closeRequested() const { return closeRequested_; }
+
+    void BeginFrame() override;
+
+private:
+    void HandleEvent(const void* sdlEvent);
+    int FingerSlot(int64_t sdlFinger, bool allocate);
+    void UpdatePause();
+
+    Engine& engine_;
+    std::unique_ptr<Window> window_;
+    bool closeRequested_ = false;
+    bool focused_ = true;
+    bool minimized_ = false;
+    bool mouseTouchDown_ = false;
+    std::map<int64_t, int> fingers_;  // SDL finger id -> small touch id
+};
+
+}  // namespace engine
