@@ -1,0 +1,10 @@
+#include "content/level/SoundLibrary.h"
+
+namespace content {
+
+const GameSounds& SoundLibrary::Get() {
+    static const GameSounds sounds;
+    return sounds;
+}
+
+}  // namespace content
