@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CoreFixture.h"
+#include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PersistableSO.h"
@@ -26,6 +27,7 @@ protected:
              [this](engine::Scene& s) {
                  auto& services = s.Create("Services");
                  services.AddComponent<EventManager>();
+                 services.AddComponent<AudioManager>();
                  auto& p = services.AddComponent<PersistableSO>();
                  p.persisterName = "ridgeline";
                  p.levelStatus = firstData;
@@ -36,6 +38,7 @@ protected:
              [this](engine::Scene& s) {
                  auto& copy = s.Create("MenuServices");
                  copy.AddComponent<EventManager>();
+                 copy.AddComponent<AudioManager>();
                  auto& p = copy.AddComponent<PersistableSO>();
                  p.persisterName = "ridgeline";
                  p.levelStatus = copyData;
@@ -48,14 +51,16 @@ protected:
     std::shared_ptr<GameData> copyData = std::make_shared<GameData>(GameData::Authored());
 };
 
-TEST_F(LifetimeTest, LaterCopiesOfHubAndPersisterRemoveThemselves) {
+TEST_F(LifetimeTest, LaterCopiesOfHubPersisterAndAudioManagerRemoveThemselves) {
     WriteProgress(dir / "ridgeline_0.pso", R"({"MaxPigs":6})");
     eng.scenes().LoadScene(0);
     Frames(2);
     EventManager* hub = EventManager::Instance.Get();
     PersistableSO* persister = PersistableSO::Instance.Get();
+    AudioManager* audio = AudioManager::instance.Get();
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(persister, nullptr);
+    ASSERT_NE(audio, nullptr);
     EXPECT_EQ(firstData->MaxPigs, 6);
 
     std::vector<std::string> heard;
@@ -70,6 +75,7 @@ TEST_F(LifetimeTest, LaterCopiesOfHubAndPersisterRemoveThemselves) {
     ASSERT_EQ(eng.scenes().activeSceneName(), "Menu");
     EXPECT_EQ(EventManager::Instance.Get(), hub);
     EXPECT_EQ(PersistableSO::Instance.Get(), persister);
+    EXPECT_EQ(AudioManager::instance.Get(), audio);
     EXPECT_EQ(copyData->MaxPigs, 2) << "the copy neither loads";
     EXPECT_EQ(firstData->MaxPigs, 6) << "and nothing reloads later";
 
@@ -77,6 +83,7 @@ TEST_F(LifetimeTest, LaterCopiesOfHubAndPersisterRemoveThemselves) {
     ASSERT_NE(copy, nullptr) << "only the components go";
     EXPECT_EQ(copy->GetComponent<EventManager>(), nullptr);
     EXPECT_EQ(copy->GetComponent<PersistableSO>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<AudioManager>(), nullptr);
     EXPECT_NE(copy->GetComponent<Listener>(), nullptr);
 
     hub->OnPigShoot.Invoke();
