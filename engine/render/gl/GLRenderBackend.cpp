@@ -16,6 +16,8 @@ namespace {
 // all a phone build needs.
 constexpr const char* kPreamble = "#version 330 core\nprecision highp float;\n";
 
+// Lighting and fog are worked out per vertex: on a software rasteriser the
+// fragment stage is what costs, and the terrain is finely enough divided.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,34 +28,9 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    // mat3(model) is exact for rotations and uniform scale; the small error under
-    // non-uniform scale is cheaper than an inverse per vertex.
-    vNormal = mat3(model) * aNormal;
-    vColor = aColor;
-    vUv = aUv;
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-out vec4 outColor;
 uniform vec4 uColor;
 uniform int uLit;
 uniform int uVertexColor;
-uniform int uTextured;
-uniform sampler2D uTexture;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -63,19 +40,24 @@ uniform vec4 uLightColor[4];
 uniform vec4 uLightDirection[4];  // xyz, cosine of the half cone (-1: point)
 uniform vec3 uCameraPosition;
 uniform int uFogMode;             // 0 off, 1 linear, 2 exponential
-uniform vec3 uFogColor;
 uniform vec3 uFogParams;          // start, end, density
+out vec4 vColor;
+out vec2 vUv;
+out float vFog;                   // 1: no fog
 void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vec4 albedo = uColor;
-    if (uVertexColor != 0) albedo *= vColor;
-    if (uTextured != 0) albedo *= texture(uTexture, vUv);
-    vec3 rgb = albedo.rgb;
+    if (uVertexColor != 0) albedo *= aColor;
+    vec3 light = vec3(1.0);
     if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+        // mat3(model) is exact for rotations and uniform scale; the small error under
+        // non-uniform scale is cheaper than an inverse per vertex.
+        vec3 n = normalize(mat3(model) * aNormal);
+        light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
         for (int i = 0; i < 4; ++i) {
             if (i >= uLightCount) break;
-            vec3 toLight = uLightPosition[i].xyz - vWorld;
+            vec3 toLight = uLightPosition[i].xyz - world.xyz;
             float d = length(toLight);
             vec3 l = toLight / max(d, 1e-4);
             float x = clamp(d / uLightPosition[i].w, 0.0, 1.0);
@@ -86,15 +68,31 @@ void main() {
             }
             light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade;
         }
-        rgb *= light;
     }
+    vColor = vec4(albedo.rgb * light, albedo.a);
+    vFog = 1.0;
     if (uFogMode != 0) {
-        float dist = length(vWorld - uCameraPosition);
-        float f = uFogMode == 1 ? clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0)
-                                : exp(-uFogParams.z * dist);
-        rgb = mix(uFogColor, rgb, f);
+        float dist = length(world.xyz - uCameraPosition);
+        vFog = uFogMode == 1 ? clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0)
+                             : exp(-uFogParams.z * dist);
     }
-    outColor = vec4(rgb, albedo.a);
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+out vec4 outColor;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+void main() {
+    vec4 c = vColor;
+    if (uTextured != 0) c *= texture(uTexture, vUv);
+    outColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
 }
 )";
 
