@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/gui/GuiDrawList.h"
 #include "engine/render/Font.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
@@ -45,7 +47,93 @@ void AddRadial(const UIDrawCommand& c, Overlay& overlay) {
     }
 }
 
+// Breaks text at spaces so that no line is wider than `width` (a single long
+// word stays whole). `out` is reused.
+void WrapWords(std::string_view text, float size, float width, std::string& out) {
+    out.clear();
+    Font* font = Font::Default();
+    if (!font) return;
+    size_t lineStart = 0;
+    size_t i = 0;
+    while (i <= text.size()) {
+        size_t end = text.find_first_of(" \n", i);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(i, end - i);
+        const std::string_view candidate = std::string_view(out).substr(lineStart);
+        std::string trial(candidate);
+        if (!trial.empty()) trial += ' ';
+        trial += word;
+        if (!candidate.empty() && font->Measure(trial, size).x > width) {
+            out += '\n';
+            lineStart = out.size();
+        } else if (!candidate.empty()) {
+            out += ' ';
+        }
+        out += word;
+        if (end < text.size() && text[end] == '\n') {
+            out += '\n';
+            lineStart = out.size();
+        }
+        i = end + 1;
+    }
+}
+
+Rect Flip(const Rect& r, float screenHeight) {
+    return {r.x, screenHeight - r.y - r.height, r.width, r.height};
+}
+
 }  // namespace
+
+void OverlayBuilder::AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay) {
+    std::string wrapped;
+    for (const GuiDrawCommand& c : list.commands()) {
+        const Rect r = Flip(c.rect, screenHeight);
+        if (c.kind == GuiDrawCommand::Kind::Texture) {
+            const Texture* t = c.texture.texture.get();
+            if (!t || t->width() <= 0 || t->height() <= 0 || r.width <= 0 || r.height <= 0)
+                continue;
+            const float texAspect =
+                static_cast<float>(t->width()) / static_cast<float>(t->height());
+            const float boxAspect = r.width / r.height;
+            Rect dst = r, uv{0, 0, 1, 1};
+            if (c.scaleMode == ScaleMode::ScaleToFit) {
+                // Letterbox: the whole picture, centred, aspect kept.
+                if (texAspect > boxAspect) {
+                    dst.height = r.width / texAspect;
+                    dst.y = r.y + (r.height - dst.height) * 0.5f;
+                } else {
+                    dst.width = r.height * texAspect;
+                    dst.x = r.x + (r.width - dst.width) * 0.5f;
+                }
+            } else if (c.scaleMode == ScaleMode::ScaleAndCrop) {
+                // Fill the box, cutting the picture's overhang evenly.
+                if (texAspect > boxAspect) {
+                    uv.width = boxAspect / texAspect;
+                    uv.x = (1.0f - uv.width) * 0.5f;
+                } else {
+                    uv.height = texAspect / boxAspect;
+                    uv.y = (1.0f - uv.height) * 0.5f;
+                }
+            }
+            overlay.AddImage(dst, c.texture.texture, c.color, uv);
+            continue;
+        }
+        if (c.kind == GuiDrawCommand::Kind::Box || c.kind == GuiDrawCommand::Kind::Button) {
+            if (c.texture)
+                overlay.AddImage(r, c.texture.texture, c.backgroundColor);
+            else
+                overlay.AddRect(r, c.backgroundColor);
+        }
+        std::string_view text = list.TextOf(c);
+        if (text.empty()) continue;
+        const float size = c.fontSize > 0 ? static_cast<float>(c.fontSize) : kDefaultGuiFontSize;
+        if (c.wordWrap) {
+            WrapWords(text, size, r.width, wrapped);
+            text = wrapped;
+        }
+        overlay.AddText(text, r, size, c.color, c.alignment);
+    }
+}
 
 float OverlayBuilder::BestFitSize(const char* text, size_t length, float boxWidth, float boxHeight,
                                   float minSize, float maxSize) {

@@ -8,11 +8,16 @@ namespace engine {
 
 class Overlay;
 class UIDrawList;
+class GuiDrawList;
 
 class OverlayBuilder {
 public:
     // Screen pixels, origin lower-left.
     static void AddUi(const UIDrawList& list, Overlay& overlay);
+    // GUI pixels (origin top-left, y down) flipped with the screen height.
+    static void AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay);
+    // Default size of GUI text that asks for none, pixels.
+    static constexpr float kDefaultGuiFontSize = 14.0f;
     // Largest whole size in [minSize, maxSize] whose text fits the box (minSize if none does).
     static float BestFitSize(const char* text, std::size_t length, float boxWidth, float boxHeight,
                              float minSize, float maxSize);

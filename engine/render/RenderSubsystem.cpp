@@ -3,6 +3,8 @@
 #include <stb_image_write.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/gui/GuiSubsystem.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OverlayBuilder.h"
 #include "engine/ui/UISystem.h"
@@ -48,6 +50,8 @@ void RenderSubsystem::ComposeOverlay() {
     composed_.Clear();
     if (const UISystem* ui = engine_.Find<UISystem>())
         OverlayBuilder::AddUi(ui->drawList(), composed_);
+    if (const GuiSubsystem* gui = engine_.Find<GuiSubsystem>())
+        OverlayBuilder::AddGui(gui->drawList(), static_cast<float>(Screen::height()), composed_);
     composed_.Append(overlay_);
 }
 

@@ -3,8 +3,11 @@
 
 #include <stb/stb_image_write.h>
 
+#include "engine/gui/GuiDrawList.h"
 #include "engine/render/Font.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/OverlayBuilder.h"
+#include "engine/ui/UIDrawList.h"
 
 using namespace engine;
 
@@ -82,4 +85,59 @@ TEST(OverlayTest, TexturesDecodeAndRefuseGarbage) {
     EXPECT_FALSE(bad.ok());
     EXPECT_NE(bad.error().find("junk"), std::string::npos);
     EXPECT_FALSE(Texture::Load("/nonexistent/tex.png").ok());
+}
+
+TEST(OverlayTest, GuiCommandsFlipToScreenPixelsAndWrap) {
+    GuiDrawList list;
+    GuiDrawCommand& box = list.Add("");
+    box.kind = GuiDrawCommand::Kind::Box;
+    box.rect = {10, 20, 100, 50};  // top-left origin
+    box.backgroundColor = Color::Black();
+    GuiDrawCommand& label = list.Add("one two three four five six");
+    label.kind = GuiDrawCommand::Kind::Label;
+    label.rect = {0, 0, 90, 200};
+    label.wordWrap = true;
+    label.color = Color::White();
+    Overlay o;
+    OverlayBuilder::AddGui(list, 600.0f, o);
+    ASSERT_GE(o.runs().size(), 2u);
+    // The box's quad spans y 530..580 in a 600 px high screen.
+    float lo = 1e9f, hi = -1e9f;
+    for (uint32_t i = 0; i < o.runs()[0].vertexCount; ++i) {
+        lo = std::min(lo, o.vertices()[i].position.y);
+        hi = std::max(hi, o.vertices()[i].position.y);
+    }
+    EXPECT_FLOAT_EQ(lo, 530.0f);
+    EXPECT_FLOAT_EQ(hi, 580.0f);
+    // Wrapped text stays inside its 90 px (one line would be twice as wide).
+    float maxX = 0, minY = 1e9f;
+    for (size_t i = o.runs()[1].firstVertex; i < o.vertices().size(); ++i) {
+        maxX = std::max(maxX, o.vertices()[i].position.x);
+        minY = std::min(minY, o.vertices()[i].position.y);
+    }
+    EXPECT_LE(maxX, 92.0f);
+    EXPECT_LT(minY, 600.0f - 1.5f * OverlayBuilder::kDefaultGuiFontSize) << "at least two lines";
+}
+
+TEST(OverlayTest, RadialFillCoversThatShareOfTheRectangle) {
+    UIDrawList list;
+    UIDrawCommand& c = list.Add();
+    c.kind = UIDrawCommand::Kind::Image;
+    c.rect = {0, 0, 100, 100};
+    c.color = Color::White();
+    c.radial = true;
+    c.radialFill = 0.25f;
+    Overlay o;
+    OverlayBuilder::AddUi(list, o);
+    double area = 0;
+    for (size_t i = 0; i + 2 < o.vertices().size(); i += 3) {
+        const Vector2 a = o.vertices()[i].position, b = o.vertices()[i + 1].position,
+                      d = o.vertices()[i + 2].position;
+        area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(o.vertices()[i + k].position.x, -1e-3f);
+            EXPECT_LE(o.vertices()[i + k].position.x, 100.001f);
+        }
+    }
+    EXPECT_NEAR(area, 2500.0, 60.0);
 }
