@@ -61,6 +61,7 @@ UISystem::UISystem(Engine& engine) {
     sorted_.reserve(8);
     targets_.reserve(64);
     pointers_.reserve(4);
+    clickedThisFrame_.reserve(4);
 }
 
 void UISystem::Register(Canvas& canvas) {
@@ -146,13 +147,20 @@ void UISystem::Release(Pointer& p, const Vector2& at, bool canceled) {
     if (!s) return;
     s->SetPressed(false);
     if (canceled || !s->interactable || !s->isActiveAndEnabled()) return;
-    if (Raycast(at) == s) s->OnPointerClick();
+    if (Raycast(at) != s) return;
+    // The window lets the left button play a finger too, so one click can arrive as a
+    // mouse and a touch release in the same frame: a control clicks once per frame.
+    if (std::find(clickedThisFrame_.begin(), clickedThisFrame_.end(), s) != clickedThisFrame_.end())
+        return;
+    clickedThisFrame_.push_back(s);
+    s->OnPointerClick();
 }
 
 void UISystem::BeginFrame() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return;
     const InputState& in = engine->Get<InputSubsystem>().state();
+    clickedThisFrame_.clear();
     if (canvases_.empty()) return;
 
     const bool locked = Screen::lockState() == CursorLockMode::Locked;

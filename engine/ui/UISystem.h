@@ -69,6 +69,7 @@ private:
     std::vector<Canvas*> sorted_;
     std::vector<Target> targets_;
     std::vector<Pointer> pointers_;
+    std::vector<Selectable*> clickedThisFrame_;  // compared only, never dereferenced
     Ref<Selectable> hovered_;
     UIDrawList drawList_;
 };

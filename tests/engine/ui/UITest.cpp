@@ -166,6 +166,12 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     Frame();
     Frame();
     EXPECT_EQ(clicks, 1);
+    // The window also plays the left button as a finger: still one click.
+    clicks = 0;
+    script.Click({400, 300}).Tap(9, {400, 300});
+    Frame();
+    Frame();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UITest, TopMostCanvasAndPanelsBlockWhatLiesBelow) {
