@@ -53,7 +53,7 @@ fs::path Platform::DataFolder() const {
 }
 
 fs::path Platform::DefaultDataFolder() {
-    // The XDG spec says a relative XDG_DATA_HOME is to be ignored.
+    // The XDG base-directory rules say a relative XDG_DATA_HOME is to be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return fs::path(xdg) / "ridgeline";
     const char* home = std::getenv("HOME");

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/serialization/NrbfStream.h"
+#include "engine/serialization/BinaryObjectStream.h"
 
 std::filesystem::path ProgressFile::PathFor(const std::filesystem::path& folder,
                                             std::string_view persisterName, std::size_t index) {
@@ -20,7 +20,7 @@ std::filesystem::path ProgressFile::PathFor(const std::filesystem::path& folder,
 engine::Result<std::string> ProgressFile::Read(const std::filesystem::path& path) {
     auto bytes = engine::AtomicFile::Read(path, kMaxFileBytes);
     if (!bytes) return engine::Error(bytes.error());
-    auto text = engine::NrbfStream::ReadString(bytes.value());
+    auto text = engine::BinaryObjectStream::ReadString(bytes.value());
     if (!text) return engine::Error("cannot load \"" + path.string() + "\": " + text.error());
     return text;
 }
@@ -31,6 +31,6 @@ engine::Result<void> ProgressFile::Write(const std::filesystem::path& path, std:
     if (json.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return engine::Error("cannot save \"" + path.string() + "\": the text is " +
                              std::to_string(json.size()) + " bytes, too long for the stream");
-    const std::vector<std::uint8_t> bytes = engine::NrbfStream::WriteString(json);
+    const std::vector<std::uint8_t> bytes = engine::BinaryObjectStream::WriteString(json);
     return engine::AtomicFile::Write(path, std::span<const std::uint8_t>(bytes), options);
 }

@@ -16,7 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/serialization/NrbfStream.h"
+#include "engine/serialization/BinaryObjectStream.h"
 
 namespace coretest {
 
@@ -33,7 +33,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
 
 // A progress file written by hand, independent of the code under test.
 inline void WriteProgress(const std::filesystem::path& path, std::string_view json) {
-    WriteBytes(path, engine::NrbfStream::WriteString(json));
+    WriteBytes(path, engine::BinaryObjectStream::WriteString(json));
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

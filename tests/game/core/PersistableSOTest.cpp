@@ -188,7 +188,7 @@ TEST_P(PersistableSOBadFileTest, StopsTheLoadWithOneLine) {
 }
 
 std::vector<std::uint8_t> Stream(std::string_view json) {
-    return engine::NrbfStream::WriteString(json);
+    return engine::BinaryObjectStream::WriteString(json);
 }
 std::vector<std::uint8_t> WithByte(std::vector<std::uint8_t> bytes, std::size_t at,
                                    std::uint8_t value) {

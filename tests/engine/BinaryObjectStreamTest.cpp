@@ -1,4 +1,4 @@
-#include "engine/serialization/NrbfStream.h"
+#include "engine/serialization/BinaryObjectStream.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using engine::NrbfStream;
+using engine::BinaryObjectStream;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string kGameData = R"({"Levels":[true,false,false],"RemoveAds":false,"MaxPigs":2})";
@@ -20,28 +20,28 @@ Bytes Concat(Bytes head, const std::string& text, Bytes tail) {
     return head;
 }
 
-TEST(NrbfStreamTest, GameDataExampleByteForByte) {
+TEST(BinaryObjectStreamTest, GameDataExampleByteForByte) {
     ASSERT_EQ(kGameData.size(), 59u);
     const Bytes expected =
         Concat({0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00,
                 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x01, 0x00, 0x00, 0x00, 0x3B},
                kGameData, {0x0B});
-    const Bytes written = NrbfStream::WriteString(kGameData);
+    const Bytes written = BinaryObjectStream::WriteString(kGameData);
     EXPECT_EQ(written.size(), 83u);
     EXPECT_EQ(written, expected);
 
-    auto read = NrbfStream::ReadString(expected);
+    auto read = BinaryObjectStream::ReadString(expected);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read.value(), kGameData);
 }
 
-TEST(NrbfStreamTest, LengthCountsUtf8Bytes) {
+TEST(BinaryObjectStreamTest, LengthCountsUtf8Bytes) {
     const std::string text = "{\"name\":\"Jäger 🐗\"}";  // 17 characters, 22 bytes
     ASSERT_EQ(text.size(), 22u);
-    const Bytes written = NrbfStream::WriteString(text);
+    const Bytes written = BinaryObjectStream::WriteString(text);
     EXPECT_EQ(written[22], 22);
     EXPECT_EQ(written.size(), 22u + 1 + 22 + 1);
-    EXPECT_EQ(NrbfStream::ReadString(written).value(), text);
+    EXPECT_EQ(BinaryObjectStream::ReadString(written).value(), text);
 }
 
 struct LengthCase {
@@ -49,24 +49,24 @@ struct LengthCase {
     Bytes encoded;
 };
 
-class NrbfLengthTest : public ::testing::TestWithParam<LengthCase> {};
+class StreamLengthTest : public ::testing::TestWithParam<LengthCase> {};
 
-TEST_P(NrbfLengthTest, PrefixEncodingAndRoundTrip) {
+TEST_P(StreamLengthTest, PrefixEncodingAndRoundTrip) {
     const auto& c = GetParam();
     Bytes prefix;
-    NrbfStream::AppendLength(prefix, c.length);
+    BinaryObjectStream::AppendLength(prefix, c.length);
     EXPECT_EQ(prefix, c.encoded);
     if (c.length > 100000) return;
     const std::string text(c.length, 'x');
-    const Bytes written = NrbfStream::WriteString(text);
+    const Bytes written = BinaryObjectStream::WriteString(text);
     EXPECT_EQ(Bytes(written.begin() + 22, written.begin() + 22 + c.encoded.size()), c.encoded);
     EXPECT_EQ(written.size(), 22 + c.encoded.size() + c.length + 1);
-    auto read = NrbfStream::ReadString(written);
+    auto read = BinaryObjectStream::ReadString(written);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read.value(), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, NrbfLengthTest,
+INSTANTIATE_TEST_SUITE_P(Lengths, StreamLengthTest,
                          ::testing::Values(LengthCase{0, {0x00}}, LengthCase{127, {0x7F}},
                                            LengthCase{128, {0x80, 0x01}},
                                            LengthCase{300, {0xAC, 0x02}},
@@ -82,7 +82,7 @@ struct BadCase {
 };
 
 Bytes Good() {
-    return NrbfStream::WriteString("abc");
+    return BinaryObjectStream::WriteString("abc");
 }  // 22 + 1 + 3 + 1 = 27 bytes
 
 Bytes With(std::size_t at, std::uint8_t value) {
@@ -110,9 +110,9 @@ class NrbfBadStreamTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(NrbfBadStreamTest, RejectedWithMessage) {
     const auto& c = GetParam();
-    auto read = NrbfStream::ReadString(c.bytes);
+    auto read = BinaryObjectStream::ReadString(c.bytes);
     ASSERT_FALSE(read.ok()) << c.name;
-    EXPECT_EQ(read.error().rfind("NRBF stream: ", 0), 0u) << read.error();
+    EXPECT_EQ(read.error().rfind("progress stream: ", 0), 0u) << read.error();
     EXPECT_NE(read.error().find(c.fragment), std::string::npos) << c.name << ": " << read.error();
     EXPECT_EQ(read.error().find('\n'), std::string::npos);
 }
@@ -167,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(NrbfStreamTest, RejectsEncodedSurrogate) {
+TEST(BinaryObjectStreamTest, RejectsEncodedSurrogate) {
     const std::string surrogate = "\xED\xA0\x80";
-    auto read = NrbfStream::ReadString(NrbfStream::WriteString(surrogate));
+    auto read = BinaryObjectStream::ReadString(BinaryObjectStream::WriteString(surrogate));
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error().find("UTF-8"), std::string::npos);
 }

@@ -2,7 +2,7 @@
 // string, that string to the object JSON overwrite of a record shaped like the
 // game's progress. Neither may crash, hang or leak, whatever the bytes.
 
-#include "engine/serialization/NrbfStream.h"
+#include "engine/serialization/BinaryObjectStream.h"
 #include "engine/serialization/ObjectJson.h"
 
 #include <cstddef>
@@ -58,10 +58,10 @@ void Check(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    auto text = engine::NrbfStream::ReadString(bytes);
+    auto text = engine::BinaryObjectStream::ReadString(bytes);
     if (text) {
         // A stream that reads must be exactly what the writer makes of its text.
-        if (engine::NrbfStream::WriteString(text.value()) !=
+        if (engine::BinaryObjectStream::WriteString(text.value()) !=
             std::vector<std::uint8_t>(bytes.begin(), bytes.end()))
             std::abort();
         Check(text.value());

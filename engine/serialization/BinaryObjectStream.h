@@ -1,7 +1,7 @@
 #pragma once
 
 // The progress-file stream: a stream of the binary object serializer's record
-// format ([MS-NRBF]) that holds exactly one object, a string. Only this one
+// format that holds exactly one object, a string. Only this one
 // layout is written and read:
 //
 //   00  int32 1  int32 -1  int32 1  int32 0     serialization header record
@@ -21,7 +21,7 @@
 
 namespace engine {
 
-class NrbfStream {
+class BinaryObjectStream {
 public:
     // Fixed parts of the layout, for tests and tools.
     static constexpr std::uint8_t kHeaderRecord = 0x00;
@@ -35,7 +35,7 @@ public:
     static std::vector<std::uint8_t> WriteString(std::string_view text);
 
     // Checks every record and every length against the bytes present. The
-    // error is one line starting "NRBF stream: " and saying what is wrong
+    // error is one line starting "progress stream: " and saying what is wrong
     // and at which byte offset.
     static Result<std::string> ReadString(std::span<const std::uint8_t> bytes);
 

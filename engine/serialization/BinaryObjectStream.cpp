@@ -1,4 +1,4 @@
-#include "engine/serialization/NrbfStream.h"
+#include "engine/serialization/BinaryObjectStream.h"
 
 #include <cstdio>
 #include <limits>
@@ -27,7 +27,7 @@ std::string Hex(std::uint8_t byte) {
 }
 
 Error Fail(const std::string& what) {
-    return Error("NRBF stream: " + what);
+    return Error("progress stream: " + what);
 }
 
 // Returns the offset of the first byte that is not well-formed UTF-8, or npos.
@@ -64,7 +64,7 @@ std::size_t FindInvalidUtf8(std::span<const std::uint8_t> text) {
 
 }  // namespace
 
-void NrbfStream::AppendLength(std::vector<std::uint8_t>& out, std::uint32_t length) {
+void BinaryObjectStream::AppendLength(std::vector<std::uint8_t>& out, std::uint32_t length) {
     while (length >= 0x80) {
         out.push_back(static_cast<std::uint8_t>(length | 0x80));
         length >>= 7;
@@ -72,9 +72,9 @@ void NrbfStream::AppendLength(std::vector<std::uint8_t>& out, std::uint32_t leng
     out.push_back(static_cast<std::uint8_t>(length));
 }
 
-std::vector<std::uint8_t> NrbfStream::WriteString(std::string_view text) {
+std::vector<std::uint8_t> BinaryObjectStream::WriteString(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw std::length_error("NRBF stream: string longer than 2^31-1 bytes");
+        throw std::length_error("progress stream: string longer than 2^31-1 bytes");
     std::vector<std::uint8_t> out;
     out.reserve(kHeaderSize + 1 + 4 + kMaxLengthBytes + text.size() + 1);
     out.push_back(kHeaderRecord);
@@ -90,7 +90,7 @@ std::vector<std::uint8_t> NrbfStream::WriteString(std::string_view text) {
     return out;
 }
 
-Result<std::string> NrbfStream::ReadString(std::span<const std::uint8_t> bytes) {
+Result<std::string> BinaryObjectStream::ReadString(std::span<const std::uint8_t> bytes) {
     const std::size_t size = bytes.size();
     if (size == 0) return Fail("empty input (0 bytes)");
 
