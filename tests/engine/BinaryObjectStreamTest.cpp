@@ -106,9 +106,9 @@ Bytes WithLength(Bytes prefix, std::size_t textBytes) {
     return b;
 }
 
-class NrbfBadStreamTest : public ::testing::TestWithParam<BadCase> {};
+class BadStreamTest : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(NrbfBadStreamTest, RejectedWithMessage) {
+TEST_P(BadStreamTest, RejectedWithMessage) {
     const auto& c = GetParam();
     auto read = BinaryObjectStream::ReadString(c.bytes);
     ASSERT_FALSE(read.ok()) << c.name;
@@ -118,7 +118,7 @@ TEST_P(NrbfBadStreamTest, RejectedWithMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, NrbfBadStreamTest,
+    Cases, BadStreamTest,
     ::testing::Values(
         BadCase{"empty", {}, "empty"},
         BadCase{"not a header", With(0, 0x06), "record type at offset 0 is 0x06"},
