@@ -204,10 +204,10 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t count
 INSTANTIATE_TEST_SUITE_P(
     Files, PersistableSOBadFileTest,
     ::testing::Values(
-        BadFile{"Empty", {}, "NRBF"},
-        BadFile{"BrokenHeader", WithByte(Stream(R"({"MaxPigs":3})"), 5, 0x00), "NRBF"},
-        BadFile{"RootIsNotAString", WithByte(Stream(R"({"MaxPigs":3})"), 17, 0x05), "NRBF"},
-        BadFile{"Truncated", Cut(Stream(R"({"MaxPigs":3})"), 4), "NRBF"},
+        BadFile{"Empty", {}, "progress stream"},
+        BadFile{"BrokenHeader", WithByte(Stream(R"({"MaxPigs":3})"), 5, 0x00), "progress stream"},
+        BadFile{"RootIsNotAString", WithByte(Stream(R"({"MaxPigs":3})"), 17, 0x05), "progress stream"},
+        BadFile{"Truncated", Cut(Stream(R"({"MaxPigs":3})"), 4), "progress stream"},
         BadFile{"MalformedJson", Stream(R"({"MaxPigs":)"), "ObjectJson"},
         BadFile{"WrongFieldType", Stream(R"({"Levels":[true],"MaxPigs":"five"})"), "MaxPigs"}),
     [](const auto& info) { return std::string(info.param.name); });
