@@ -30,7 +30,10 @@ UIRect::Frame UIRect::ParentFrameOf(const Component& c) {
 
 UIRect::Frame UIRect::ComputeFrame() const {
     if (const Canvas* cv = gameObject().GetComponent<Canvas>()) return CanvasFrame(*cv);
-    const Frame parent = ParentFrameOf(*this);
+    return ComputeFrame(ParentFrameOf(*this));
+}
+
+UIRect::Frame UIRect::ComputeFrame(const Frame& parent) const {
     const Vector2 pMin(parent.local.x, parent.local.y);
     const Vector2 pSize(parent.local.width, parent.local.height);
     const Vector2 aMin = pMin + anchorMin * pSize;
@@ -50,7 +53,10 @@ Rect UIRect::rect() const {
 }
 
 Rect UIRect::worldRect() const {
-    const Frame f = ComputeFrame();
+    return ScreenRect(ComputeFrame());
+}
+
+Rect UIRect::ScreenRect(const Frame& f) {
     Vector2 a = f.origin + f.scale * Vector2(f.local.x, f.local.y);
     Vector2 b = f.origin + f.scale * Vector2(f.local.xMax(), f.local.yMax());
     // A negative scale mirrors; keep the rectangle's size positive.

@@ -61,6 +61,9 @@ public:
         Rect local;
     };
     Frame ComputeFrame() const;
+    // The same inside a known parent frame (no walk up the hierarchy).
+    Frame ComputeFrame(const Frame& parent) const;
+    static Rect ScreenRect(const Frame& f);
 
     // The frame children are placed in when their parent has no UIRect of its own.
     static Frame ParentFrameOf(const Component& c);

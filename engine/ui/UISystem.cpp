@@ -18,6 +18,11 @@ namespace engine {
 namespace {
 constexpr int kMousePointer = -1;
 
+UIRect::Frame CanvasFrameOf(const Canvas& c) {
+    const float s = c.scaleFactor();
+    return {Vector2(0.0f), Vector2(s), c.canvasRect()};
+}
+
 bool Live(const Component* c) {
     return c && c->enabled();
 }
@@ -92,30 +97,35 @@ void UISystem::SortCanvases() {
 
 // --- Pointer events -----------------------------------------------------------
 
-void UISystem::VisitTargets(Transform& t, bool isRoot) {
+void UISystem::VisitTargets(Transform& t, const UIRect::Frame& parent, bool isRoot) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     if (!isRoot && go.GetComponent<Canvas>()) return;  // nested canvases go on their own
+    UIRect::Frame frame = parent;
     if (const UIRect* r = go.GetComponent<UIRect>(); Live(r)) {
+        if (!isRoot) frame = r->ComputeFrame(parent);
         const Image* img = go.GetComponent<Image>();
         const Text* txt = go.GetComponent<Text>();
         Selectable* own = go.GetComponent<Selectable>();
         if ((Live(img) && img->raycastTarget) || (Live(txt) && txt->raycastTarget) || Live(own))
-            targets_.push_back({r, go.GetComponentInParent<Selectable>()});
+            targets_.push_back({UIRect::ScreenRect(frame), go.GetComponentInParent<Selectable>()});
     }
-    for (Transform* child : t.children()) VisitTargets(*child, false);
+    for (Transform* child : t.children()) VisitTargets(*child, frame, false);
 }
 
 void UISystem::CollectTargets() {
     SortCanvases();
     targets_.clear();
-    for (Canvas* c : sorted_) VisitTargets(c->transform(), true);
+    for (Canvas* c : sorted_) VisitTargets(c->transform(), CanvasFrameOf(*c), true);
 }
 
 Selectable* UISystem::Raycast(const Vector2& p) {
     CollectTargets();
-    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
-        if (it->rect->Contains(p)) return it->control;
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+        const Rect& r = it->screenRect;
+        // Inclusive edges: a tap exactly on a button's border still hits it.
+        if (p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax()) return it->control;
+    }
     return nullptr;
 }
 
@@ -205,12 +215,16 @@ void UISystem::BeginFrame() {
 
 // --- Draw list ----------------------------------------------------------------
 
-void UISystem::VisitDraw(Transform& t, int sortOrder, bool isRoot) {
+void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, int sortOrder, bool isRoot) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     if (!isRoot && go.GetComponent<Canvas>()) return;
     const UIRect* r = go.GetComponent<UIRect>();
+    UIRect::Frame frame = parent;
     if (Live(r)) {
+        if (!isRoot) frame = r->ComputeFrame(parent);
+        const Rect screen = UIRect::ScreenRect(frame);
+        // Before the children are laid out: the fill and handle follow the value.
         if (Slider* slider = go.GetComponent<Slider>()) slider->UpdateVisuals();
         const Image* img = go.GetComponent<Image>();
         if (Live(img)) {
@@ -220,7 +234,7 @@ void UISystem::VisitDraw(Transform& t, int sortOrder, bool isRoot) {
                 UIDrawCommand& c = drawList_.Add();
                 c.kind = UIDrawCommand::Kind::Image;
                 c.canvasSortOrder = sortOrder;
-                c.rect = r->worldRect();
+                c.rect = screen;
                 c.texture = img->sprite.texture;
                 c.uv = img->sprite.uv;
                 c.color = img->color;
@@ -246,11 +260,11 @@ void UISystem::VisitDraw(Transform& t, int sortOrder, bool isRoot) {
         }
         const Text* txt = go.GetComponent<Text>();
         if (Live(txt) && !txt->text.empty()) {
-            const float scale = r->screenScale().y;
+            const float scale = frame.scale.y;
             UIDrawCommand& c = drawList_.Add();
             c.kind = UIDrawCommand::Kind::Text;
             c.canvasSortOrder = sortOrder;
-            c.rect = r->worldRect();
+            c.rect = screen;
             c.color = txt->color;
             c.fontSize = static_cast<float>(txt->fontSize) * scale;
             c.alignment = txt->alignment;
@@ -260,13 +274,13 @@ void UISystem::VisitDraw(Transform& t, int sortOrder, bool isRoot) {
             drawList_.SetText(c, txt->text);
         }
     }
-    for (Transform* child : t.children()) VisitDraw(*child, sortOrder, false);
+    for (Transform* child : t.children()) VisitDraw(*child, frame, sortOrder, false);
 }
 
 void UISystem::CollectDrawList() {
     drawList_.Clear();
     SortCanvases();
-    for (Canvas* c : sorted_) VisitDraw(c->transform(), c->sortOrder, true);
+    for (Canvas* c : sorted_) VisitDraw(c->transform(), CanvasFrameOf(*c), c->sortOrder, true);
 }
 
 void UISystem::EndGui() {

@@ -15,6 +15,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRect.h"
 
 namespace engine {
 
@@ -22,7 +23,6 @@ class Canvas;
 class Engine;
 class Selectable;
 class Transform;
-class UIRect;
 
 class UISystem final : public Subsystem {
 public:
@@ -52,14 +52,15 @@ private:
         bool seen = false;
     };
     struct Target {
-        const UIRect* rect;
+        Rect screenRect;
         Selectable* control;  // the control this target belongs to, or null
     };
 
     void SortCanvases();
     void CollectTargets();
-    void VisitTargets(Transform& t, bool isRoot);
-    void VisitDraw(Transform& t, int sortOrder, bool isRoot);
+    // Frames are handed down the hierarchy so each element is laid out once.
+    void VisitTargets(Transform& t, const UIRect::Frame& parent, bool isRoot);
+    void VisitDraw(Transform& t, const UIRect::Frame& parent, int sortOrder, bool isRoot);
     Pointer& PointerFor(int id);
     void Press(Pointer& p, const Vector2& at);
     void Drag(Pointer& p, const Vector2& at);
