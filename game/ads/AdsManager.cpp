@@ -1,0 +1,11 @@
+#include "game/ads/AdsManager.h"
+
+#include "engine/util/Log.h"
+
+void AdsManager::Awake() {
+    Instance = this;
+}
+
+void AdsManager::ShowVideoAdOnTimer(std::string_view placement) {
+    engine::Log::Debug("AdsManager: ShowVideoAdOnTimer {}", placement);
+}

@@ -1,0 +1,11 @@
+#include "game/level/PlayerScript.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/util/Log.h"
+
+void PlayerScript::OnTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().CompareTag("enemy"))
+        engine::Log::Debug("PlayerScript: animal '{}' reached the player",
+                           other.gameObject().name());
+}
