@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "engine/runtime/StandardSubsystems.h"
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -72,8 +74,7 @@ int GameApp::Run() {
     engine::RenderSubsystem* render = nullptr;
     if (options_.headless) {
         engine::Screen::SetSize(width, height);
-        eng.Add(std::make_unique<engine::InputSubsystem>(eng));
-        render = &eng.Add(std::make_unique<engine::RenderSubsystem>(eng));
+        render = &engine::AddStandardSubsystems(eng);
     } else {
         engine::WindowDef def;
         def.width = width;
@@ -86,11 +87,11 @@ int GameApp::Run() {
             return 1;
         }
         auto& ws = eng.Add(std::make_unique<engine::WindowSubsystem>(eng, std::move(*window)));
-        eng.Add(std::make_unique<engine::InputSubsystem>(eng));
         engine::Window* w = &ws.window();
         auto backend = std::make_unique<engine::GLRenderBackend>(engine::GLRenderBackend::Hooks{
             [w] { w->SwapBuffers(); }, [w](int& x, int& y) { w->DrawableSize(x, y); }});
-        render = &eng.Add(std::make_unique<engine::RenderSubsystem>(eng, std::move(backend)));
+        render = &engine::AddStandardSubsystems(
+            eng, {.nullAudio = false, .renderBackend = std::move(backend)});
         if (auto ok = render->Init(); !ok) {
             std::fprintf(stderr, "ridgeline: the renderer cannot start: %s\n", ok.error().c_str());
             return 1;
