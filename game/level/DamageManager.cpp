@@ -1,6 +1,7 @@
 #include "game/level/DamageManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"

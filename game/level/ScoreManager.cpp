@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"

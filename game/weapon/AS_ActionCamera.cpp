@@ -1,5 +1,6 @@
 #include "game/weapon/AS_ActionCamera.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "game/weapon/AS_ActionPreset.h"

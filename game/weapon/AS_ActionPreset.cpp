@@ -1,6 +1,7 @@
 #include "game/weapon/AS_ActionPreset.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "game/weapon/AS_ActionCamera.h"
 
 void AS_ActionPreset::Start() {

@@ -1,5 +1,6 @@
 #include "game/weapon/MuzzleFlash.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 void MuzzleFlash::Start() {

@@ -1,0 +1,21 @@
+#include "game/level/Hit_Head.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/weapon/AS_Bullet.h"
+
+void Hit_Head::Start() {
+    if (!damageManage && RootObject) damageManage = RootObject->GetComponent<DamageManager>();
+}
+
+void Hit_Head::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
+    if (damageManage) {
+        const int damage = static_cast<int>(DamageMult * static_cast<float>(bullet.Damage));
+        const engine::Vector3 push =
+            bullet.transform().forward() * static_cast<float>(bullet.HitForce);
+        const float distance = engine::math::Distance(bullet.pointShoot, hit.point);
+        damageManage->ApplyDamage(damage, push, distance, Suffix);
+    }
+    AddAudio(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
+}
