@@ -21,9 +21,9 @@ public:
     // look across the meadow toward the river and the far hills.
     static constexpr float kPlayerX = -45.0f;
     static constexpr float kPlayerZ = 45.0f;
-    static constexpr float kRiseHeight = 5.5f;
-    static constexpr float kRiseFlatRadius = 7.0f;  // flat top the player stands on
-    static constexpr float kRiseRadius = 34.0f;     // where it meets the meadow
+    static constexpr float kRiseHeight = 6.0f;
+    static constexpr float kRiseFlatRadius = 4.5f;  // flat top the player stands on
+    static constexpr float kRiseRadius = 28.0f;     // where it meets the meadow
     static constexpr float kEyeHeight = 1.7f;
 
     // Animals are dropped this far above the player's height on x = z, |x| <= kSpawnReach.

@@ -39,9 +39,9 @@ MeshPtr Acacia() {
     const Color leaf = Color::Hex(0x56702E), leafDark = Color::Hex(0x435A24);
     b.AddSphere(1.0f, 10, 5,
                 {.transform = At({0.4f, 5.3f, 0.0f}, {3.6f, 0.65f, 3.1f}), .color = leaf});
-    b.AddSphere(1.0f, 9, 5,
+    b.AddSphere(1.0f, 7, 4,
                 {.transform = At({1.8f, 5.0f, 0.8f}, {2.0f, 0.5f, 1.8f}), .color = leafDark});
-    b.AddSphere(1.0f, 9, 5,
+    b.AddSphere(1.0f, 7, 4,
                 {.transform = At({-1.3f, 5.05f, -0.6f}, {2.1f, 0.5f, 1.9f}), .color = leafDark});
     return b.Build("Acacia");
 }
@@ -65,20 +65,20 @@ MeshPtr Broadleaf() {
         0.14f, 2.0f, 6,
         {.transform = At({0.5f, 3.9f, 0}, Vector3(1.0f), math::Euler(0, 0, -35)), .color = kBark});
     const Color leaf = Color::Hex(0x3F6B2B), leafLight = Color::Hex(0x55803A);
-    b.AddSphere(2.3f, 10, 7, {.transform = At({0, 5.4f, 0}, {1.0f, 0.85f, 1.0f}), .color = leaf});
-    b.AddSphere(1.6f, 9, 6, {.transform = At({1.5f, 5.0f, 0.6f}), .color = leafLight});
-    b.AddSphere(1.5f, 9, 6, {.transform = At({-1.2f, 4.9f, -0.9f}), .color = leafLight});
-    b.AddSphere(1.3f, 8, 6, {.transform = At({0.2f, 6.7f, -0.3f}), .color = leaf});
+    b.AddSphere(2.3f, 9, 6, {.transform = At({0, 5.4f, 0}, {1.0f, 0.85f, 1.0f}), .color = leaf});
+    b.AddSphere(1.6f, 7, 5, {.transform = At({1.5f, 5.0f, 0.6f}), .color = leafLight});
+    b.AddSphere(1.5f, 7, 5, {.transform = At({-1.2f, 4.9f, -0.9f}), .color = leafLight});
+    b.AddSphere(1.3f, 7, 5, {.transform = At({0.2f, 6.7f, -0.3f}), .color = leaf});
     return b.Build("Broadleaf");
 }
 
 MeshPtr Bush() {
     MeshBuilder b;
     const Color c0 = Color::Hex(0x46682C), c1 = Color::Hex(0x577A34);
-    b.AddSphere(0.9f, 8, 5, {.transform = At({0, 0.55f, 0}, {1.2f, 0.8f, 1.0f}), .color = c0});
-    b.AddSphere(0.65f, 7, 5,
+    b.AddSphere(0.9f, 7, 4, {.transform = At({0, 0.55f, 0}, {1.2f, 0.8f, 1.0f}), .color = c0});
+    b.AddSphere(0.65f, 6, 4,
                 {.transform = At({0.8f, 0.4f, 0.3f}, {1.0f, 0.8f, 1.0f}), .color = c1});
-    b.AddSphere(0.6f, 7, 5,
+    b.AddSphere(0.6f, 6, 4,
                 {.transform = At({-0.7f, 0.35f, -0.2f}, {1.0f, 0.8f, 1.0f}), .color = c1});
     return b.Build("Bush");
 }
@@ -116,8 +116,8 @@ MeshPtr Boulder() {
 MeshPtr GrassTuft() {
     MeshBuilder b;
     const Color blade = Color::Hex(0x6E8C38), tip = Color::Hex(0x8FA048);
-    for (int i = 0; i < 5; ++i) {
-        const float a = static_cast<float>(i) * 72.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float a = static_cast<float>(i) * 120.0f;
         b.AddCone(0.07f, 0.7f + 0.12f * static_cast<float>(i % 3), 3,
                   {.transform = At({0.12f * std::cos(a * math::kDeg2Rad), 0.33f,
                                     0.12f * std::sin(a * math::kDeg2Rad)},

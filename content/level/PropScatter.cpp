@@ -79,7 +79,7 @@ std::vector<PropPlacement> PropScatter::Scatter() {
             if (!TreeAllowed(x, z)) continue;
             Place(out, TreeSpeciesAt(x, z, rng), x, z, rng, 0.8f, 1.3f, 0.12f);
         }
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 4; ++i) {
             const float x = cx + rng.Range(-22.0f, 22.0f), z = cz + rng.Range(-22.0f, 22.0f);
             if (!NearRiver(x, z, 0.0f)) Place(out, PropKind::Bush, x, z, rng, 0.7f, 1.4f, 0.15f);
         }
@@ -90,7 +90,7 @@ std::vector<PropPlacement> PropScatter::Scatter() {
         if (TreeAllowed(x, z)) Place(out, TreeSpeciesAt(x, z, rng), x, z, rng, 0.9f, 1.4f, 0.1f);
     }
     // Bushes and rocks anywhere dry, the rise excepted.
-    for (int i = 0; i < 260; ++i) {
+    for (int i = 0; i < 170; ++i) {
         const float x = rng.Range(-kInner, kInner), z = rng.Range(-kInner, kInner);
         if (NearRiver(x, z, 0.0f) || DistanceToPlayer(x, z) < 12.0f) continue;
         Place(out, PropKind::Bush, x, z, rng, 0.6f, 1.5f, 0.15f);
@@ -126,12 +126,12 @@ std::vector<PropPlacement> PropScatter::Scatter() {
         Place(out, i % 3 == 0 ? PropKind::Rock : PropKind::Boulder, x, z, rng, 0.9f, 1.6f, 0.08f);
     }
     // Grass tufts, dense near the player where the eye sees them, thin further out.
-    for (int i = 0; i < 900; ++i) {
+    for (int i = 0; i < 450; ++i) {
         const float r = 10.0f + 110.0f * rng.Value() * rng.Value();
         const float a = rng.Range(0.0f, 2.0f * engine::math::kPi);
         const float x = LevelLayout::kPlayerX + r * std::cos(a);
         const float z = LevelLayout::kPlayerZ + r * std::sin(a);
-        if (!NearRiver(x, z, 0.0f)) Place(out, PropKind::GrassTuft, x, z, rng, 0.7f, 1.5f, 0.18f);
+        if (!NearRiver(x, z, 0.0f)) Place(out, PropKind::GrassTuft, x, z, rng, 0.55f, 1.1f, 0.18f);
     }
     return out;
 }

@@ -69,7 +69,10 @@ engine::Vector3 TerrainShape::FromAlongAcross(float along, float across, float y
 }
 
 float TerrainShape::RiverCentre(float along) {
-    return 88.0f + 17.0f * std::sin(along * 0.018f) + 7.0f * std::sin(along * 0.047f + 1.0f);
+    // Runs across the view at a slant: nearest on the player's right front, far off
+    // behind the hills on the left.
+    return 92.0f + 0.3f * along + 14.0f * std::sin(along * 0.018f) +
+           6.0f * std::sin(along * 0.047f + 1.0f);
 }
 
 float TerrainShape::RiverWaterLevel(float along) {
@@ -136,13 +139,13 @@ engine::Color TerrainShape::GroundColor(const engine::Vector3& p, const engine::
     const Color lush = Color::Hex(0x4C7A2A), dry = Color::Hex(0x9C9A4A);
     Color c = Color::Lerp(lush, dry, std::clamp(patch * 0.85f + fine * 0.25f - 0.1f, 0.0f, 1.0f));
     // Higher ground dries out and pales.
-    c = Color::Lerp(c, Color::Hex(0xA8A060), SmoothStep01(8.0f, 30.0f, p.y) * 0.6f);
+    c = Color::Lerp(c, Color::Hex(0x8E9448), SmoothStep01(8.0f, 30.0f, p.y) * 0.5f);
     // Mud and pebbles where the banks drop to the water.
     const float d = RiverDistance(p.x, p.z);
     c = Color::Lerp(Color::Hex(0x7A6A4E), c,
                     SmoothStep01(kRiverHalfWidth + 4.0f, kRiverHalfWidth + kRiverBankWidth, d));
     // Slopes too steep for grass show rock.
-    c = Color::Lerp(Color::Hex(0x7D776C), c, SmoothStep01(0.72f, 0.86f, n.y));
+    c = Color::Lerp(Color::Hex(0x7D776C), c, SmoothStep01(0.6f, 0.76f, n.y));
     const float speckle = 0.92f + 0.16f * Hash(p.x, p.z);
     return {c.r * speckle, c.g * speckle, c.b * speckle, 1.0f};
 }

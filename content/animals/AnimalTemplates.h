@@ -1,0 +1,30 @@
+// AnimalTemplates: the animal of each level and its ragdoll corpses, built from the
+// kind's rig so that a corpse's bones mirror the living animal's names.
+#pragma once
+
+#include <vector>
+
+#include "content/animals/AnimalSpec.h"
+#include "engine/core/Template.h"
+
+namespace content {
+
+class AnimalTemplates {
+public:
+    // Corpse variants per animal: 0 body shot, 1 slumped, 2 head shot (the head
+    // receiver's suffix). Each is a jointed ragdoll.
+    static constexpr int kCorpseVariants = 3;
+
+    // One template per level, in level order: lion, gorilla, hyena, tiger, rhino,
+    // lion, lioness. Built once and shared.
+    static const std::vector<engine::Template>& ForLevels();
+    // The specs behind ForLevels, same order.
+    static std::vector<AnimalSpec> LevelSpecs();
+
+    // A living animal: Enemy, DamageManager, controller, call, animated bones with
+    // hit colliders. The root's origin is at its feet.
+    static engine::Template Animal(const AnimalSpec& spec);
+    static std::vector<engine::Template> Corpses(const AnimalSpec& spec);
+};
+
+}  // namespace content

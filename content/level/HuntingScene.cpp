@@ -1,0 +1,164 @@
+#include "content/level/HuntingScene.h"
+
+#include <string>
+
+#include "content/Layers.h"
+#include "content/animals/AnimalTemplates.h"
+#include "content/level/LayerMatrix.h"
+#include "content/level/LevelLayout.h"
+#include "content/level/Scenery.h"
+#include "content/level/Services.h"
+#include "content/level/Terrain.h"
+#include "content/level/TerrainShape.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "game/core/GameData.h"
+#include "game/level/LevelManager.h"
+#include "game/level/PigSpawner.h"
+#include "game/level/PlayerScript.h"
+#include "game/level/ScoreManager.h"
+#include "game/weapon/AS_Environment.h"
+#include "game/weapon/AS_SniperManager.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+namespace math = engine::math;
+
+void SkyAndSun(engine::Scene& scene) {
+    engine::RenderSettings& sky = engine::RenderSettings::Active();
+    sky.ambientLight = Color(0.42f, 0.44f, 0.48f);
+    sky.skyTopColor = Color::Hex(0x3F7CC4);
+    sky.skyHorizonColor = Color::Hex(0xCFDDE6);
+    sky.skyGroundColor = Color::Hex(0x8C9470);
+    // A light haze: the far rim fades into the sky instead of ending at an edge.
+    sky.fog = true;
+    sky.fogMode = engine::FogMode::Linear;
+    sky.fogColor = Color::Hex(0xC9D8E2);
+    sky.fogStartDistance = 120.0f;
+    sky.fogEndDistance = 650.0f;
+
+    GameObject& sun = scene.Create("Sun");
+    // Late-morning sun from behind the player's left shoulder, so the land in view is lit.
+    sun.transform().SetRotation(math::Euler(48.0f, 100.0f, 0.0f));
+    auto& light = sun.AddComponent<engine::Light>();
+    light.type = engine::LightType::Directional;
+    light.color = Color::Hex(0xFFF1D8);
+    light.intensity = 1.05f;
+}
+
+GameObject& Player(engine::Scene& scene) {
+    const float ground = TerrainShape::Height(LevelLayout::kPlayerX, LevelLayout::kPlayerZ);
+    GameObject& player = scene.Create("Player");
+    player.SetTag(Tags::Player);
+    player.SetLayer(Layers::Player);
+    player.transform().SetPosition({LevelLayout::kPlayerX, ground, LevelLayout::kPlayerZ});
+    Vector3 look = LevelLayout::LookTarget() - player.transform().position();
+    look.y = 0.0f;
+    player.transform().SetRotation(math::LookRotation(look, math::kUp));
+    player.AddComponent<PlayerScript>();
+    // The volume in which an arriving animal is noticed.
+    player.AddComponent<engine::CapsuleCollider>(engine::CapsuleCollider::Def{
+        .center = {0.0f, 1.0f, 0.0f}, .radius = 1.5f, .height = 2.0f, .isTrigger = true});
+
+    GameObject& eye = scene.Create("Main Camera");
+    eye.SetTag(Tags::MainCamera);
+    eye.SetLayer(Layers::Player);
+    eye.transform().SetParent(&player.transform(), false);
+    eye.transform().SetLocalPosition({0.0f, LevelLayout::kEyeHeight, 0.0f});
+    // Level with the horizon: the meadow where the animals land fills the lower half.
+    eye.transform().SetLocalRotation(math::Euler(1.0f, 0.0f, 0.0f));
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.fieldOfView = 60.0f;
+    camera.nearClipPlane = 0.1f;
+    camera.farClipPlane = 900.0f;
+    camera.cullingMask = kMainCameraMask;
+    camera.clearFlags = engine::CameraClearFlags::Sky;
+    eye.AddComponent<engine::AudioListener>();
+    return player;
+}
+
+// The two lines of the HUD the level flow writes: the mission line and the counter.
+struct HudLabels {
+    engine::Text* stats;
+    engine::Text* hunts;
+};
+
+engine::Text& Label(GameObject& canvas, const char* name, Vector3 anchorPivot, Vector3 size,
+                    engine::TextAnchor align, const std::string& text) {
+    GameObject& go = canvas.scene().Create(name);
+    go.SetLayer(Layers::UI);
+    go.transform().SetParent(&canvas.transform(), false);
+    auto& rect = go.AddComponent<engine::UIRect>();
+    rect.SetAnchors({anchorPivot.x, anchorPivot.y}, {anchorPivot.x, anchorPivot.y});
+    rect.pivot = {anchorPivot.x, anchorPivot.y};
+    rect.anchoredPosition = {anchorPivot.x < 0.5f ? 20.0f : -20.0f, -20.0f * anchorPivot.z};
+    rect.sizeDelta = {size.x, size.y};
+    auto& label = go.AddComponent<engine::Text>();
+    label.text = text;
+    label.fontSize = static_cast<int>(size.z);
+    label.color = Color::White();
+    label.alignment = align;
+    return label;
+}
+
+HudLabels Hud(engine::Scene& scene) {
+    GameObject& canvas = scene.Create("HUD");
+    canvas.SetLayer(Layers::UI);
+    auto& c = canvas.AddComponent<engine::Canvas>();
+    c.referenceResolution = {1280.0f, 720.0f};
+    c.matchWidthOrHeight = 0.5f;
+    HudLabels labels;
+    labels.stats = &Label(canvas, "StatsText", {0.5f, 1.0f, 1.0f}, {700.0f, 44.0f, 26.0f},
+                          engine::TextAnchor::MiddleCenter, "Find The Targets And Shoot Them All");
+    labels.hunts = &Label(canvas, "PigsHitCount", {1.0f, 1.0f, 1.0f}, {260.0f, 70.0f, 24.0f},
+                          engine::TextAnchor::UpperRight, "Total Hunts:\n0");
+    return labels;
+}
+
+// The rifles, their holder and the weapon camera belong on the player's eye.
+// HOOK(weapons): the rifle content adds them here once it provides its builder.
+void EquipPlayer(GameObject& /*player*/) {}
+
+}  // namespace
+
+void HuntingScene::Build(engine::Scene& scene) {
+    LayerMatrix::Apply();
+    Services::EnsureIn(scene);
+    SkyAndSun(scene);
+    Terrain::Create(scene);
+    Scenery::Create(scene);
+    GameObject& player = Player(scene);
+    EquipPlayer(player);
+    const HudLabels hud = Hud(scene);
+
+    GameObject& weather = scene.Create("Environment");
+    // A light, steady breeze from the west that a long shot has to allow for.
+    weather.AddComponent<AS_Environment>().WindSpeed = Vector3(0.6f, 0.0f, 0.15f);
+    weather.AddComponent<AS_SniperManager>();
+    scene.Create("ScoreManager").AddComponent<ScoreManager>();
+
+    GameObject& flow = scene.Create("LevelManager");
+    auto& spawner = flow.AddComponent<PigSpawner>();
+    spawner.Animals = AnimalTemplates::ForLevels();
+    spawner.player = &player;
+    auto& level = flow.AddComponent<LevelManager>();
+    level.pigSpwaner = &spawner;
+    level.StatsText = hud.stats;
+    level.PigsHitCount = hud.hunts;
+    level.gameData = GameData::Shared();
+}
+
+}  // namespace content

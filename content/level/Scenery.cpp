@@ -1,0 +1,142 @@
+#include "content/level/Scenery.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "content/Layers.h"
+#include "content/level/PropMeshes.h"
+#include "content/level/PropScatter.h"
+#include "content/level/TerrainShape.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MaterialPtr;
+using engine::Vector3;
+namespace math = engine::math;
+
+constexpr int kChunks = static_cast<int>(TerrainShape::kSize / Scenery::kChunkSize);
+
+int ChunkOf(const Vector3& p) {
+    auto axis = [](float v) {
+        return std::clamp(static_cast<int>((v + TerrainShape::kSize * 0.5f) / Scenery::kChunkSize),
+                          0, kChunks - 1);
+    };
+    return axis(p.z) * kChunks + axis(p.x);
+}
+
+engine::MeshPtr WaterMesh() {
+    // A strip along the river's middle line, wide enough to tuck its edges under the
+    // banks; the bed below shows through where it is shallow.
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "River";
+    const float half = TerrainShape::kRiverHalfWidth + TerrainShape::kRiverBankWidth * 0.75f;
+    const float limit = TerrainShape::kSize * 0.5f;
+    const Color deep = Color::Hex(0x2F5F78), shallow = Color::Hex(0x4D8096);
+    for (float along = -440.0f; along <= 440.0f; along += 5.0f) {
+        const float centre = TerrainShape::RiverCentre(along);
+        const Vector3 a = TerrainShape::FromAlongAcross(along, centre - half);
+        const Vector3 b = TerrainShape::FromAlongAcross(along, centre + half);
+        const Vector3 m = TerrainShape::FromAlongAcross(along, centre);
+        if (std::abs(m.x) > limit + 10.0f || std::abs(m.z) > limit + 10.0f) continue;
+        const float y = TerrainShape::RiverWaterLevel(along);
+        const Vector3 row[3] = {a, m, b};
+        for (int i = 0; i < 3; ++i) {
+            mesh->positions.push_back(
+                {std::clamp(row[i].x, -limit, limit), y, std::clamp(row[i].z, -limit, limit)});
+            mesh->normals.push_back(math::kUp);
+            mesh->colors.push_back(i == 1 ? deep : shallow);
+        }
+    }
+    const uint32_t rows = static_cast<uint32_t>(mesh->positions.size() / 3);
+    for (uint32_t r = 0; r + 1 < rows; ++r) {
+        for (uint32_t c = 0; c < 2; ++c) {
+            const uint32_t i0 = r * 3 + c, i1 = i0 + 1, j0 = i0 + 3, j1 = j0 + 1;
+            for (auto [a, b, d] : {std::array<uint32_t, 3>{i0, j0, j1}, {i0, j1, i1}}) {
+                // Wind every triangle to face up (cross(b - a, c - a) out of the surface).
+                const Vector3 n = math::Cross(mesh->positions[b] - mesh->positions[a],
+                                              mesh->positions[d] - mesh->positions[a]);
+                if (n.y < 0.0f) std::swap(b, d);
+                mesh->indices.insert(mesh->indices.end(), {a, b, d});
+            }
+        }
+    }
+    mesh->MarkModified();
+    return mesh;
+}
+
+}  // namespace
+
+void Scenery::Create(engine::Scene& scene) {
+    const PropMeshes meshes;
+    const std::vector<PropPlacement> props = PropScatter::Scatter();
+
+    MaterialPtr foliage = engine::Material::Create();
+    foliage->name = "Foliage";
+    MaterialPtr stone = engine::Material::Create();
+    stone->name = "Stone";
+
+    // Merge by chunk and material: two lists per chunk.
+    std::vector<std::vector<engine::MergeItem>> groups(static_cast<size_t>(kChunks * kChunks * 2));
+    GameObject& colliders = scene.Create("PropColliders");
+    colliders.SetTag(Tags::Scene);
+    colliders.SetLayer(Layers::Terrain);
+    for (const PropPlacement& p : props) {
+        const bool isStone = PropMeshes::IsStone(p.kind);
+        const size_t g = static_cast<size_t>(ChunkOf(p.position) * 2 + (isStone ? 1 : 0));
+        groups[g].push_back(
+            {&meshes.Get(p.kind),
+             math::TRS(p.position, math::Euler(0.0f, p.yaw, 0.0f), Vector3(p.scale)), p.tint});
+        // Trunks and stones stop bullets and animals; foliage, bushes and grass do not.
+        if (PropMeshes::IsTree(p.kind)) {
+            const float h = PropMeshes::TrunkHeight(p.kind) * p.scale;
+            colliders.AddComponent<engine::CapsuleCollider>(
+                engine::CapsuleCollider::Def{.center = p.position + Vector3(0.0f, h * 0.5f, 0.0f),
+                                             .radius = PropMeshes::TrunkRadius(p.kind) * p.scale,
+                                             .height = h});
+        } else if (isStone) {
+            const float r = PropMeshes::StoneRadius(p.kind) * p.scale;
+            colliders.AddComponent<engine::SphereCollider>(engine::SphereCollider::Def{
+                .center = p.position + Vector3(0.0f, r * 0.45f, 0.0f), .radius = r});
+        }
+    }
+
+    GameObject& root = scene.Create("Props");
+    root.SetTag(Tags::Scene);
+    root.SetLayer(Layers::Terrain);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].empty()) continue;
+        const bool isStone = (g % 2) == 1;
+        GameObject& chunk =
+            scene.Create(std::string(isStone ? "Stones_" : "Plants_") + std::to_string(g / 2));
+        chunk.SetTag(Tags::Scene);
+        chunk.SetLayer(Layers::Terrain);
+        chunk.transform().SetParent(&root.transform(), false);
+        auto& r = chunk.AddComponent<engine::MeshRenderer>();
+        r.mesh = engine::MeshBuilder::Merge(groups[g]);
+        r.mesh->name = chunk.name();
+        r.sharedMaterial = isStone ? stone : foliage;
+    }
+
+    GameObject& river = scene.Create("River");
+    river.SetLayer(Layers::Water);
+    auto& water = river.AddComponent<engine::MeshRenderer>();
+    water.mesh = WaterMesh();
+    water.sharedMaterial = engine::Material::Create(Color(0.75f, 0.9f, 1.0f, 0.82f));
+    water.sharedMaterial->name = "Water";
+    water.sharedMaterial->transparent = true;
+}
+
+}  // namespace content

@@ -1,0 +1,22 @@
+// Scenery: the hunting scene's trees, bushes, rocks, grass and river water, merged
+// into a few meshes by material and ground chunk so the land draws in a few calls.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+class Scenery {
+public:
+    // Chunk side in metres: small enough for far chunks to be culled, large enough
+    // that the whole land is a couple of dozen draws.
+    static constexpr float kChunkSize = 150.0f;
+
+    // Creates "Props" (merged meshes), "PropColliders" (trunks and stones, tag
+    // "scene") and "River" (the water surface, drawn but never hit).
+    static void Create(engine::Scene& scene);
+};
+
+}  // namespace content
