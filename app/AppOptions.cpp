@@ -70,6 +70,7 @@ engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, st
              .min = 64,
              .max = 16384});
     cli.Add({.name = "no-vsync", .help = "do not wait for the display between frames"});
+    cli.Add({.name = "showcase", .help = "show the renderer showcase scene instead of the game"});
     cli.Add({.name = "help", .help = "show this text"});
     usage = cli.Usage("ridgeline");
 
@@ -86,6 +87,7 @@ engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, st
     o.configFile = cli.GetString("config");
     if (cli.Has("level")) o.level = static_cast<int>(cli.GetInt("level"));
     if (cli.Has("weapon")) o.weapon = static_cast<int>(cli.GetInt("weapon"));
+    o.showcase = cli.Has("showcase");
     o.deviceOs = cli.GetString("device-os");
     if (cli.Has("device-ram")) o.deviceRamMB = static_cast<int>(cli.GetInt("device-ram"));
     o.screenshot = cli.GetString("screenshot");

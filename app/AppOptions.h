@@ -24,6 +24,7 @@ struct AppOptions {
     bool report = false;
     bool help = false;
     bool noVsync = false;
+    bool showcase = false;  // the renderer showcase instead of the game
     std::optional<int> width;
     std::optional<int> height;
 };

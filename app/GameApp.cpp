@@ -98,9 +98,8 @@ int GameApp::Run() {
         }
     }
 
-    eng.scenes().SetBuildList(BuildList());
     // Load the first scene now, so the very first frame already shows it.
-    eng.scenes().LoadScene(0);
+    LoadFirstScene(eng.scenes(), options_);
     eng.scenes().ProcessPendingLoads();
 
     Loop(eng);

@@ -1,13 +1,27 @@
 #include "app/Scenes.h"
 
 #include "app/Showcase.h"
+#include "content/Scenes.h"
+#include "engine/core/SceneManager.h"
+#include "game/menu/MainMenu.h"
 
 namespace ridgeline {
 
-std::vector<engine::SceneDefinition> BuildList() {
-    // Seam for the content layer: replace with its build list (splash, menu,
-    // hunting) when content::RegisterScenes exists.
-    return {Showcase::Definition()};
+void LoadFirstScene(engine::SceneManager& scenes, const AppOptions& options) {
+    if (options.showcase) {
+        scenes.SetBuildList({Showcase::Definition()});
+        scenes.LoadScene(0);
+        return;
+    }
+    content::RegisterScenes(scenes);
+    if (options.level || options.weapon) {
+        // What the menu would have chosen; the hunting scene reads these.
+        MainMenu::SelectedLevel = options.level.value_or(0);
+        MainMenu::SelectedWeapon = options.weapon.value_or(0);
+        scenes.LoadScene(content::SceneIndex::Hunting);
+        return;
+    }
+    scenes.LoadScene(content::SceneIndex::Splash);
 }
 
 }  // namespace ridgeline

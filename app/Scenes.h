@@ -1,13 +1,17 @@
-// Scenes: the build list the executable loads. The game's scenes register here
-// once the content layer provides them; until then the showcase is scene 0.
+// Scenes: what the executable loads first: the game's build list (splash, menu,
+// hunting), straight into the hunting scene when a level or rifle is asked for,
+// or the renderer showcase.
 #pragma once
 
-#include <vector>
+#include "app/AppOptions.h"
 
-#include "engine/core/SceneManager.h"
+namespace engine {
+class SceneManager;
+}
 
 namespace ridgeline {
 
-std::vector<engine::SceneDefinition> BuildList();
+// Sets the build list and queues the first scene.
+void LoadFirstScene(engine::SceneManager& scenes, const AppOptions& options);
 
 }  // namespace ridgeline

@@ -8,7 +8,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 1
 fi
 rm -f "$png"
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --frames 20 --screenshot "$png" || {
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --showcase --frames 20 --screenshot "$png" || {
     echo "run_showcase: ridgeline failed with status $?" >&2
     exit 1
 }
