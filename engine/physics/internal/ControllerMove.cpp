@@ -172,6 +172,7 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, const Vector3&
             BuildShape(*rec, now.scale);
             rec->object->setCollisionShape(rec->shape.get());
             world_->addCollisionObject(rec->object.get(), rec->group, MaskOf(rec->group));
+            world_->updateSingleAabb(rec->object.get());
             rec->object->forceActivationState(DISABLE_DEACTIVATION);
         }
         PlaceOwnObject(*rec, now);

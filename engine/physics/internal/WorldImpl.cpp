@@ -397,6 +397,9 @@ void WorldImpl::AddOwnObject(ColliderRec& rec) {
     rec.object->setCollisionFlags(flags);
     PlaceOwnObject(rec, rec.pose);
     world_->addCollisionObject(rec.object.get(), rec.group, MaskOf(rec.group));
+    // Bullet adds objects with their exact box but moves them with the contact margin
+    // around it; a box that holds the shape with room to spare is what ray culling needs.
+    world_->updateSingleAabb(rec.object.get());
     // Still things sleep so Bullet skips them; things we move every step stay awake.
     if (rec.group == kGroupStatic || rec.group == kGroupStaticTrigger)
         rec.object->forceActivationState(ISLAND_SLEEPING);
@@ -741,6 +744,7 @@ void WorldImpl::RebuildBody(BodyRec& b) {
     b.writtenRot = bp.rot;
     b.group = b.rb->isKinematic() ? kGroupKinematic : kGroupDynamic;
     world_->addRigidBody(b.body.get(), b.group, MaskOf(b.group));
+    world_->updateSingleAabb(b.body.get());
     if (!b.rb->isKinematic()) b.body->activate(true);
     b.inWorld = true;
     b.dirty = false;

@@ -331,8 +331,31 @@ int WorldImpl::PathQuery(std::span<const Vector3> points, const PathHitCallback&
     if (segments <= 0 || !onHits) return -1;
     std::array<Ray, kChunk> rays;
     std::array<bool, kChunk> valid;
-    std::vector<PathCandidate>& cands = pathCands_;
-    std::vector<const ColliderRec*>& chunkTerrains = pathTerrains_;
+    // The buffers are lent out for the query, so a callback that runs another query
+    // (it should not need to) gets fresh ones instead of pulling these from under us.
+    struct Lend {
+        std::vector<PathCandidate>& c;
+        std::vector<const ColliderRec*>& t;
+        std::vector<RaycastHit>& h;
+        std::vector<PathCandidate> cands;
+        std::vector<const ColliderRec*> terrains;
+        std::vector<RaycastHit> hits;
+        Lend(std::vector<PathCandidate>& c, std::vector<const ColliderRec*>& t,
+             std::vector<RaycastHit>& h)
+            : c(c), t(t), h(h) {
+            cands.swap(c);
+            terrains.swap(t);
+            hits.swap(h);
+        }
+        ~Lend() {
+            cands.swap(c);
+            terrains.swap(t);
+            hits.swap(h);
+        }
+    } lend(pathCands_, pathTerrains_, segmentHits_);
+    std::vector<PathCandidate>& cands = lend.cands;
+    std::vector<const ColliderRec*>& chunkTerrains = lend.terrains;
+    std::vector<RaycastHit>& segmentHits = lend.hits;
     for (int start = 0; start < segments; start += kChunk) {
         const int count = std::min(kChunk, segments - start);
         // The rays of the chunk, prepared exactly as separate casts would prepare them.
@@ -391,7 +414,7 @@ int WorldImpl::PathQuery(std::span<const Vector3> points, const PathHitCallback&
         for (int k = 0; k < count; ++k) {
             if (!valid[static_cast<size_t>(k)]) continue;
             const Ray& r = rays[static_cast<size_t>(k)];
-            segmentHits_.clear();
+            segmentHits.clear();
             const btVector3 o = ToBt(r.origin);
             const btVector3 inv = InverseDir(ToBt(r.dir));
             for (const PathCandidate& c : cands) {
@@ -399,7 +422,7 @@ int WorldImpl::PathQuery(std::span<const Vector3> points, const PathHitCallback&
                 float t;
                 Vector3 n;
                 if (NarrowPhase(*c.rec, r, r.length, f.hitBackfaces, t, n))
-                    FillHit(*c.rec, r, t, n, segmentHits_.emplace_back());
+                    FillHit(*c.rec, r, t, n, segmentHits.emplace_back());
             }
             if (!chunkTerrains.empty()) {
                 const Vector3 e = r.origin + r.dir * r.length;
@@ -413,10 +436,10 @@ int WorldImpl::PathQuery(std::span<const Vector3> points, const PathHitCallback&
                     float hitT;
                     Vector3 n;
                     if (NarrowPhase(*t, r, r.length, f.hitBackfaces, hitT, n))
-                        FillHit(*t, r, hitT, n, segmentHits_.emplace_back());
+                        FillHit(*t, r, hitT, n, segmentHits.emplace_back());
                 }
             }
-            if (!segmentHits_.empty() && !onHits(start + k, segmentHits_)) return start + k;
+            if (!segmentHits.empty() && !onHits(start + k, segmentHits)) return start + k;
         }
     }
     return -1;

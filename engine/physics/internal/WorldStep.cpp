@@ -36,6 +36,7 @@ void WorldImpl::SyncFollowers() {
             rec.object->setCollisionShape(rec.shape.get());
             PlaceOwnObject(rec, p);
             world_->addCollisionObject(rec.object.get(), rec.group, MaskOf(rec.group));
+            world_->updateSingleAabb(rec.object.get());
             if (rec.group == kGroupStatic || rec.group == kGroupStaticTrigger)
                 rec.object->forceActivationState(ISLAND_SLEEPING);
         } else {
