@@ -1,7 +1,10 @@
 #include "content/sound/GameSounds.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 
@@ -56,10 +59,22 @@ constexpr auto kNames = [] {
 }  // namespace
 
 GameSounds::GameSounds() {
-    clips_.reserve(kRecipes.size());
-    for (const Recipe& r : kRecipes) {
-        clips_.push_back(ToClip(std::string(r.name), r.make(), r.peak));
-    }
+    // Each recipe is independent and deterministic, so they are rendered on a few
+    // threads: start-up waits for the longest clip (the music) instead of the sum.
+    // The list starts with the music so the long jobs begin first.
+    clips_.resize(kRecipes.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < kRecipes.size(); i = next++) {
+            const Recipe& r = kRecipes[i];
+            clips_[i] = ToClip(std::string(r.name), r.make(), r.peak);
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
 }
 
 engine::AudioClipPtr GameSounds::Get(std::string_view name) const {
