@@ -10,6 +10,7 @@
 #include "content/level/Services.h"
 #include "content/level/Terrain.h"
 #include "content/level/TerrainShape.h"
+#include "content/player/PlayerControls.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -87,6 +88,7 @@ GameObject& Player(engine::Scene& scene) {
     camera.cullingMask = kMainCameraMask;
     camera.clearFlags = engine::CameraClearFlags::Sky;
     eye.AddComponent<engine::AudioListener>();
+    PlayerControls::Equip(player, camera);
     return player;
 }
 

@@ -1,0 +1,38 @@
+#include "content/player/PlayerControls.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "game/weapon/CharacterMotor.h"
+#include "game/weapon/FPSController.h"
+#include "game/weapon/FPSInputController.h"
+#include "game/weapon/FPSInputControllerMobile.h"
+
+namespace content {
+
+FPSController& PlayerControls::Equip(engine::GameObject& player, engine::Camera& eye) {
+    if (!player.GetComponent<engine::CharacterController>()) {
+        engine::CharacterController::Def capsule;
+        capsule.center = {0.0f, 0.9f, 0.0f};
+        capsule.radius = 0.35f;
+        capsule.height = 1.8f;
+        player.AddComponent<engine::CharacterController>(capsule);
+    }
+    if (!player.GetComponent<CharacterMotor>()) player.AddComponent<CharacterMotor>();
+    FPSController* look = player.GetComponent<FPSController>();
+    if (!look) look = &player.AddComponent<FPSController>();
+    look->FPSCamera = &eye;
+
+    if (!player.GetComponent<FPSInputController>()) player.AddComponent<FPSInputController>();
+    if (!player.GetComponent<FPSInputControllerMobile>()) {
+        auto& phone = player.AddComponent<FPSInputControllerMobile>();
+        // Dragging anywhere right of the stick turns the view; the top strip is the HUD's.
+        phone.touchAim.Position = TouchPosition::TopRight;
+        phone.touchAim.ButtonArea = {0.0f, 90.0f, 900.0f, 630.0f};
+        phone.touchMove.Position = TouchPosition::BottomLeft;
+        phone.touchMove.ButtonArea = {40.0f, -40.0f, 220.0f, 220.0f};
+    }
+    return *look;
+}
+
+}  // namespace content
