@@ -71,6 +71,8 @@ engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, st
              .max = 16384});
     cli.Add({.name = "no-vsync", .help = "do not wait for the display between frames"});
     cli.Add({.name = "showcase", .help = "show the renderer showcase scene instead of the game"});
+    cli.Add({.name = "autoplay", .help = "the built-in marksman plays the level"});
+    cli.Add({.name = "until-level-end", .help = "quit when the level is completed or failed"});
     cli.Add({.name = "help", .help = "show this text"});
     usage = cli.Usage("ridgeline");
 
@@ -88,6 +90,8 @@ engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, st
     if (cli.Has("level")) o.level = static_cast<int>(cli.GetInt("level"));
     if (cli.Has("weapon")) o.weapon = static_cast<int>(cli.GetInt("weapon"));
     o.showcase = cli.Has("showcase");
+    o.autoplay = cli.GetFlag("autoplay");
+    o.untilLevelEnd = cli.GetFlag("until-level-end");
     o.deviceOs = cli.GetString("device-os");
     if (cli.Has("device-ram")) o.deviceRamMB = static_cast<int>(cli.GetInt("device-ram"));
     o.screenshot = cli.GetString("screenshot");

@@ -24,7 +24,9 @@ struct AppOptions {
     bool report = false;
     bool help = false;
     bool noVsync = false;
-    bool showcase = false;  // the renderer showcase instead of the game
+    bool showcase = false;       // the renderer showcase instead of the game
+    bool autoplay = false;       // the marksman plays the hunting scene
+    bool untilLevelEnd = false;  // end the run when the level is completed or failed
     std::optional<int> width;
     std::optional<int> height;
 };

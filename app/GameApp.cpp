@@ -130,12 +130,15 @@ int GameApp::Loop(Engine& eng) {
             step =
                 std::clamp(std::chrono::duration<double>(begin - last).count(), 0.0, kLongestFrame);
         last = begin;
+        autoplay_.BeforeFrame(eng);
         eng.Frame(step);
         ++frames;
         simulatedSeconds_ += step;
         const Clock::time_point end = Clock::now();
         if (startupMs_ < 0.0) startupMs_ = Milliseconds(end - started_);
         frameMs_.push_back(Milliseconds(end - begin));
+        autoplay_.AfterFrame(Milliseconds(end - begin));
+        if (autoplay_.ShouldStop()) break;
 
         const int target = engine::Time::targetFrameRate();
         if (!headless && target > 0) {
@@ -170,6 +173,7 @@ void GameApp::PrintReport(Engine& eng) const {
         {"startupMs", startupMs_ < 0.0 ? nlohmann::json(nullptr) : nlohmann::json(startupMs_)},
         {"peakMemoryMB", static_cast<double>(usage.ru_maxrss) / 1024.0},
     };
+    autoplay_.AddToReport(report);
     std::printf("%s\n", report.dump().c_str());
     std::fflush(stdout);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/Autoplay.h"
 
 namespace engine {
 class Engine;
@@ -35,6 +36,7 @@ private:
     double startupMs_ = -1.0;
     std::vector<double> frameMs_;
     double simulatedSeconds_ = 0.0;
+    Autoplay autoplay_{options_};
 };
 
 }  // namespace ridgeline

@@ -1,0 +1,74 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/menu/MainMenu.h"
+#include "game/weapon/Marksman.h"
+
+namespace ridgeline {
+namespace {
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+Autoplay::Autoplay(const AppOptions& options) : options_(options) {
+    Marksman::runStats = {};
+    shotMs_.reserve(512);
+}
+
+void Autoplay::BeforeFrame(engine::Engine& engine) {
+    if (!options_.autoplay || marksman_) return;
+    engine::SceneManager& scenes = engine.scenes();
+    if (scenes.activeSceneIndex() != content::SceneIndex::Hunting) return;
+    marksman_ = &scenes.activeScene().Create("Marksman").AddComponent<Marksman>();
+}
+
+void Autoplay::AfterFrame(double frameMs) {
+    // A shot costs most in the frame the trigger is pulled (the bullet is built) and
+    // the next (it predicts its path and first flies): the slower of the two counts.
+    if (shotFramesLeft_ > 0) {
+        shotFrameMs_ = std::max(shotFrameMs_, frameMs);
+        if (--shotFramesLeft_ == 0) shotMs_.push_back(shotFrameMs_);
+    }
+    const auto shots = static_cast<uint64_t>(Marksman::runStats.shots);
+    if (shots != shotsSeen_) {
+        shotsSeen_ = shots;
+        if (shotFramesLeft_ > 0) shotMs_.push_back(shotFrameMs_);
+        shotFrameMs_ = frameMs;
+        shotFramesLeft_ = 1;
+    }
+}
+
+bool Autoplay::ShouldStop() const {
+    if (!options_.untilLevelEnd) return false;
+    const Marksman::Stats& s = Marksman::runStats;
+    return s.levelCompleted > 0 || s.gameOvers > 0;
+}
+
+void Autoplay::AddToReport(nlohmann::json& report) const {
+    const Marksman::Stats& s = Marksman::runStats;
+    report["level"] = MainMenu::SelectedLevel;
+    report["weapon"] = MainMenu::SelectedWeapon;
+    report["seed"] = options_.seed ? nlohmann::json(*options_.seed) : nlohmann::json(nullptr);
+    report["autoplay"] = options_.autoplay;
+    report["shots"] = s.shots;
+    report["hits"] = {{"body", s.hitsBody}, {"head", s.hitsHead}};
+    report["kills"] = s.kills;
+    report["wavesCleared"] = s.wavesCleared;
+    report["levelCompleted"] = s.levelCompleted > 0;
+    report["gameOvers"] = s.gameOvers;
+    report["shotFrameTimeMs"] = {{"p99", Percentile(shotMs_, 0.99)}, {"count", shotMs_.size()}};
+}
+
+}  // namespace ridgeline

@@ -1,0 +1,43 @@
+// Autoplay: the app's side of the marksman. Puts a marksman into every visit of the
+// hunting scene when --autoplay is given, tells the loop when --until-level-end is
+// met, and adds the bot's figures to the run's report.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/AppOptions.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Engine;
+}
+class Marksman;
+
+namespace ridgeline {
+
+class Autoplay {
+public:
+    explicit Autoplay(const AppOptions& options);
+
+    // Before every frame: a freshly loaded hunting scene gets its marksman.
+    void BeforeFrame(engine::Engine& engine);
+    // After every frame, with the frame's CPU time.
+    void AfterFrame(double frameMs);
+    // The level has been completed or failed and the run was asked to end there.
+    bool ShouldStop() const;
+    // Adds the bot's and the level's figures to the report object.
+    void AddToReport(nlohmann::json& report) const;
+
+private:
+    const AppOptions& options_;
+    engine::Ref<Marksman> marksman_;
+    uint64_t shotsSeen_ = 0;
+    int shotFramesLeft_ = 0;    // frames of the latest shot still to be timed
+    double shotFrameMs_ = 0.0;  // the slowest frame of the latest shot so far
+    std::vector<double> shotMs_;
+};
+
+}  // namespace ridgeline
