@@ -1,0 +1,23 @@
+// ImpactEffects: the short-lived effect templates of a shot: blood and dust bursts
+// where a bullet strikes, the decay left behind, and the muzzle's flash of light.
+#pragma once
+
+#include "engine/core/Template.h"
+
+namespace content {
+
+class ImpactEffects {
+public:
+    // Spray back out of a wound (a flesh receiver's ParticleHit; faces the hit normal).
+    static const engine::Template& BloodSpray();
+    // Left in the animal where the bullet went in, trailing along the shot (DecayFX).
+    static const engine::Template& BloodBurst();
+    // The bullet's own impact on scenery: a puff of soil (faces the hit normal).
+    static const engine::Template& DustPuff();
+    // Chips and grit left on rock and wood (a plain receiver's DecayFX).
+    static const engine::Template& GroundDecay();
+    // A point light that flares and fades at the muzzle, with a few sparks.
+    static const engine::Template& MuzzleFlash();
+};
+
+}  // namespace content

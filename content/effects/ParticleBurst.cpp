@@ -1,0 +1,54 @@
+#include "content/effects/ParticleBurst.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content {
+
+void ParticleBurst::Start() {
+    engine::Transform& t = transform();
+    const engine::Vector3 forward = t.forward();
+    pieces_.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject& go = gameObject().scene().Create("Piece");
+        go.SetLayer(gameObject().layer());
+        go.transform().SetParent(&t, false);
+        go.transform().SetLocalScale(engine::Vector3(size));
+        go.transform().SetLocalRotation(engine::Random::rotation());
+        auto& renderer = go.AddComponent<engine::MeshRenderer>();
+        renderer.mesh = mesh;
+        renderer.sharedMaterial = material;
+        const engine::Vector3 jitter = engine::Random::insideUnitSphere() * spread;
+        const float pace = speed * engine::Random::Range(0.5f, 1.0f);
+        // A burst varies a little so two impacts never look stamped out.
+        pieces_.push_back({&go, engine::math::Normalize(forward + jitter) * pace, 0.0f,
+                           life * engine::Random::Range(0.6f, 1.0f)});
+    }
+}
+
+void ParticleBurst::Update() {
+    const float dt = engine::Time::deltaTime();
+    const engine::Vector3 fall(0.0f, -9.81f * gravityScale * dt, 0.0f);
+    for (Piece& p : pieces_) {
+        if (!p.object) continue;
+        p.age += dt;
+        p.velocity += fall;
+        engine::Transform& pt = p.object->transform();
+        pt.SetPosition(pt.position() + p.velocity * dt);
+        const float left = 1.0f - p.age / p.lifetime;
+        if (left <= 0.0f) {
+            p.object->SetActive(false);
+            continue;
+        }
+        pt.SetLocalScale(engine::Vector3(size * left));
+    }
+    std::erase_if(pieces_, [](const Piece& p) { return !p.object || !p.object->activeSelf(); });
+}
+
+}  // namespace content

@@ -1,0 +1,52 @@
+#include "content/weapon/RifleSpec.h"
+
+namespace content {
+
+RifleSpec HuntingRifleSpec() {
+    RifleSpec s;
+    s.name = "HuntingRifle";
+    s.zoomFOV = {35.0f, 22.0f, 14.0f, 9.0f, 6.0f};
+    s.kickPower = 8.0f;
+    s.clipSize = 5;
+    s.ammoPack = 40;
+    s.damage = 10;
+    s.muzzleVelocity = 790.0f;
+    s.shotSound = "Shot";
+    return s;
+}
+
+RifleSpec LongRangeRifleSpec() {
+    RifleSpec s;
+    s.name = "LongRangeRifle";
+    s.stockLength = 0.46f;
+    s.stockDepth = 0.13f;
+    s.forendLength = 0.36f;
+    s.receiverLength = 0.26f;
+    s.barrelLength = 0.78f;
+    s.barrelRadius = 0.015f;
+    s.scopeLength = 0.40f;
+    s.scopeRadius = 0.022f;
+    s.objectiveRadius = 0.036f;
+    s.magazineDepth = 0.09f;
+    s.muzzleBrake = true;
+    s.bipod = true;
+    s.cheekRest = true;
+    s.stockColor = engine::Color::Hex(0x4B5238);  // olive synthetic
+    s.metalColor = engine::Color::Hex(0x1E1F21);
+    s.restPosition = {0.14f, -0.15f, 0.34f};
+    s.zoomFOV = {30.0f, 16.0f, 9.0f, 5.0f, 3.0f};
+    s.kickPower = 14.0f;
+    s.cooldownTime = 1.0f;
+    s.clipSize = 5;
+    s.ammoPack = 30;
+    s.damage = 15;
+    s.muzzleVelocity = 900.0f;
+    s.boltLength = 1.25f;
+    s.reloadLength = 2.6f;
+    s.recoilDegrees = 13.0f;
+    s.recoilBack = 0.08f;
+    s.shotSound = "Shot2";
+    return s;
+}
+
+}  // namespace content
