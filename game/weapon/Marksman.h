@@ -46,7 +46,7 @@ public:
     // Fires when the shot line lies within this share of the target part's half size.
     float AimTolerance = 0.35f;
     float MaxRange = 450.0f;  // metres; farther animals wait until they come closer
-    bool AimForHead = false;  // the head when true, else the middle of the torso
+    bool AimForHead = true;  // the head (three times the damage), else the middle of the torso
 
     void Start() override;
     void Update() override;
