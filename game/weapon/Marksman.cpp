@@ -36,6 +36,8 @@ constexpr float kHoldBreathAngle = 2.0f;  // degrees off at which the breath is 
 constexpr float kSteadyBreath = 0.1f;     // breath factor at which the sway has died down
 constexpr float kSwitchShare = 0.6f;      // a new animal must be this much nearer to switch
 constexpr float kVelocitySmoothing = 0.3f;
+constexpr float kAimGain = 0.5f;        // share of the aim error the hand closes per frame
+constexpr int kSettleFrames = 3;        // frames on the mark before the trigger is pulled
 constexpr float kMaxFlightTime = 2.5f;  // s: bullets are gone after 3
 
 }  // namespace
@@ -75,10 +77,9 @@ Vector2 Marksman::LookAngles(const Vector3& direction) {
     return {yaw, pitch};
 }
 
-float Marksman::AimInput(float error, float pending, float maxPending, float degreesPerUnit) {
+float Marksman::AimInput(float wanted, float pending, float maxPending, float degreesPerUnit) {
     if (!(std::abs(degreesPerUnit) > 1e-6f)) return 0.0f;
-    const float wanted = math::Clamp(error, -maxPending, maxPending);
-    return (wanted - pending) / degreesPerUnit;
+    return (math::Clamp(wanted, -maxPending, maxPending) - pending) / degreesPerUnit;
 }
 
 // --- Playing --------------------------------------------------------------------
@@ -180,7 +181,9 @@ void Marksman::Rescan() {
 
 void Marksman::CountHits() {
     // Only bullets hurt animals, and only this bot fires: every drop in an animal's
-    // hit points is one of its hits. A head hit does three times a body hit.
+    // hit points is one of its hits (one bullet may strike head and body in the
+    // same step; that counts once, as a head hit). A head hit does three times a
+    // body hit.
     for (Watched& w : watched_) {
         if (!w.damage) continue;
         const int hp = w.damage->hp;
@@ -293,16 +296,29 @@ void Marksman::Track() {
     const Vector2 want = LookAngles(wantedForward);
     const Vector2 error(math::DeltaAngle(now.x, want.x), want.y - now.y);
     const float offBy = std::sqrt(error.x * error.x + error.y * error.y);
+    // How fast the wanted line sweeps across the view: the animal's motion seen from here.
+    if (target_.hasWant && dt > 0.0f) {
+        const Vector2 sweep(math::DeltaAngle(target_.lastWant.x, want.x) / dt,
+                            (want.y - target_.lastWant.y) / dt);
+        target_.wantRate += (sweep - target_.wantRate) * kVelocitySmoothing;
+    }
+    target_.lastWant = want;
+    target_.hasWant = true;
 
     const Vector2 pending = view.rotationTarget() - view.rotation();
     if (reactionTimer_ > 0.0f) {
         view.Aim({0.0f, 0.0f});
     } else {
+        // The hand closes part of the gap each frame and keeps pace with the sweep;
+        // the look's smoothing moves the view by pending / delay, so that is what to
+        // leave pending for the next frame.
         const float delay = view.delayMouse > 0.0f ? view.delayMouse : 1.0f;
         const float maxPending = TurnRate * engine::Time::unscaledDeltaTime() * delay;
-        view.Aim(
-            {AimInput(error.x, pending.x, maxPending, view.sensitivityX * view.sensitivityXMult),
-             AimInput(error.y, pending.y, maxPending, view.sensitivityY * view.sensitivityYMult)});
+        const Vector2 motion = error * kAimGain + target_.wantRate * dt;
+        view.Aim({AimInput(motion.x * delay, pending.x, maxPending,
+                           view.sensitivityX * view.sensitivityXMult),
+                  AimInput(motion.y * delay, pending.y, maxPending,
+                           view.sensitivityY * view.sensitivityYMult)});
     }
 
     // The scope comes up once the animal is in view, deeper the farther it is.
@@ -323,12 +339,12 @@ void Marksman::Track() {
     const float halfSize =
         std::max(0.02f, std::min({part.extents.x, part.extents.y, part.extents.z}));
     const float tolerance = std::atan2(halfSize * AimTolerance, distance) * math::kRad2Deg;
-    const bool steady = std::abs(pending.x) < tolerance && std::abs(pending.y) < tolerance &&
-                        view.stunY < tolerance &&
+    target_.onTargetFrames = offBy < tolerance ? target_.onTargetFrames + 1 : 0;
+    const bool steady = target_.onTargetFrames >= kSettleFrames && view.stunY < tolerance &&
                         (!gun->Zooming || view.breathHolderVal < kSteadyBreath);
     const bool ready = gun->gunState() == Gun::kReady && gun->AmmoIn >= 1;
-    if (ready && scoped && steady && offBy < tolerance && reactionTimer_ <= 0.0f &&
-        shot.flightTime < kMaxFlightTime && Visible(eye, point, *target_.root))
+    if (ready && scoped && steady && reactionTimer_ <= 0.0f && shot.flightTime < kMaxFlightTime &&
+        Visible(eye, point, *target_.root))
         Fire();
 }
 

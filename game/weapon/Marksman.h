@@ -46,7 +46,7 @@ public:
     // Fires when the shot line lies within this share of the target part's half size.
     float AimTolerance = 0.35f;
     float MaxRange = 450.0f;  // metres; farther animals wait until they come closer
-    bool AimForHead = true;  // the head (three times the damage), else the middle of the torso
+    bool AimForHead = true;   // the head (three times the damage), else the middle of the torso
 
     void Start() override;
     void Update() override;
@@ -76,11 +76,11 @@ public:
     // Yaw (degrees, positive towards +x from +z) and pitch (degrees, positive up) of
     // a direction, as the look counts them.
     static engine::Vector2 LookAngles(const engine::Vector3& direction);
-    // One frame of a hand on the mouse: the look input that moves the look's target
-    // so the view heads `error` degrees further, with at most `maxPending` degrees
-    // waiting in the look's smoothing (which caps the turn rate). `pending` is what
-    // already waits there; `degreesPerUnit` is sensitivity × multiplier.
-    static float AimInput(float error, float pending, float maxPending, float degreesPerUnit);
+    // One frame of a hand on the mouse: the look input that leaves `wanted` degrees
+    // waiting in the look's smoothing (at most `maxPending`, which caps the turn
+    // rate). `pending` is what already waits there; `degreesPerUnit` is
+    // sensitivity × multiplier.
+    static float AimInput(float wanted, float pending, float maxPending, float degreesPerUnit);
 
 private:
     struct Watched {
@@ -94,6 +94,10 @@ private:
         engine::Vector3 lastPoint{0.0f};
         engine::Vector3 velocity{0.0f};
         bool hasPoint = false;
+        engine::Vector2 lastWant{0.0f};  // yaw and pitch the shot wanted last frame
+        engine::Vector2 wantRate{0.0f};  // how fast they change, degrees per second
+        bool hasWant = false;
+        int onTargetFrames = 0;
     };
 
     bool FindRig();
