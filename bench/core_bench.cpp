@@ -2,12 +2,7 @@
 // heap allocations of a steady frame (counted through the global operator new).
 #include <benchmark/benchmark.h>
 
-// Replacing the global allocator trips GCC's new/delete pairing check.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
@@ -15,8 +10,6 @@
 #include "engine/core/Time.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 class Spinner : public engine::Component {
 public:
@@ -108,29 +101,17 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         }
     }
     for (int i = 0; i < 10; ++i) eng.Frame(1.0 / 60);
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     long frames = 0;
     for (auto _ : state) {
         eng.Frame(1.0 / 60);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

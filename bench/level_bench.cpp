@@ -1,6 +1,7 @@
 // A frame of the hunting scene with a wave of 9 animals, headless: every animal
 // thinks, turns, cross-fades, checks the ground and moves each frame. Reports the
-// CPU time of one frame as mean, 50th and 99th percentile.
+// CPU time of one frame as mean, 50th and 99th percentile, and the heap
+// allocations of a frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -40,6 +42,7 @@ void BM_HuntingFrameWaveOfNine(benchmark::State& state) {
 
         std::vector<double> ms;
         ms.reserve(1 << 16);
+        const long allocationsBefore = bench::AllocationCount();
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
             eng.Frame(1.0 / 60.0);
@@ -47,6 +50,7 @@ void BM_HuntingFrameWaveOfNine(benchmark::State& state) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                     .count());
         }
+        const long allocations = bench::AllocationCount() - allocationsBefore;
         std::sort(ms.begin(), ms.end());
         auto at = [&](double q) {
             return ms.empty() ? 0.0
@@ -55,6 +59,8 @@ void BM_HuntingFrameWaveOfNine(benchmark::State& state) {
         state.counters["animals"] = static_cast<double>(animals);
         state.counters["p50_ms"] = at(0.50);
         state.counters["p99_ms"] = at(0.99);
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(ms.size(), 1));
     }
     std::filesystem::remove_all(dir);
 }

@@ -3,12 +3,8 @@
 // frame of each (counted through the global operator new).
 #include <benchmark/benchmark.h>
 
-// Replacing the global allocator trips GCC's new/delete pairing check.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/animation/Animation.h"
@@ -29,8 +25,6 @@
 #include "engine/ui/UISystem.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 using namespace engine;
 
@@ -69,12 +63,12 @@ void BM_UiFrame(benchmark::State& state) {
     BuildHud(eng);
     ScriptedInput script(eng.Get<InputSubsystem>());
     for (int i = 0; i < 10; ++i) eng.Frame(1.0 / 60.0);
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     for (auto _ : state) {
         eng.Frame(1.0 / 60.0);
         benchmark::DoNotOptimize(eng.Get<UISystem>().drawList().commands().data());
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
     state.counters["draws"] = static_cast<double>(eng.Get<UISystem>().drawList().commands().size());
 }
@@ -111,14 +105,14 @@ void BM_AnimationFrame(benchmark::State& state) {
         anims.push_back(&anim);
     }
     for (int i = 0; i < 5; ++i) eng.Frame(1.0 / 60.0);
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 60 == 0)
             for (Animation* a : anims) a->CrossFade(frame % 120 == 0 ? "Idle" : "Run", 0.3f);
         eng.Frame(1.0 / 60.0);
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AnimationFrame);
@@ -136,25 +130,13 @@ void BM_TweenFrame(benchmark::State& state) {
         Tween::Scale(b, 1.1f, 1.0f).SetLoops(-1, LoopType::Yoyo);
     }
     for (int i = 0; i < 5; ++i) eng.Frame(1.0 / 60.0);
-    long before = g_allocations.load();
+    long before = bench::AllocationCount();
     for (auto _ : state) eng.Frame(1.0 / 60.0);
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TweenFrame);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();
