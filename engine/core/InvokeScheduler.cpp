@@ -47,8 +47,11 @@ void InvokeScheduler::Process(double now) {
         ++out;
     }
     entries_.resize(out);
-    std::stable_sort(due_.begin(), due_.end(),
-                     [](const Entry& a, const Entry& b) { return a.at < b.at; });
+    // std::stable_sort takes a heap buffer even for one element, and one due call
+    // is the common frame.
+    if (due_.size() > 1)
+        std::stable_sort(due_.begin(), due_.end(),
+                         [](const Entry& a, const Entry& b) { return a.at < b.at; });
     for (size_t i = 0; i < due_.size(); ++i) {
         Entry& e = due_[i];
         if (e.cancelled || !e.owner) continue;
