@@ -30,6 +30,7 @@
 // object exactly as it was.
 
 #include "engine/core/Result.h"
+#include "engine/serialization/JsonErrors.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,7 +73,6 @@ void AppendUnsigned(std::string& out, unsigned long long value);
 void AppendFloat(std::string& out, float value);
 void AppendDouble(std::string& out, double value);
 Result<nlohmann::json> ParseJson(std::string_view text);
-const char* JsonTypeName(const nlohmann::json& value);
 
 // Where a value sits, for error messages; built on the stack, turned into
 // text only when something is wrong.
@@ -261,7 +261,7 @@ public:
         const nlohmann::json& json = parsed.value();
         if (!json.is_object())
             return Error(std::string("ObjectJson: expected a JSON object, found ") +
-                         detail::JsonTypeName(json));
+                         JsonTypeName(json));
         std::string error;
         for (auto pass : {detail::ReadPass::Check, detail::ReadPass::Apply}) {
             detail::JsonReader reader(json, nullptr, pass, error);

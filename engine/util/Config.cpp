@@ -1,6 +1,7 @@
 #include "engine/util/Config.h"
 
 #include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/JsonErrors.h"
 #include "engine/util/Log.h"
 
 #include <cerrno>
@@ -15,35 +16,6 @@ namespace {
 
 // Settings files are tiny; a huge one is a mistake, not something to parse.
 constexpr std::size_t kMaxConfigBytes = 16 * 1024 * 1024;
-
-const char* TypeName(const nlohmann::json& value) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::null:
-            return "null";
-        case nlohmann::json::value_t::object:
-            return "an object";
-        case nlohmann::json::value_t::array:
-            return "an array";
-        case nlohmann::json::value_t::string:
-            return "a string";
-        case nlohmann::json::value_t::boolean:
-            return "a boolean";
-        case nlohmann::json::value_t::number_float:
-            return "a floating-point number";
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
-            return "an integer";
-        default:
-            return "something else";
-    }
-}
-
-std::string WithoutExceptionTag(std::string what) {
-    if (const auto close = what.find("] ");
-        what.rfind("[json.", 0) == 0 && close != std::string::npos)
-        what.erase(0, close + 2);
-    return what;
-}
 
 }  // namespace
 
@@ -88,14 +60,13 @@ bool Config::LoadText(std::string_view text, std::string_view source) {
                                        /*ignore_comments=*/true);
     } catch (const nlohmann::json::exception& e) {
         Log::Error("config '{}' is malformed: {}; using built-in values", source_,
-                   WithoutExceptionTag(e.what()));
+                   JsonErrorText(e));
         return false;
     }
     if (!parsed.is_object()) {
-        Log::Error(
-            "config '{}' is malformed: the top level is {}, not an object; using "
-            "built-in values",
-            source_, TypeName(parsed));
+        Log::Error("config '{}' is malformed: the top level is {}, not an object; using "
+                   "built-in values",
+                   source_, JsonTypeName(parsed));
         return false;
     }
     Overlay(values_, parsed);
@@ -130,7 +101,7 @@ void Config::WarnOnce(std::string_view path, const nlohmann::json& value,
     if (warned_.find(path) != warned_.end()) return;
     warned_.emplace(path);
     Log::Warn("config '{}': '{}' is {}, expected {}; using the default", source_, path,
-              TypeName(value), expected);
+              JsonTypeName(value), expected);
 }
 
 bool Config::GetBool(std::string_view path, bool fallback) const {
