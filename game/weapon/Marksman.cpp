@@ -167,10 +167,15 @@ bool Marksman::Alive(const Target& t) const {
 }
 
 void Marksman::Rescan() {
-    scratch_ = engine::GameObject::FindGameObjectsWithTag("enemy");
+    // Refs, not pointers: an animal may be removed before the next look around.
+    seen_.clear();
+    for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("enemy"))
+        seen_.emplace_back(go);
     // Forget the dead, start watching newcomers.
     std::erase_if(watched_, [](const Watched& w) { return !w.damage; });
-    for (engine::GameObject* go : scratch_) {
+    for (const engine::Ref<engine::GameObject>& ref : seen_) {
+        engine::GameObject* go = ref.Get();
+        if (!go) continue;
         DamageManager* dm = go->GetComponent<DamageManager>();
         if (!dm) continue;
         const bool known = std::any_of(watched_.begin(), watched_.end(),
@@ -218,7 +223,8 @@ Marksman::Target Marksman::Choose(float within) {
     if (!look->FPSCamera) return best;
     const Vector3 eye = look->FPSCamera->transform().position();
     float bestDistance = within;
-    for (engine::GameObject* go : scratch_) {
+    for (const engine::Ref<engine::GameObject>& ref : seen_) {
+        engine::GameObject* go = ref.Get();
         if (!go || !go->activeInHierarchy()) continue;
         DamageManager* dm = go->GetComponent<DamageManager>();
         if (!dm || dm->hp <= 0) continue;

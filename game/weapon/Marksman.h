@@ -116,7 +116,7 @@ private:
 
     Target target_;
     std::vector<Watched> watched_;
-    std::vector<engine::GameObject*> scratch_;  // reused by every rescan
+    std::vector<engine::Ref<engine::GameObject>> seen_;  // the animals of the latest look around
     std::vector<engine::Collider*> colliders_;
     float rescanTimer_ = 0.0f;
     float reactionTimer_ = 0.0f;
