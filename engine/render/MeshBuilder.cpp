@@ -144,6 +144,17 @@ MeshBuilder& MeshBuilder::AddCapsule(float radius, float height, int segments, i
     return *this;
 }
 
+void MeshBuilder::Cap(float y, float radius, int segments, const Vector3& normal) {
+    const uint32_t centre = Vertex(Vector3(0, y, 0), normal, {0.5f, 0.5f});
+    for (int j = 0; j <= segments; ++j) {
+        const float phi = kTwoPi * static_cast<float>(j) / static_cast<float>(segments);
+        Vertex(Vector3(std::cos(phi) * radius, y, std::sin(phi) * radius), normal,
+               {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
+    }
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j)
+        Triangle(centre, centre + 1 + j, centre + 2 + j, normal);
+}
+
 MeshBuilder& MeshBuilder::AddCylinder(float radius, float height, int segments,
                                       const ShapeOptions& options) {
     segments = std::max(segments, 3);
@@ -162,17 +173,8 @@ MeshBuilder& MeshBuilder::AddCylinder(float radius, float height, int segments,
         Triangle(a, a + 1, a + 3, out);
         Triangle(a, a + 3, a + 2, out);
     }
-    for (int cap = -1; cap <= 1; cap += 2) {
-        const Vector3 n(0, static_cast<float>(cap), 0);
-        const uint32_t centre = Vertex(n * h, n, {0.5f, 0.5f});
-        for (int j = 0; j <= segments; ++j) {
-            const float phi = kTwoPi * static_cast<float>(j) / static_cast<float>(segments);
-            Vertex(Vector3(std::cos(phi) * radius, n.y * h, std::sin(phi) * radius), n,
-                   {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
-        }
-        for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j)
-            Triangle(centre, centre + 1 + j, centre + 2 + j, n);
-    }
+    Cap(-h, radius, segments, Vector3(0, -1, 0));
+    Cap(h, radius, segments, math::kUp);
     End();
     return *this;
 }
@@ -199,15 +201,7 @@ MeshBuilder& MeshBuilder::AddCone(float radius, float height, int segments,
         const uint32_t c = Vertex(Vector3(0, h, 0), normal(tm), {tm, 1});
         Triangle(a, b, c, normal(tm));
     }
-    const Vector3 down(0, -1, 0);
-    const uint32_t centre = Vertex(Vector3(0, -h, 0), down, {0.5f, 0.5f});
-    for (int j = 0; j <= segments; ++j) {
-        const float phi = kTwoPi * static_cast<float>(j) / static_cast<float>(segments);
-        Vertex(Vector3(std::cos(phi) * radius, -h, std::sin(phi) * radius), down,
-               {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
-    }
-    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j)
-        Triangle(centre, centre + 1 + j, centre + 2 + j, down);
+    Cap(-h, radius, segments, Vector3(0, -1, 0));
     End();
     return *this;
 }

@@ -89,6 +89,8 @@ private:
     uint32_t Vertex(const Vector3& p, const Vector3& n, const Vector2& uv);
     // Adds a triangle, turned so that its face points along `outward`.
     void Triangle(uint32_t a, uint32_t b, uint32_t c, const Vector3& outward);
+    // A flat disc at height y facing `normal`: the end of a cylinder or a cone.
+    void Cap(float y, float radius, int segments, const Vector3& normal);
     void Begin(const ShapeOptions& options);
     void End();
 
