@@ -22,6 +22,20 @@ void AppendChars(std::string& out, N value) {
     out.append(buffer, ec == std::errc() ? end : buffer);
 }
 
+// The values the shortest form gets wrong: JSON has no NaN or infinity, and "-0"
+// would read back as the integer 0. True when `value` was one of them.
+bool AppendSpecial(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return true;
+    }
+    if (value == 0 && std::signbit(value)) {
+        out += "-0.0";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void AppendSigned(std::string& out, long long value) {
@@ -32,15 +46,7 @@ void AppendUnsigned(std::string& out, unsigned long long value) {
 }
 
 void AppendFloat(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    // "-0" would read back as the integer 0.
-    if (value == 0 && std::signbit(value)) {
-        out += "-0.0";
-        return;
-    }
+    if (AppendSpecial(out, value)) return;
     // to_chars without a format is the shortest text that reads back as the
     // same float; printing the widened double would give 0.10000000149011612.
     // But a reader parses to double and then narrows, and that double
@@ -58,14 +64,7 @@ void AppendFloat(std::string& out, float value) {
 }
 
 void AppendDouble(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    if (value == 0 && std::signbit(value)) {
-        out += "-0.0";
-        return;
-    }
+    if (AppendSpecial(out, value)) return;
     AppendChars(out, value);
 }
 
