@@ -8,9 +8,11 @@
 #include "content/level/LevelLayout.h"
 #include "content/level/Scenery.h"
 #include "content/level/Services.h"
+#include "content/level/SoundLibrary.h"
 #include "content/level/Terrain.h"
 #include "content/level/TerrainShape.h"
 #include "content/player/PlayerControls.h"
+#include "content/weapon/PlayerWeapons.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -131,8 +133,10 @@ HudLabels Hud(engine::Scene& scene) {
 }
 
 // The rifles, their holder and the weapon camera belong on the player's eye.
-// HOOK(weapons): the rifle content adds them here once it provides its builder.
-void EquipPlayer(GameObject& /*player*/) {}
+void EquipPlayer(GameObject& player) {
+    if (auto* eye = player.GetComponentInChildren<engine::Camera>())
+        AddPlayerWeapons(player, *eye, SoundLibrary::Get());
+}
 
 }  // namespace
 
