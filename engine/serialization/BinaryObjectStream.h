@@ -1,8 +1,5 @@
-#pragma once
-
-// The progress-file stream: a stream of the binary object serializer's record
-// format that holds exactly one object, a string. Only this one
-// layout is written and read:
+// The progress-file stream: a small binary record stream that holds exactly one
+// object, a string. Only this one layout is written and read:
 //
 //   00  int32 1  int32 -1  int32 1  int32 0     serialization header record
 //   06  int32 1  varint length  UTF-8 text      object string record (root)
@@ -10,6 +7,7 @@
 //
 // Integers are little-endian; the length counts UTF-8 bytes, 7 bits per byte,
 // least significant group first, high bit on every byte but the last.
+#pragma once
 
 #include "engine/core/Result.h"
 

@@ -1,6 +1,6 @@
-// ProgressFile: one progress file on disk, a JSON text wrapped in the binary object
-// stream. Shared by the persister and ridgeline-tool so both read and write the
-// same bytes.
+// ProgressFile: one progress file on disk, a JSON text wrapped in the progress
+// stream (BinaryObjectStream). Shared by the persister and ridgeline-tool so both
+// read and write the same bytes.
 #pragma once
 
 #include <cstddef>
