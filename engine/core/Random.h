@@ -1,9 +1,8 @@
-#pragma once
-
 // Seedable, deterministic random numbers. The generator (PCG32) and every
 // derived value are computed here with plain integer and float arithmetic
 // (no std distributions, no sin/cos), so one seed gives the same run on every
 // compiler, standard library and machine.
+#pragma once
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

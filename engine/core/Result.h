@@ -1,9 +1,8 @@
-#pragma once
-
 // A value or the text of what went wrong. Operations that can fail for
 // reasons outside the program (files, command lines, settings) return one of
 // these instead of throwing, so a caller can log the one line and carry on
 // with the last good state.
+#pragma once
 
 #include <cassert>
 #include <optional>

@@ -1,9 +1,8 @@
-#pragma once
-
 // Facts about the machine the game runs on, and the few things it asks of the
 // operating system. A plain object, owned by the engine: every fact has a
 // detected default and a setter, so a test or a command line can play a 1 GB
 // phone without network on a desktop.
+#pragma once
 
 #include "engine/core/Result.h"
 

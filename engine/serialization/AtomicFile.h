@@ -1,9 +1,8 @@
-#pragma once
-
 // Whole-file reads and crash-safe whole-file writes. A write goes to a
 // temporary file in the target's folder, is flushed to the disk, and is then
 // renamed over the target, so at every moment the target holds either the
 // old bytes or the new ones, never a torn mix.
+#pragma once
 
 #include "engine/core/Result.h"
 
@@ -40,12 +39,12 @@ public:
 
     // Reads the whole file. Files larger than maxBytes are refused rather
     // than read (outside input may be anything).
-    static Result<std::vector<std::uint8_t>> Read(
-        const std::filesystem::path& path,
-        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
-    static Result<std::string> ReadText(
-        const std::filesystem::path& path,
-        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+    static Result<std::vector<std::uint8_t>>
+    Read(const std::filesystem::path& path,
+         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+    static Result<std::string>
+    ReadText(const std::filesystem::path& path,
+             std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
     // The temporary file used for a target: ".<name>.tmp-<pid>-<n>" beside it,
     // hidden, so a crash leftover never looks like a progress file.

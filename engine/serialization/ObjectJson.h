@@ -1,5 +1,3 @@
-#pragma once
-
 // Object JSON of a type's public fields, the text inside a progress file.
 // A type lists its fields, in declaration order, with a member template:
 //
@@ -28,6 +26,7 @@
 // type (bool for bool, an integer within range for integers, any number for
 // floats, a string, an array, an object). So a failed Overwrite leaves the
 // object exactly as it was.
+#pragma once
 
 #include "engine/core/Result.h"
 #include "engine/serialization/JsonErrors.h"

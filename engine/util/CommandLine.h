@@ -1,5 +1,3 @@
-#pragma once
-
 // A declarative command-line parser. The program lists its options once;
 // parsing, the usage text and the getters all come from that list:
 //
@@ -15,6 +13,7 @@
 // Values come as "--name value" or "--name=value". An option given twice
 // keeps the last value. "--" ends the options; arguments that are not options
 // are an error (the programs have no positional arguments).
+#pragma once
 
 #include "engine/core/Result.h"
 

@@ -1,11 +1,10 @@
-#pragma once
-
 // Settings from a JSON file laid over built-in values. The built-ins come
 // from the caller (so a game always has complete settings even with no file),
 // the file only needs the values it changes. A file that cannot be read or is
 // not valid JSON costs exactly one log line and the built-ins are used; the
 // game starts either way. Getters take dotted paths ("audio.volume") and a
 // default, and never throw.
+#pragma once
 
 #include <nlohmann/json.hpp>
 

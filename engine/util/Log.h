@@ -1,5 +1,3 @@
-#pragma once
-
 // The engine's logging, on spdlog. Three channels:
 //   engine  - what the runtime itself has to say (Info, Warn)
 //   debug   - the game's "debug log lines" (Debug)
@@ -7,6 +5,7 @@
 // Each channel has its own level. A call whose level is off returns before
 // anything is formatted, so it costs a branch and no allocation; that keeps
 // debug lines in hot paths affordable in release builds.
+#pragma once
 
 #include <spdlog/logger.h>
 
