@@ -33,7 +33,7 @@ RifleSpec LongRangeRifleSpec() {
     s.cheekRest = true;
     s.stockColor = engine::Color::Hex(0x4B5238);  // olive synthetic
     s.metalColor = engine::Color::Hex(0x1E1F21);
-    s.restPosition = {0.14f, -0.15f, 0.34f};
+    s.restPosition = {0.17f, -0.2f, 0.76f};
     s.zoomFOV = {30.0f, 16.0f, 9.0f, 5.0f, 3.0f};
     s.kickPower = 14.0f;
     s.cooldownTime = 1.0f;

@@ -33,7 +33,7 @@ struct RifleSpec {
     engine::Color boltColor = engine::Color::Hex(0x8E9092);
 
     // --- Pose in the weapon view: where the rifle rests, relative to the eye ---
-    engine::Vector3 restPosition{0.13f, -0.14f, 0.30f};
+    engine::Vector3 restPosition{0.16f, -0.19f, 0.70f};
 
     // --- Handling ---
     std::vector<float> zoomFOV;  // five levels, degrees
