@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/util/SmallSort.h"
 
 namespace engine {
 namespace {
@@ -68,15 +69,9 @@ void FramePlanner::Plan(const RenderSettings& settings, FramePlan& plan, FrameSt
         }
     }
 
-    // By depth, equal depths in creation order. An insertion sort: a scene has a
-    // handful of cameras, and std::stable_sort takes a heap buffer on every call.
+    // By depth, equal depths in creation order.
     cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    for (size_t i = 1; i < cameras_.size(); ++i) {
-        Camera* const cam = cameras_[i];
-        size_t j = i;
-        for (; j > 0 && cam->depth < cameras_[j - 1]->depth; --j) cameras_[j] = cameras_[j - 1];
-        cameras_[j] = cam;
-    }
+    StableSortSmall(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (const Camera* cam : cameras_) {
         if (cam->destroyRequested()) continue;
         const Rect r = cam->pixelRect();

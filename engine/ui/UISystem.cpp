@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/util/SmallSort.h"
 
 namespace engine {
 namespace {
@@ -83,16 +84,8 @@ void UISystem::SortCanvases() {
     sorted_.clear();
     for (const Ref<Canvas>& c : canvases_)
         if (Canvas* cv = c.Get(); cv && cv->isActiveAndEnabled()) sorted_.push_back(cv);
-    // Insertion sort: stable, allocation-free, and there are only a few canvases.
-    for (size_t i = 1; i < sorted_.size(); ++i) {
-        Canvas* c = sorted_[i];
-        size_t j = i;
-        while (j > 0 && sorted_[j - 1]->sortOrder > c->sortOrder) {
-            sorted_[j] = sorted_[j - 1];
-            --j;
-        }
-        sorted_[j] = c;
-    }
+    StableSortSmall(sorted_,
+                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
 // --- Pointer events -----------------------------------------------------------
