@@ -3,8 +3,9 @@
 // its limit. It is a collider (rays and triggers see it, rigid bodies bump into it)
 // but no body pushes it. Its capsule stays upright whatever the object's rotation.
 //
-// The capsule keeps `skinWidth` of air between itself and what it touches (as other
-// engines' controllers do), so it stands skinWidth above the ground. Colliders on
+// The capsule stops `skinWidth` short of what it runs into, measured along its motion
+// (as other engines' controllers keep a contact offset), so it stands skinWidth above
+// flat ground and skinWidth × cos(slope) off a slope. Colliders on
 // the controller's own object and below it (an animal's bone colliders) never block
 // it, and the layer collision matrix applies.
 #pragma once

@@ -3,6 +3,7 @@
 // offset, along, down again), plus a push out of penetration when something moved
 // into the capsule, and a last guard that keeps it above any heightfield.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -39,9 +40,14 @@ struct Blocking {
     const Transform& selfT;
     int layer;
     bool includeBodies = true;
+    // Heightfields this sweep handles itself (or knows it cannot meet).
+    const ColliderRec* const* skipped = nullptr;
+    int skippedCount = 0;
 
     bool Blocks(const ColliderRec& r) const {
         if (&r == &self || r.collider->isTrigger()) return false;
+        for (int i = 0; i < skippedCount; ++i)
+            if (skipped[i] == &r) return false;
         if (!world.LayersCollide(layer, r.collider->gameObject().layer())) return false;
         if (r.collider->transform().IsChildOf(selfT)) return false;
         if (!includeBodies && r.body && !r.body->rb->isKinematic()) return false;
@@ -110,24 +116,170 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+namespace {
+
+// A sphere of radius r whose centre starts at c and moves straight down by up to
+// `reach`, against the triangles of a heightfield: the travel at first contact. Moving
+// straight down, a capsule meets the world with its lower cap only, so this is the
+// controller's downward sweep; exact, and far cheaper than Bullet's GJK per triangle.
+bool SphereDownOnTerrain(const TerrainData& td, const btVector3& c, btScalar r, btScalar reach,
+                         btScalar& tOut, btVector3& nOut, btVector3& pOut) {
+    const btScalar fx0 = (c.x() - r - td.origin.x) / td.cellX,
+                   fx1 = (c.x() + r - td.origin.x) / td.cellX;
+    const btScalar fz0 = (c.z() - r - td.origin.z) / td.cellZ,
+                   fz1 = (c.z() + r - td.origin.z) / td.cellZ;
+    if (fx1 < 0 || fz1 < 0 || fx0 > td.resX - 1 || fz0 > td.resZ - 1) return false;
+    const int ix0 = std::clamp(static_cast<int>(std::floor(fx0)), 0, td.resX - 2);
+    const int ix1 = std::clamp(static_cast<int>(std::floor(fx1)), 0, td.resX - 2);
+    const int iz0 = std::clamp(static_cast<int>(std::floor(fz0)), 0, td.resZ - 2);
+    const int iz1 = std::clamp(static_cast<int>(std::floor(fz1)), 0, td.resZ - 2);
+    const btVector3 down(0, -1, 0);
+    btScalar best = reach;
+    bool hit = false;
+    btVector3 bestPoint;
+    auto consider = [&](btScalar t, const btVector3& q) {
+        if (t < 0) t = 0;  // already touching: blocked at once
+        if (t > best || (hit && t == best)) return;
+        best = t;
+        bestPoint = q;
+        hit = true;
+    };
+    auto vertex = [&](int x, int z) {
+        return btVector3(td.origin.x + td.cellX * static_cast<btScalar>(x),
+                         td.origin.y + td.Sample(x, z) * td.scaleY,
+                         td.origin.z + td.cellZ * static_cast<btScalar>(z));
+    };
+    auto point = [&](const btVector3& v) {
+        const btScalar dx = c.x() - v.x(), dz = c.z() - v.z();
+        const btScalar d2 = dx * dx + dz * dz;
+        if (d2 > r * r) return;
+        consider((c.y() - v.y()) - std::sqrt(r * r - d2), v);
+    };
+    auto edge = [&](const btVector3& a, const btVector3& b) {
+        const btVector3 e = b - a;
+        const btScalar ee = e.length2();
+        if (ee < btScalar(1e-12)) return;
+        const btVector3 w0 = c - a;
+        const btVector3 w0p = w0 - e * (w0.dot(e) / ee);
+        const btVector3 dp = down - e * (down.dot(e) / ee);
+        const btScalar qa = dp.length2();
+        if (qa < btScalar(1e-12)) return;
+        const btScalar qb = w0p.dot(dp);
+        const btScalar qc = w0p.length2() - r * r;
+        const btScalar disc = qb * qb - qa * qc;
+        if (disc < 0) return;
+        const btScalar t = (-qb - std::sqrt(disc)) / qa;
+        const btVector3 centre = c + down * t;
+        const btScalar sParam = (centre - a).dot(e) / ee;
+        if (sParam < 0 || sParam > 1) return;
+        consider(t, a + e * sParam);
+    };
+    auto face = [&](const btVector3& a, const btVector3& b, const btVector3& d) {
+        btVector3 n = (b - a).cross(d - a);
+        if (n.y() <= 0) return;
+        n.normalize();
+        const btScalar t = (n.dot(c - a) - r) / n.y();
+        const btVector3 q = c + down * t - n * r;
+        // Inside the triangle, seen from above.
+        auto side = [&](const btVector3& p0, const btVector3& p1) {
+            return (p1.x() - p0.x()) * (q.z() - p0.z()) - (p1.z() - p0.z()) * (q.x() - p0.x());
+        };
+        const btScalar s0 = side(a, b), s1 = side(b, d), s2 = side(d, a);
+        if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) consider(t, q);
+    };
+    for (int z = iz0; z <= iz1; ++z)
+        for (int x = ix0; x <= ix1; ++x) {
+            const btVector3 p00 = vertex(x, z), p10 = vertex(x + 1, z), p01 = vertex(x, z + 1),
+                            p11 = vertex(x + 1, z + 1);
+            // Bullet's two triangles of the cell, split from (x + 1, z) to (x, z + 1).
+            face(p00, p01, p10);
+            face(p10, p01, p11);
+            edge(p00, p10);
+            edge(p00, p01);
+            edge(p10, p01);
+            if (x == ix1) edge(p10, p11);
+            if (z == iz1) edge(p01, p11);
+            point(p00);
+            if (x == ix1) point(p10);
+            if (z == iz1) point(p01);
+            if (x == ix1 && z == iz1) point(p11);
+        }
+    if (!hit) return false;
+    tOut = best;
+    pOut = bestPoint;
+    const btVector3 centre = c + down * best;
+    nOut = centre - bestPoint;
+    nOut = nOut.fuzzyZero() ? btVector3(0, 1, 0) : nOut.normalized();
+    return true;
+}
+
+}  // namespace
+
 bool WorldImpl::SweepCapsule(ColliderRec& rec, const btVector3& from, const btVector3& to,
                              Sweep& out) {
     out = Sweep{};
-    const btScalar len = (to - from).length();
+    const btVector3 delta = to - from;
+    const btScalar len = delta.length();
     if (len < btScalar(1e-6)) return false;
-    const Blocking blocking{*this, rec, rec.collider->transform(),
-                            rec.collider->gameObject().layer()};
+    Blocking blocking{*this, rec, rec.collider->transform(), rec.collider->gameObject().layer()};
+    // Heightfields first: most sweeps either cannot reach them or go straight down
+    // onto them, and both are answered here without Bullet's per-triangle GJK.
+    std::array<const ColliderRec*, 8> skipped{};
+    int nSkipped = 0;
+    Sweep terrainHit;
+    const bool vertical = delta.x() == 0 && delta.z() == 0;
+    const btScalar r = rec.radius, halfSeg = rec.halfSegment;
+    for (const ColliderRec* tr : terrains_) {
+        if (nSkipped == static_cast<int>(skipped.size())) break;
+        if (!tr->terrain || !tr->object || !blocking.Blocks(*tr)) continue;
+        const TerrainData& td = *tr->terrain;
+        bool handled = false;
+        if (vertical && delta.y() > 0) {
+            handled = true;  // nothing above a heightfield is part of it
+        } else {
+            const btScalar x0 = std::min(from.x(), to.x()) - r, x1 = std::max(from.x(), to.x()) + r;
+            const btScalar z0 = std::min(from.z(), to.z()) - r, z1 = std::max(from.z(), to.z()) + r;
+            const btScalar bottom = std::min(from.y(), to.y()) - halfSeg - r;
+            float top;
+            if (!td.MaxHeightOver(x0, z0, x1, z1, top) || bottom > top + btScalar(1e-3)) {
+                handled = true;  // the swept capsule stays clear of the whole patch
+            } else if (vertical) {
+                btScalar t;
+                btVector3 n, p;
+                if (SphereDownOnTerrain(td, from - btVector3(0, halfSeg, 0), r, len, t, n, p) &&
+                    (!terrainHit.hit || t < terrainHit.distance)) {
+                    terrainHit.hit = true;
+                    terrainHit.distance = static_cast<float>(t);
+                    terrainHit.normal = n;
+                    terrainHit.point = p;
+                    terrainHit.rec = const_cast<ColliderRec*>(tr);
+                }
+                handled = true;
+            }
+        }
+        if (handled) skipped[static_cast<size_t>(nSkipped++)] = tr;
+    }
+    blocking.skipped = skipped.data();
+    blocking.skippedCount = nSkipped;
     SweepCallback cb(from, to, blocking);
+    if (terrainHit.hit) cb.m_closestHitFraction = terrainHit.distance / len;
     const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
     world_->convexSweepTest(static_cast<const btConvexShape*>(rec.shape.get()), a, b, cb);
-    if (!cb.hasHit() || !cb.hitRec) return false;
-    out.hit = true;
-    out.distance = static_cast<float>(cb.m_closestHitFraction * len);
-    out.normal =
-        cb.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 1, 0) : cb.m_hitNormalWorld.normalized();
-    out.point = cb.m_hitPointWorld;
-    out.rec = cb.hitRec;
-    return true;
+    if (cb.hasHit() && cb.hitRec &&
+        (!terrainHit.hit || cb.m_closestHitFraction * len < terrainHit.distance)) {
+        out.hit = true;
+        out.distance = static_cast<float>(cb.m_closestHitFraction * len);
+        out.normal =
+            cb.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 1, 0) : cb.m_hitNormalWorld.normalized();
+        out.point = cb.m_hitPointWorld;
+        out.rec = cb.hitRec;
+        return true;
+    }
+    if (terrainHit.hit) {
+        out = terrainHit;
+        return true;
+    }
+    return false;
 }
 
 void WorldImpl::RecoverFromPenetration(ColliderRec& rec, btVector3& center) {
@@ -320,7 +472,19 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, const Vector3&
             continue;
         const float h = td.HeightAt(static_cast<float>(end.x()), static_cast<float>(end.z()));
         if (static_cast<float>(end.y()) - halfSeg < h) {
-            end.setY(h + halfSeg + radius + skin);
+            // Drop the lower cap from above the patch onto the surface.
+            float top = h;
+            td.MaxHeightOver(
+                static_cast<float>(end.x()) - radius, static_cast<float>(end.z()) - radius,
+                static_cast<float>(end.x()) + radius, static_cast<float>(end.z()) + radius, top);
+            const btScalar above = top + radius + 1.0f;
+            btScalar t;
+            btVector3 n, p;
+            const btVector3 cap(end.x(), above, end.z());
+            if (SphereDownOnTerrain(td, cap, radius, above - h + 2.0f * radius, t, n, p))
+                end.setY(above - t + halfSeg + skin);
+            else
+                end.setY(h + halfSeg + radius + skin);
             result.flags |= CollisionFlags::Below;
         }
     }

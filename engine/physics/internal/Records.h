@@ -34,16 +34,21 @@ struct TerrainData {
     Vector3 origin{0.0f};  // world corner at the smallest x and z
     float cellX = 1.0f, cellZ = 1.0f;
     float scaleY = 1.0f;
-    // Highest sample of each block of kBlock × kBlock cells (world units before the
-    // origin's y is added), for culling long paths.
+    // Lowest and highest sample of each block of kBlock × kBlock cells (unscaled), for
+    // culling long paths.
     static constexpr int kBlock = 8;
     int blocksX = 0, blocksZ = 0;
-    std::vector<float> blockMax;
+    std::vector<float> blockMin, blockMax;
 
     float Sample(int x, int z) const { return heights[static_cast<size_t>(z) * resX + x]; }
-    // Highest sample among the corners of the cells overlapping [x0, x1] × [z0, z1]
-    // (world), as a world y; false when the rectangle misses the grid.
-    bool MaxHeightOver(float x0, float z0, float x1, float z1, float& out) const;
+    // Lowest and highest sample among the corners of the cells overlapping
+    // [x0, x1] × [z0, z1] (world), as world heights: the surface there lies between
+    // them. False when the rectangle misses the grid.
+    bool HeightRangeOver(float x0, float z0, float x1, float z1, float& lo, float& hi) const;
+    bool MaxHeightOver(float x0, float z0, float x1, float z1, float& hi) const {
+        float lo;
+        return HeightRangeOver(x0, z0, x1, z1, lo, hi);
+    }
     float HeightAt(float x, float z) const;  // world y on the collision triangles
 };
 

@@ -325,6 +325,7 @@ void WorldImpl::BuildShape(ColliderRec& rec, const Vector3& scale) {
             td->blocksX = (td->resX - 2) / TerrainData::kBlock + 1;
             td->blocksZ = (td->resZ - 2) / TerrainData::kBlock + 1;
             td->blockMax.assign(static_cast<size_t>(td->blocksX) * td->blocksZ, -BT_LARGE_FLOAT);
+            td->blockMin.assign(static_cast<size_t>(td->blocksX) * td->blocksZ, BT_LARGE_FLOAT);
             for (int z = 0; z < td->resZ; ++z)
                 for (int x = 0; x < td->resX; ++x) {
                     // A sample on a block border belongs to both blocks.
@@ -335,8 +336,9 @@ void WorldImpl::BuildShape(ColliderRec& rec, const Vector3& scale) {
                     const int bz0 = (z % TerrainData::kBlock == 0 && z > 0) ? bz1 - 1 : bz1;
                     for (int bz = std::max(bz0, 0); bz <= bz1; ++bz)
                         for (int bx = std::max(bx0, 0); bx <= bx1; ++bx) {
-                            float& m = td->blockMax[static_cast<size_t>(bz) * td->blocksX + bx];
-                            m = std::max(m, h);
+                            const size_t b = static_cast<size_t>(bz) * td->blocksX + bx;
+                            td->blockMax[b] = std::max(td->blockMax[b], h);
+                            td->blockMin[b] = std::min(td->blockMin[b], h);
                         }
                 }
             auto shape = std::make_unique<btHeightfieldTerrainShape>(

@@ -1,6 +1,7 @@
 // Ray casts and the path query. Rays go through Bullet's broadphase, but the
-// primitives are tested exactly here (Bullet's GJK ray is approximate and reports
-// rays that start inside a shape inconsistently); terrains and meshes use Bullet's.
+// primitives and heightfields are tested exactly here (Bullet's GJK ray is approximate
+// and reports rays that start inside a shape inconsistently, and its heightfield walk
+// cannot stop at the first hit); concave meshes use Bullet's tree.
 #include <algorithm>
 #include <cmath>
 
@@ -63,6 +64,113 @@ RayFilter WorldImpl::MakeFilter(uint32_t mask, QueryTriggerInteraction q) const 
     return f;
 }
 
+// Ray against a heightfield: a walk over the cells the ray crosses, in order, testing
+// the two triangles of a cell only when the ray's height there overlaps the cell's
+// samples, and stopping at the first cell with a hit (the nearest, cells being visited
+// in ray order). The same triangles as Bullet's, a good deal faster than its walk,
+// which visits every cell of the ray and cannot stop early.
+static bool RayTerrain(const TerrainData& td, const btVector3& o, const btVector3& d, btScalar maxT,
+                       bool backfaces, btScalar& tOut, btVector3& nOut) {
+    const btScalar x0 = td.origin.x, z0 = td.origin.z;
+    const btScalar x1 = x0 + td.cellX * static_cast<btScalar>(td.resX - 1);
+    const btScalar z1 = z0 + td.cellZ * static_cast<btScalar>(td.resZ - 1);
+    const btScalar y0 = td.origin.y + td.minH * td.scaleY, y1 = td.origin.y + td.maxH * td.scaleY;
+    // Clip to the grid's box.
+    btScalar ta = 0, tb = maxT;
+    const btScalar lo[3] = {x0, y0, z0}, hi[3] = {x1, y1, z1};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (o[i] < lo[i] - btScalar(1e-4) || o[i] > hi[i] + btScalar(1e-4)) return false;
+            continue;
+        }
+        btScalar a = (lo[i] - btScalar(1e-4) - o[i]) / d[i],
+                 b = (hi[i] + btScalar(1e-4) - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        ta = std::max(ta, a);
+        tb = std::min(tb, b);
+        if (ta > tb) return false;
+    }
+    auto vertex = [&](int x, int z) {
+        return btVector3(x0 + td.cellX * static_cast<btScalar>(x),
+                         td.origin.y + td.Sample(x, z) * td.scaleY,
+                         z0 + td.cellZ * static_cast<btScalar>(z));
+    };
+    // One triangle (Möller–Trumbore); the front face is the upper side.
+    btScalar best = BT_LARGE_FLOAT;
+    btVector3 bestN;
+    auto triangle = [&](const btVector3& v0, const btVector3& v1, const btVector3& v2) {
+        const btVector3 e1 = v1 - v0, e2 = v2 - v0;
+        const btVector3 pv = d.cross(e2);
+        const btScalar det = e1.dot(pv);
+        if (backfaces ? std::fabs(det) < btScalar(1e-12) : det < btScalar(1e-12)) return;
+        const btScalar inv = 1 / det;
+        const btVector3 tv = o - v0;
+        const btScalar u = tv.dot(pv) * inv;
+        if (u < btScalar(-1e-6) || u > btScalar(1 + 1e-6)) return;
+        const btVector3 qv = tv.cross(e1);
+        const btScalar v = d.dot(qv) * inv;
+        if (v < btScalar(-1e-6) || u + v > btScalar(1 + 1e-6)) return;
+        const btScalar t = e2.dot(qv) * inv;
+        if (t < 0 || t > maxT || t >= best) return;
+        best = t;
+        bestN = e1.cross(e2).normalized();
+        if (det < 0) bestN = -bestN;  // a back face: the normal faces the ray
+    };
+    auto cellOf = [&](btScalar v, btScalar origin, btScalar size, int res) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, res - 2);
+    };
+    const btVector3 start = o + d * ta;
+    int ix = cellOf(start.x(), x0, td.cellX, td.resX),
+        iz = cellOf(start.z(), z0, td.cellZ, td.resZ);
+    const int stepX = d.x() > 0 ? 1 : -1, stepZ = d.z() > 0 ? 1 : -1;
+    // Ray parameter at which it crosses the next cell border on each axis.
+    auto nextBorder = [&](int i, btScalar origin, btScalar size, btScalar oi, btScalar di,
+                          int step) {
+        if (std::fabs(di) < btScalar(1e-12)) return btScalar(BT_LARGE_FLOAT);
+        const btScalar border = origin + size * static_cast<btScalar>(step > 0 ? i + 1 : i);
+        return (border - oi) / di;
+    };
+    btScalar tNextX = nextBorder(ix, x0, td.cellX, o.x(), d.x(), stepX);
+    btScalar tNextZ = nextBorder(iz, z0, td.cellZ, o.z(), d.z(), stepZ);
+    const btScalar dtX =
+        std::fabs(d.x()) < btScalar(1e-12) ? BT_LARGE_FLOAT : td.cellX / std::fabs(d.x());
+    const btScalar dtZ =
+        std::fabs(d.z()) < btScalar(1e-12) ? BT_LARGE_FLOAT : td.cellZ / std::fabs(d.z());
+    btScalar tCell = ta;
+    for (int guard = 0; guard < 4 * (td.resX + td.resZ); ++guard) {
+        const btScalar tExit = std::min({tNextX, tNextZ, tb});
+        // Skip cells whose samples all lie above or below the ray's stretch over them.
+        const btScalar ya = o.y() + d.y() * tCell, yb = o.y() + d.y() * tExit;
+        const float h00 = td.Sample(ix, iz), h10 = td.Sample(ix + 1, iz),
+                    h01 = td.Sample(ix, iz + 1), h11 = td.Sample(ix + 1, iz + 1);
+        const btScalar cmin = td.origin.y + std::min({h00, h10, h01, h11}) * td.scaleY;
+        const btScalar cmax = td.origin.y + std::max({h00, h10, h01, h11}) * td.scaleY;
+        if (std::min(ya, yb) <= cmax + btScalar(1e-4) &&
+            std::max(ya, yb) >= cmin - btScalar(1e-4)) {
+            const btVector3 p00 = vertex(ix, iz), p10 = vertex(ix + 1, iz),
+                            p01 = vertex(ix, iz + 1), p11 = vertex(ix + 1, iz + 1);
+            triangle(p00, p01, p10);
+            triangle(p10, p01, p11);
+            if (best < BT_LARGE_FLOAT) break;
+        }
+        if (tExit >= tb) break;
+        tCell = tExit;
+        if (tNextX < tNextZ) {
+            ix += stepX;
+            tNextX += dtX;
+            if (ix < 0 || ix > td.resX - 2) break;
+        } else {
+            iz += stepZ;
+            tNextZ += dtZ;
+            if (iz < 0 || iz > td.resZ - 2) break;
+        }
+    }
+    if (best == BT_LARGE_FLOAT) return false;
+    tOut = best;
+    nOut = bestN;
+    return true;
+}
+
 // Narrow phase of one collider: the nearest hit within the ray's length.
 static bool NarrowPhase(const ColliderRec& rec, const Ray& ray, float maxT, bool backfaces,
                         float& tOut, Vector3& nOut) {
@@ -97,13 +205,17 @@ static bool NarrowPhase(const ColliderRec& rec, const Ray& ray, float maxT, bool
             nOut = FromBt((w.getBasis() * n).normalized());
             return true;
         }
-        case ShapeKind::Mesh:
         case ShapeKind::Terrain: {
-            if (!rec.object || (rec.kind == ShapeKind::Terrain && !rec.terrain) ||
-                (rec.kind == ShapeKind::Mesh && !rec.mesh))
-                return false;
-            // Clip to the shape's box first: the heightfield walks every cell along
-            // the ray, even the ones far outside the grid.
+            if (!rec.terrain) return false;
+            if (!RayTerrain(*rec.terrain, o, d, maxT, backfaces, t, n)) return false;
+            tOut = static_cast<float>(t);
+            nOut = FromBt(n);
+            return true;
+        }
+        case ShapeKind::Mesh: {
+            if (!rec.object || !rec.mesh) return false;
+            // Clip to the shape's box first: Bullet's tree walk is cheaper on the
+            // stretch that matters.
             btVector3 mn, mx;
             rec.shape->getAabb(rec.object->getWorldTransform(), mn, mx);
             btScalar t0 = 0, t1 = maxT;
@@ -225,7 +337,8 @@ int WorldImpl::RaycastAll(const Ray& ray, const RayFilter& f, std::vector<Raycas
 
 // --- Terrain heights -----------------------------------------------------------------
 
-bool TerrainData::MaxHeightOver(float x0, float z0, float x1, float z1, float& out) const {
+bool TerrainData::HeightRangeOver(float x0, float z0, float x1, float z1, float& lo,
+                                  float& hi) const {
     const float fx0 = (x0 - origin.x) / cellX, fx1 = (x1 - origin.x) / cellX;
     const float fz0 = (z0 - origin.z) / cellZ, fz1 = (z1 - origin.z) / cellZ;
     if (fx1 < 0.0f || fz1 < 0.0f || fx0 > static_cast<float>(resX - 1) ||
@@ -235,17 +348,25 @@ bool TerrainData::MaxHeightOver(float x0, float z0, float x1, float z1, float& o
     const int ix1 = std::clamp(static_cast<int>(std::floor(fx1)), 0, resX - 2);
     const int iz0 = std::clamp(static_cast<int>(std::floor(fz0)), 0, resZ - 2);
     const int iz1 = std::clamp(static_cast<int>(std::floor(fz1)), 0, resZ - 2);
-    float m = -BT_LARGE_FLOAT;
+    float mn = BT_LARGE_FLOAT, mx = -BT_LARGE_FLOAT;
     if ((ix1 - ix0 + 2) * (iz1 - iz0 + 2) <= 36) {
         for (int z = iz0; z <= iz1 + 1; ++z)
-            for (int x = ix0; x <= ix1 + 1; ++x) m = std::max(m, Sample(x, z));
+            for (int x = ix0; x <= ix1 + 1; ++x) {
+                const float h = Sample(x, z);
+                mn = std::min(mn, h);
+                mx = std::max(mx, h);
+            }
     } else {
-        // Block b covers the cells b·K … b·K + K - 1, whose corners are in its maximum.
+        // Block b covers the cells b·K … b·K + K - 1, whose corners are in its range.
         for (int bz = iz0 / kBlock; bz <= iz1 / kBlock; ++bz)
-            for (int bx = ix0 / kBlock; bx <= ix1 / kBlock; ++bx)
-                m = std::max(m, blockMax[static_cast<size_t>(bz) * blocksX + bx]);
+            for (int bx = ix0 / kBlock; bx <= ix1 / kBlock; ++bx) {
+                const size_t b = static_cast<size_t>(bz) * blocksX + bx;
+                mn = std::min(mn, blockMin[b]);
+                mx = std::max(mx, blockMax[b]);
+            }
     }
-    out = origin.y + m * scaleY;
+    lo = origin.y + mn * scaleY;
+    hi = origin.y + mx * scaleY;
     return true;
 }
 
@@ -329,8 +450,6 @@ int WorldImpl::PathQuery(std::span<const Vector3> points, const PathHitCallback&
     Flush();
     const int segments = static_cast<int>(points.size()) - 1;
     if (segments <= 0 || !onHits) return -1;
-    std::array<Ray, kChunk> rays;
-    std::array<bool, kChunk> valid;
     // The buffers are lent out for the query, so a callback that runs another query
     // (it should not need to) gets fresh ones instead of pulling these from under us.
     struct Lend {
@@ -358,42 +477,40 @@ int WorldImpl::PathQuery(std::span<const Vector3> points, const PathHitCallback&
     std::vector<RaycastHit>& segmentHits = lend.hits;
     for (int start = 0; start < segments; start += kChunk) {
         const int count = std::min(kChunk, segments - start);
-        // The rays of the chunk, prepared exactly as separate casts would prepare them.
-        int first = -1, last = -1;
-        for (int k = 0; k < count; ++k) {
-            const Vector3& p = points[static_cast<size_t>(start + k)];
-            const Vector3 d = points[static_cast<size_t>(start + k + 1)] - p;
-            const float len = segmentLength > 0.0f ? segmentLength : glm::length(d);
-            valid[static_cast<size_t>(k)] = PrepareRay(p, d, len, rays[static_cast<size_t>(k)]);
-            if (valid[static_cast<size_t>(k)]) {
-                if (first < 0) first = k;
-                last = k;
+        // The chord of the chunk and how far its points stray from it on each axis: the
+        // swept box of the chord then holds every segment of the chunk. A ray longer
+        // than its segment overshoots the next point by at most (L² - |d|²) / L, which
+        // widens the box.
+        const Vector3 c0 = points[static_cast<size_t>(start)];
+        const Vector3 c1 = points[static_cast<size_t>(start + count)];
+        const Vector3 u = c1 - c0;
+        const float uu = u.x * u.x + u.y * u.y + u.z * u.z;
+        const float invUU = uu > 0.0f ? 1.0f / uu : 0.0f;
+        float dev[3] = {0, 0, 0}, mn[3] = {c0.x, c0.y, c0.z}, mx[3] = {c0.x, c0.y, c0.z};
+        float overshoot = 0.0f;
+        const float L2 = segmentLength * segmentLength;
+        // Plain scalar code: this loop runs over every point of the query.
+        for (int k = 0; k <= count; ++k) {
+            const Vector3& q = points[static_cast<size_t>(start + k)];
+            const float dx = q.x - c0.x, dy = q.y - c0.y, dz = q.z - c0.z;
+            const float s = std::clamp((dx * u.x + dy * u.y + dz * u.z) * invUU, 0.0f, 1.0f);
+            dev[0] = std::max(dev[0], std::fabs(dx - u.x * s));
+            dev[1] = std::max(dev[1], std::fabs(dy - u.y * s));
+            dev[2] = std::max(dev[2], std::fabs(dz - u.z * s));
+            mn[0] = std::min(mn[0], q.x), mx[0] = std::max(mx[0], q.x);
+            mn[1] = std::min(mn[1], q.y), mx[1] = std::max(mx[1], q.y);
+            mn[2] = std::min(mn[2], q.z), mx[2] = std::max(mx[2], q.z);
+            if (segmentLength > 0.0f && k < count) {
+                const Vector3 d = points[static_cast<size_t>(start + k + 1)] - q;
+                const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+                if (L2 > d2) overshoot = std::max(overshoot, (L2 - d2) / segmentLength);
             }
         }
-        if (first < 0) continue;
-        // The chord from the first ray's start to the last ray's end, and how far any
-        // ray end strays from it on each axis: the swept box of the chord then holds
-        // every ray of the chunk (each ray lies between two ends that it holds).
-        const Ray& rf = rays[static_cast<size_t>(first)];
-        const Ray& rl = rays[static_cast<size_t>(last)];
-        const Vector3 c0 = rf.origin, c1 = rl.origin + rl.dir * rl.length;
-        const Vector3 u = c1 - c0;
-        const float uu = glm::dot(u, u);
-        Vector3 dev(0.0f);
-        Vector3 lo = glm::min(c0, c1), hi = glm::max(c0, c1);
-        auto stray = [&](const Vector3& q) {
-            const float s = uu > 0.0f ? std::clamp(glm::dot(q - c0, u) / uu, 0.0f, 1.0f) : 0.0f;
-            dev = glm::max(dev, glm::abs(q - (c0 + u * s)));
-            lo = glm::min(lo, q);
-            hi = glm::max(hi, q);
-        };
-        for (int k = first; k <= last; ++k) {
-            if (!valid[static_cast<size_t>(k)]) continue;
-            const Ray& r = rays[static_cast<size_t>(k)];
-            stray(r.origin);
-            stray(r.origin + r.dir * r.length);
-        }
-        const Vector3 slack = dev + Vector3(kPad) + glm::abs(hi) * 1e-6f;
+        const float grow = kPad + overshoot;
+        const Vector3 lo = Vector3(mn[0], mn[1], mn[2]) - Vector3(overshoot);
+        const Vector3 hi = Vector3(mx[0], mx[1], mx[2]) + Vector3(overshoot);
+        const Vector3 slack = Vector3(dev[0], dev[1], dev[2]) + Vector3(grow) +
+                              glm::max(glm::abs(lo), glm::abs(hi)) * 1e-6f;
         cands.clear();
         chunkTerrains.clear();
         ChunkCollector cc(ToBt(c0), ToBt(c1), f, cands, chunkTerrains);
@@ -401,43 +518,63 @@ int WorldImpl::PathQuery(std::span<const Vector3> points, const PathHitCallback&
             broadphase_->rayTest(ToBt(c0), ToBt(c1), cc, ToBt(-slack), ToBt(slack));
         else
             broadphase_->aabbTest(ToBt(lo - slack), ToBt(hi + slack), cc);
-        // A terrain far below the whole chunk cannot be hit by any of its rays.
+        // A terrain wholly below (or wholly above) a chunk cannot be hit by its rays: a
+        // ray meets the surface only where it passes from one side to the other.
         std::erase_if(chunkTerrains, [&](const ColliderRec* t) {
-            float top;
-            if (!t->terrain->MaxHeightOver(lo.x - slack.x, lo.z - slack.z, hi.x + slack.x,
-                                           hi.z + slack.z, top))
+            float bottom, top;
+            if (!t->terrain->HeightRangeOver(lo.x - slack.x, lo.z - slack.z, hi.x + slack.x,
+                                             hi.z + slack.z, bottom, top))
                 return true;
-            return lo.y - slack.y > top + kPad;
+            return lo.y - slack.y > top + kPad || hi.y + slack.y < bottom - kPad;
         });
         if (cands.empty() && chunkTerrains.empty()) continue;
 
         for (int k = 0; k < count; ++k) {
-            if (!valid[static_cast<size_t>(k)]) continue;
-            const Ray& r = rays[static_cast<size_t>(k)];
+            // First the segment's box (from its two points, grown as above) against the
+            // candidates' boxes and the terrains' height ranges; most segments stop here.
+            const Vector3& a = points[static_cast<size_t>(start + k)];
+            const Vector3& b = points[static_cast<size_t>(start + k + 1)];
+            const Vector3 smn = glm::min(a, b) - Vector3(grow);
+            const Vector3 smx = glm::max(a, b) + Vector3(grow);
+            uint64_t near = 0;  // bit i: candidate i; bit 63 - j: terrain j
+            for (size_t i = 0; i < cands.size() && i < 48; ++i) {
+                const PathCandidate& c = cands[i];
+                if (smx.x < c.mn.x() || smn.x > c.mx.x() || smx.y < c.mn.y() || smn.y > c.mx.y() ||
+                    smx.z < c.mn.z() || smn.z > c.mx.z())
+                    continue;
+                near |= uint64_t{1} << i;
+            }
+            for (size_t j = 0; j < chunkTerrains.size() && j < 16; ++j) {
+                float bottom, top;
+                if (!chunkTerrains[j]->terrain->HeightRangeOver(smn.x, smn.z, smx.x, smx.z, bottom,
+                                                                top) ||
+                    smn.y > top + kPad || smx.y < bottom - kPad)
+                    continue;
+                near |= uint64_t{1} << (63 - j);
+            }
+            // (More than 48 candidates in one chunk: the rest are always tested.)
+            if (!near && cands.size() <= 48 && chunkTerrains.size() <= 16) continue;
+            Ray r;
+            const float len = segmentLength > 0.0f ? segmentLength : glm::length(b - a);
+            if (!PrepareRay(a, b - a, len, r)) continue;
             segmentHits.clear();
             const btVector3 o = ToBt(r.origin);
             const btVector3 inv = InverseDir(ToBt(r.dir));
-            for (const PathCandidate& c : cands) {
+            for (size_t i = 0; i < cands.size(); ++i) {
+                if (i < 48 && !(near & (uint64_t{1} << i))) continue;
+                const PathCandidate& c = cands[i];
                 if (!RayHitsAabb(o, inv, r.length, c.mn, c.mx, kPad)) continue;
                 float t;
                 Vector3 n;
                 if (NarrowPhase(*c.rec, r, r.length, f.hitBackfaces, t, n))
                     FillHit(*c.rec, r, t, n, segmentHits.emplace_back());
             }
-            if (!chunkTerrains.empty()) {
-                const Vector3 e = r.origin + r.dir * r.length;
-                const Vector3 smn = glm::min(r.origin, e) - Vector3(kPad);
-                const Vector3 smx = glm::max(r.origin, e) + Vector3(kPad);
-                for (const ColliderRec* t : chunkTerrains) {
-                    float top;
-                    if (!t->terrain->MaxHeightOver(smn.x, smn.z, smx.x, smx.z, top) ||
-                        smn.y > top + kPad)
-                        continue;
-                    float hitT;
-                    Vector3 n;
-                    if (NarrowPhase(*t, r, r.length, f.hitBackfaces, hitT, n))
-                        FillHit(*t, r, hitT, n, segmentHits.emplace_back());
-                }
+            for (size_t j = 0; j < chunkTerrains.size(); ++j) {
+                if (j < 16 && !(near & (uint64_t{1} << (63 - j)))) continue;
+                float hitT;
+                Vector3 n;
+                if (NarrowPhase(*chunkTerrains[j], r, r.length, f.hitBackfaces, hitT, n))
+                    FillHit(*chunkTerrains[j], r, hitT, n, segmentHits.emplace_back());
             }
             if (!segmentHits.empty() && !onHits(start + k, segmentHits)) return start + k;
         }

@@ -90,6 +90,42 @@ TEST_F(ControllerTest, WalksUpAGentleSlopeOfTerrain) {
     EXPECT_LT(Feet(cc), ground + 0.3f);
 }
 
+TEST_F(ControllerTest, LandsOnASlopeKeepingItsSkinFromTheSurface) {
+    for (float degrees : {0.0f, 10.0f, 25.0f, 40.0f}) {
+        auto& slope = Slope(degrees);
+        for (float x : {-13.0f, -2.9f, 7.0f}) {  // on cells, edges and corners of the grid
+            auto& cc = Walker({x, 90, 1.0f + x * 0.1f});
+            for (int i = 0; i < 5; ++i) cc.Move({0, -30, 0});
+            ASSERT_TRUE(cc.isGrounded()) << degrees << " at " << x;
+            // The lower cap's centre sits radius + skin from the plane of the slope (the
+            // skin is kept along the motion, so it shrinks with the slope's cosine).
+            const Vector3 p = cc.transform().position();
+            const Vector3 cap = p + Vector3(0, 0.5f, 0);
+            const float t = std::tan(degrees * engine::math::kDeg2Rad);
+            const float planeY = slope.SampleHeight(cap.x, cap.z);
+            const float distance = (cap.y - planeY) / std::sqrt(1.0f + t * t);
+            const float cosine = 1.0f / std::sqrt(1.0f + t * t);
+            EXPECT_NEAR(distance, 0.5f + cc.skinWidth() * cosine, 0.002f) << degrees << " at " << x;
+            eng.world().DestroyImmediate(cc.gameObject());
+        }
+        eng.world().DestroyImmediate(slope.gameObject());
+    }
+}
+
+TEST_F(ControllerTest, AControllerBelowTheGroundIsPutBackOnTop) {
+    auto& slope = Slope(30.0f);
+    auto& cc = Walker({5, 0, 0});  // the ground is some 31 m above
+    cc.Move({0, -0.1f, 0});
+    EXPECT_TRUE(cc.isGrounded());
+    const Vector3 cap = cc.transform().position() + Vector3(0, 0.5f, 0);
+    const float cosine = std::cos(30.0f * engine::math::kDeg2Rad);
+    const float distance = (cap.y - slope.SampleHeight(cap.x, cap.z)) * cosine;
+    EXPECT_NEAR(distance, 0.5f + cc.skinWidth() * cosine, 0.002f);
+    for (int i = 0; i < 10; ++i) cc.Move({0, -1, 0});
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_GT(cc.transform().position().y, slope.SampleHeight(cap.x, cap.z) - 0.5f);
+}
+
 TEST_F(ControllerTest, DoesNotClimbASlopeSteeperThanItsLimit) {
     Slope(60.0f);
     Box("Foot", {-60, -0.5f, 0}, {20, 1, 100});  // flat ground below the slope's foot

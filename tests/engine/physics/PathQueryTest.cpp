@@ -158,6 +158,7 @@ TEST_F(PathQueryTest, AStronglyCurvedPathIsCulledJustAsExactly) {
             engine::TerrainCollider::Def{3, 3, {0, 0, 0, 0, 3, 0, 0, 0, 0}, {4.0f, 4.0f}});
     Steps(1);
     Compare(0.0f);
+    Compare(3.0f);  // rays reaching well past the next point
 }
 
 TEST_F(PathQueryTest, StopsAtTheSegmentWhoseCallbackSaysSo) {

@@ -146,6 +146,48 @@ TEST_F(PhysicsTest, TerrainIsHitWhereSampleHeightSaysAndFromAboveOnly) {
     EXPECT_FALSE(Physics::Raycast({100, 50, 0}, {0, -1, 0}, 200.0f));
 }
 
+TEST_F(PhysicsTest, SlantedRaysMeetBumpyTerrainAtTheFirstCrossing) {
+    const int n = 41;
+    std::vector<float> h(static_cast<size_t>(n * n));
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            h[static_cast<size_t>(z * n + x)] = 4.0f * std::sin(static_cast<float>(x) * 0.9f) *
+                                                std::cos(static_cast<float>(z) * 0.6f);
+    auto& terrain = Object("Hills", {-60, 0, -60})
+                        .AddComponent<engine::TerrainCollider>(
+                            engine::TerrainCollider::Def{n, n, std::move(h), {120.0f, 120.0f}});
+    uint32_t seed = 99;
+    auto rnd = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Vector3 o((rnd() - 0.5f) * 100, 6 + rnd() * 4, (rnd() - 0.5f) * 100);
+        const Vector3 d =
+            engine::math::Normalize(Vector3(rnd() - 0.5f, -0.05f - rnd() * 0.3f, rnd() - 0.5f));
+        RaycastHit hit;
+        if (!Physics::Raycast(o, d, hit, 80.0f)) {
+            // Then the ray stays above the ground as far as it goes over the grid.
+            for (float t = 0; t < 80.0f; t += 0.05f) {
+                const Vector3 p = o + d * t;
+                if (std::fabs(p.x) > 59 || std::fabs(p.z) > 59) break;
+                ASSERT_GT(p.y, terrain.SampleHeight(p.x, p.z) - 1e-3f) << i;
+            }
+            continue;
+        }
+        ++hits;
+        EXPECT_NEAR(hit.point.y, terrain.SampleHeight(hit.point.x, hit.point.z), 2e-3f) << i;
+        EXPECT_GT(hit.normal.y, 0.0f);
+        for (float t = 0; t < hit.distance - 0.05f; t += 0.05f) {
+            const Vector3 p = o + d * t;
+            ASSERT_GT(p.y, terrain.SampleHeight(p.x, p.z) - 1e-3f)
+                << "ray " << i << " crossed earlier";
+        }
+    }
+    EXPECT_GT(hits, 200);
+}
+
 TEST_F(PhysicsTest, RaycastAllReportsEveryStackedColliderOnce) {
     std::vector<RaycastHit> hits;
     for (int i = 0; i < 5; ++i)
