@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/util/Log.h"
 #include "game/ads/AdsManager.h"
@@ -20,6 +22,10 @@ bool FirstWaveDoubled(int level) {
     return level == 0 || level == 3 || level == 5 || level == 6;
 }
 
+// Play never stores a wave above 9. A far larger start wave comes from a damaged
+// progress file, and spawning it would stall the game, so only this many come.
+constexpr int kMostAnimalsInAWave = 100;
+
 }  // namespace
 
 void LevelManager::Awake() {
@@ -37,7 +43,12 @@ void LevelManager::Start() {
             "LevelManager: no gameData set; the level starts with a wave of {}. Give the "
             "level flow the progress asset the persister saves",
             maxPigs);
-    if (maxPigs >= 1) SpawnWave(maxPigs, FirstWaveDoubled(level));
+    if (maxPigs > kMostAnimalsInAWave)
+        engine::Log::Error(
+            "LevelManager: the stored wave size {} is far beyond the last wave (9); only {} "
+            "animals come. The progress file may be damaged; completing a level resets it to 2",
+            maxPigs, kMostAnimalsInAWave);
+    if (maxPigs >= 1) SpawnWave(std::min(maxPigs, kMostAnimalsInAWave), FirstWaveDoubled(level));
     if (EventManager::Instance)
         EventManager::Instance->OnPigShoot.AddListener(this, [this] { OnPigShoot(); });
     else

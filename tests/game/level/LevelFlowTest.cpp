@@ -80,6 +80,14 @@ TEST_F(LevelFlowTest, FromNineOneWaveEndsTheLevelWithoutAWaveEvent) {
     EXPECT_EQ(LevelManager::Rank, "A");
 }
 
+TEST_F(LevelFlowTest, ADamagedHugeStartWaveSpawnsABoundedWaveWithOneErrorLine) {
+    // A progress file can hold any int; two billion animals would stall the game.
+    Enter(1, 2'000'000'000);
+    EXPECT_EQ(Animals().size(), 100u);
+    EXPECT_EQ(log.Count("stored wave size 2000000000"), 1u);
+    EXPECT_EQ(data->MaxPigs, 2'000'000'000) << "the stored value is left for the player to fix";
+}
+
 TEST_F(LevelFlowTest, InterstitialOnEverySecondKillOfAWaveWithNoCarryOver) {
     Enter(1, 2);
     const Playthrough run = PlayThrough();
