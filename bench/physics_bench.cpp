@@ -106,7 +106,7 @@ struct SceneData {
                             engine::math::Normalize(
                                 Vector3(std::cos(a), -0.03f + 0.04f * u(rng), std::sin(a)))});
         }
-        // The bullet's prediction (Part 3.1): 790 m/s, one metre per step, from the
+        // The bullet's prediction: 790 m/s, one metre per step, from the
         // highest sample towards the middle of the map, aimed at the ground 500 m out:
         // the path passes over hills, meets the ground and goes on below it.
         size_t top = 0;
