@@ -12,13 +12,19 @@ namespace content {
 
 FPSController& PlayerControls::Equip(engine::GameObject& player, engine::Camera& eye) {
     if (!player.GetComponent<engine::CharacterController>()) {
+        // Kept well below the eye: the rifle throws its spent cases out at about eye
+        // height, and a case born inside the capsule is flung off at absurd speed.
         engine::CharacterController::Def capsule;
-        capsule.center = {0.0f, 0.9f, 0.0f};
+        capsule.center = {0.0f, 0.65f, 0.0f};
         capsule.radius = 0.35f;
-        capsule.height = 1.8f;
+        capsule.height = 1.3f;
         player.AddComponent<engine::CharacterController>(capsule);
     }
-    if (!player.GetComponent<CharacterMotor>()) player.AddComponent<CharacterMotor>();
+    if (!player.GetComponent<CharacterMotor>()) {
+        // The lookout stands on bare ground: nothing there is a platform to ride, and
+        // riding one means following whatever lands under the feet (a spent case).
+        player.AddComponent<CharacterMotor>().movingPlatform.enabled = false;
+    }
     FPSController* look = player.GetComponent<FPSController>();
     if (!look) look = &player.AddComponent<FPSController>();
     look->FPSCamera = &eye;

@@ -172,3 +172,28 @@ TEST_F(ControlsTest, FrameDrivenMotorStaysPutWhilePaused) {
     EXPECT_EQ(rig.root->transform().position(), at);
     EXPECT_FALSE(std::isnan(rig.motor->movement.velocity.x));
 }
+
+TEST_F(ControlsTest, ARigStandingOnAMovingPlatformRidesAlongUnlessPlatformsAreOff) {
+    for (bool ride : {true, false}) {
+        SCOPED_TRACE(ride);
+        engine::GameObject& deck = scene().Create("Deck");
+        deck.transform().SetPosition({ride ? 0.0f : 40.0f, -0.5f, 0.0f});
+        deck.AddComponent<engine::BoxCollider>(
+            engine::BoxCollider::Def{.size = {20.0f, 1.0f, 20.0f}});
+        engine::Physics::SyncTransforms();
+        Rig rig = MakeRig({ride ? 0.0f : 40.0f, 0.1f, 0.0f}, false);
+        rig.motor->movingPlatform.enabled = ride;
+        Frames(10);
+        const float startX = rig.root->transform().position().x;
+        for (int i = 0; i < 50; ++i) {  // the deck slides 2 m/s along x for a second
+            deck.transform().SetPosition(deck.transform().position() + Vector3(0.04f, 0, 0));
+            Frames(1);
+        }
+        const float moved = rig.root->transform().position().x - startX;
+        if (ride)
+            EXPECT_NEAR(moved, 2.0f, 0.1f);
+        else
+            EXPECT_NEAR(moved, 0.0f, 0.05f);
+        EXPECT_TRUE(rig.motor->IsGrounded());
+    }
+}
