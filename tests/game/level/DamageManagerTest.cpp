@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/DamageManager.h"
+#include "game/level/DummyTarget.h"
 #include "game/level/Hit_Body.h"
 #include "game/level/Hit_Head.h"
 #include "game/level/Hit_Normal.h"
@@ -270,6 +271,26 @@ TEST_F(DamageRange, RagdollForceStartsEveryBoneMoving) {
     Frames(1);
     for (auto* body : corpse.GetComponentsInChildren<engine::Rigidbody>())
         EXPECT_NEAR(body->velocity().z, 5.0f, 1e-3f);
+}
+
+TEST(DummyTargetTest, AKnockedOverTargetStandsBackUpFiveSecondsLater) {
+    engine::Engine eng;
+    GameObject& plate = eng.scenes().activeScene().Create("Plate");
+    plate.transform().SetPosition(Vector3(1, 2, 3));
+    GameObject& stand = eng.scenes().activeScene().Create("Stand");
+    stand.AddComponent<DummyTarget>().Target = &plate;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) eng.Frame(0.05);
+    };
+    frames(2);
+    plate.transform().SetPositionAndRotation(Vector3(1, 1, 3.5f), engine::math::Euler(80, 0, 0));
+    frames(1);   // the hit is noticed
+    frames(98);  // 4.9 s
+    EXPECT_NEAR(plate.transform().position().y, 1.0f, 1e-5f);
+    frames(3);
+    EXPECT_NEAR(plate.transform().position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(engine::math::Angle(plate.transform().rotation(), engine::math::kIdentity), 0.0f,
+                1e-3f);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/LineRenderer.h"
+#include "game/weapon/AS_ActionCamera.h"
+#include "game/weapon/AS_ActionPreset.h"
 #include "game/weapon/AS_Environment.h"
 #include "game/weapon/AS_SniperKit.h"
 #include "game/weapon/AS_SniperManager.h"
@@ -355,6 +357,78 @@ TEST_F(AS_BulletTest, DebugTracerNamesItsSweep) {
     ASSERT_NE(first, nullptr);
     auto* line = first->GetComponent<engine::LineRenderer>();
     EXPECT_EQ(line->GetPosition(1), Vector3(0, 0, 20));
+}
+
+// --- Reports to the action camera --------------------------------------------------
+
+// Notes every call a bullet makes, then lets the base keep the camera's flags.
+class RecordingPreset : public AS_ActionPreset {
+public:
+    std::vector<std::string> calls;
+    void Shoot(engine::GameObject& bullet) override {
+        calls.push_back("Shoot");
+        AS_ActionPreset::Shoot(bullet);
+    }
+    void FirstDetected(AS_Bullet& b, AS_BulletHiter& r, const Vector3& p) override {
+        calls.push_back("FirstDetected " + r.gameObject().name());
+        AS_ActionPreset::FirstDetected(b, r, p);
+    }
+    void TargetDetected(AS_Bullet& b, AS_BulletHiter& r, const Vector3& p) override {
+        calls.push_back("TargetDetected " + r.gameObject().name());
+        AS_ActionPreset::TargetDetected(b, r, p);
+    }
+    void TargetHited(AS_Bullet& b, AS_BulletHiter& r, const Vector3& p) override {
+        calls.push_back("TargetHited " + r.gameObject().name());
+        AS_ActionPreset::TargetHited(b, r, p);
+    }
+    void OnBulletDestroy() override {
+        calls.push_back("OnBulletDestroy");
+        AS_ActionPreset::OnBulletDestroy();
+    }
+};
+
+struct ReportCase {
+    const char* label;
+    float distance;
+    bool receiver;
+    Names expected;
+    bool hitTarget;  // the camera's flag after the shot
+};
+
+TEST_F(AS_BulletTest, TheChosenPresetHearsEachStageOfTheShot) {
+    engine::GameObject& camObject = scene().Create("ActionCamera");
+    auto& preset = camObject.AddComponent<RecordingPreset>();
+    auto& cam = camObject.AddComponent<AS_ActionCamera>();
+    cam.ActionPresets = {&preset};
+    Frames(1);
+    const ReportCase cases[] = {
+        // Within the first sweep: the camera only hears the shot and its end.
+        {"near", 12.0f, true, {"Shoot", "OnBulletDestroy"}, false},
+        {"far",
+         150.0f,
+         true,
+         {"Shoot", "FirstDetected Deer", "TargetDetected Deer", "TargetHited Deer",
+          "OnBulletDestroy"},
+         true},
+        // Spent on scenery: the view ends and time is asked back to normal.
+        {"ground", 150.0f, false, {"Shoot", "OnBulletDestroy"}, false},
+    };
+    for (const ReportCase& c : cases) {
+        preset.calls.clear();
+        cam.HitTarget = false;
+        cam.timeSetByASK = false;
+        engine::GameObject& deer =
+            Box("Deer", OnBallisticPath(c.distance), Vector3(1.5f), c.receiver);
+        AS_Bullet& bullet = Fire(Vector3(0), kForward);
+        EXPECT_EQ(bullet.preset(), &preset);
+        Frames(20);
+        EXPECT_EQ(preset.calls, c.expected) << c.label;
+        EXPECT_EQ(cam.HitTarget, c.hitTarget) << c.label;
+        EXPECT_EQ(cam.timeSetByASK, !c.hitTarget) << c.label;
+        engine::Destroy(deer);
+        engine::Destroy(bullet.gameObject());
+        Frames(1);
+    }
 }
 
 }  // namespace

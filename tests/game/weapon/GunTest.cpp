@@ -17,12 +17,16 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/GuiSubsystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/core/EventManager.h"
 #include "game/menu/MainMenu.h"
 #include "game/weapon/FPSController.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
+#include "game/weapon/WeaponZoom.h"
 
 namespace {
 
@@ -53,6 +57,7 @@ protected:
     engine::Engine eng;
     engine::AudioSystem& audio = eng.Add(std::make_unique<engine::AudioSystem>(
         eng, engine::AudioSystem::Options{engine::AudioSystem::Backend::Null}));
+    engine::GuiSubsystem& gui = eng.Get<engine::GuiSubsystem>();
     EventManager& events = scene().Create("Events").AddComponent<EventManager>();
     engine::GameObject& player = scene().Create("Player");
     FPSController* look = nullptr;
@@ -381,6 +386,41 @@ TEST_F(GunTest, SwitchGunActivatesOneGunAndOutOfRangeLeavesThemAllInactive) {
     view->SetEnabled(false);  // no switching while the view camera is off
     holder->SwitchGun(1);
     EXPECT_EQ(holder->CurrentGun.Get(), &only);
+}
+
+TEST_F(GunTest, CrosshairWhileUnzoomedAndTheScopePictureWhileZoomedIn) {
+    engine::Screen::SetSize(1280, 720);
+    Gun& gun = AddGun("Rifle");
+    gun.CrosshairImg =
+        engine::TextureRef::From(engine::Texture::Solid(64, 32, engine::Color::White()));
+    engine::GameObject& model = scene().Create("Model");
+    model.transform().SetParent(&holder->transform(), false);
+    model.AddComponent<engine::MeshRenderer>();
+    auto& scope = holder->gameObject().AddComponent<WeaponZoom>();
+    scope.FPSCamera = view;
+    scope.CrosshairZoom =
+        engine::TextureRef::From(engine::Texture::Solid(8, 8, engine::Color::Black()));
+    Frames(15);
+    ASSERT_EQ(gui.drawList().commands().size(), 1u);
+    const auto& cross = gui.drawList().commands()[0];
+    EXPECT_EQ(cross.rect, (engine::Rect{640 - 32, 360 - 16, 64, 32}));
+    EXPECT_FLOAT_EQ(cross.color.a, 0.8f);
+
+    holder->ZoomToggle();
+    Frames(30);  // the view narrows past 45 degrees
+    ASSERT_LE(view->fieldOfView, 45.0f);
+    EXPECT_TRUE(scope.zoomed());
+    EXPECT_FALSE(model.activeSelf());
+    ASSERT_EQ(gui.drawList().commands().size(), 1u);  // the scope only; the gun draws nothing
+    const float side = 1.8f * 720.0f;
+    EXPECT_EQ(gui.drawList().commands()[0].rect,
+              (engine::Rect{640 - side / 2, 360 - side / 2, side, side}));
+
+    holder->ZoomToggle();
+    holder->HideZoomer();
+    Frames(30);
+    EXPECT_FALSE(scope.zoomed());
+    EXPECT_TRUE(model.activeSelf());
 }
 
 }  // namespace
