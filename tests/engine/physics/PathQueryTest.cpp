@@ -13,7 +13,7 @@ namespace {
 using engine::Physics;
 using engine::RaycastHit;
 
-// The bullet's prediction: steps of one metre at 790 m/s under gravity (Part 3.1).
+// The bullet's prediction: steps of one metre at 790 m/s under gravity.
 std::vector<Vector3> Trajectory(const Vector3& start, const Vector3& dir, int steps,
                                 float speed = 790.0f) {
     const Vector3 g(0, -9.81f, 0);
