@@ -14,6 +14,14 @@ constexpr float kPuffLife = 3.0f;  // seconds
 
 void ShellDrop::Start() {
     if (!Sounds.empty()) audiosource = GetComponent<engine::AudioSource>();
+    body_ = GetComponent<engine::Rigidbody>();
+}
+
+void ShellDrop::FixedUpdate() {
+    if (!body_) return;
+    const engine::Vector3 spin = body_->angularVelocity();
+    if (engine::math::Magnitude(spin) > maxAngularVelocity)
+        body_->SetAngularVelocity(engine::math::Normalize(spin) * maxAngularVelocity);
 }
 
 void ShellDrop::OnCollisionEnter(const engine::Collision& /*collision*/) {

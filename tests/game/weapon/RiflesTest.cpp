@@ -15,6 +15,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -144,6 +145,10 @@ TEST_F(RiflesTest, AShotFlashesKillsAndTheBoltThrowsACaseThatClinks) {
     Frames(70);
     GameObject* spent = GameObject::Find("SpentCase");
     ASSERT_NE(spent, nullptr);
+    Frames(2);
+    // Thrown with a big torque for so light a body, but its spin stays a tumble.
+    EXPECT_LE(engine::math::Magnitude(spent->GetComponent<engine::Rigidbody>()->angularVelocity()),
+              7.01f);
     bool clinked = false;
     for (int i = 0; i < 120 && !clinked; ++i) {
         Frames(1);
