@@ -29,6 +29,7 @@ void Joint::JointChanged() {
 
 void Joint::SetConnectedBody(Rigidbody* body) {
     connectedBody_ = Ref<Rigidbody>(body);
+    wantsConnectedBody_ = body != nullptr;
     JointChanged();
 }
 

@@ -19,6 +19,8 @@ class Joint : public Component {
 public:
     ~Joint() override;
 
+    // Null ties the body to the world. A joint whose connected body is destroyed (or
+    // disabled) goes slack until that body is back; it never falls back to the world.
     Rigidbody* connectedBody() const { return connectedBody_.Get(); }
     void SetConnectedBody(Rigidbody* body);
     // Pivot in this object's local space (scaled with it).
@@ -44,6 +46,7 @@ private:
     friend class physics_detail::WorldImpl;
 
     Ref<Rigidbody> connectedBody_;
+    bool wantsConnectedBody_ = false;
     Vector3 anchor_{0.0f};
     Vector3 axis_{1.0f, 0.0f, 0.0f};
     bool enableCollision_ = false;

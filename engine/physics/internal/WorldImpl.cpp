@@ -845,6 +845,7 @@ void WorldImpl::BuildJoint(JointRec& j) {
     BodyRec* a = ownRb ? ownRb->rec_ : nullptr;
     Rigidbody* otherRb = jt.connectedBody();
     BodyRec* b = otherRb ? otherRb->rec_ : nullptr;
+    if (jt.wantsConnectedBody_ && !otherRb) return;  // its body is gone: stay slack
     if (!a || !a->inWorld || (otherRb && (!b || !b->inWorld)) || a == b) {
         if (!ownRb)
             Log::Warn("Joint on '{}' needs a Rigidbody on the same object; it does nothing until "

@@ -150,7 +150,6 @@ private:
     std::vector<std::unique_ptr<JointRec>> joints_;
     bool structureDirty_ = false;
     bool orderDirty_ = false;
-    float lastDt_ = 0.02f;
 
     // Contacts: pairs seen in the last step, to report each pair once when it begins.
     struct PairContact {

@@ -128,6 +128,9 @@ void WorldImpl::WriteBackBodies() {
         anyChild = anyChild || b->depth > 0;
         b->writtenPos = t.position();
         b->writtenRot = t.rotation();
+        // Triggers riding on the body go with it now, not a step late.
+        for (ColliderRec* trig : b->triggers)
+            PlaceOwnObject(*trig, WorldPose(trig->collider->transform()));
     }
     if (!anyChild) return;
     // A child body written before its parent moved would read as teleported: take
@@ -142,7 +145,6 @@ void WorldImpl::WriteBackBodies() {
 
 void WorldImpl::Step(float dt) {
     if (!(dt > 0.0f)) return;
-    lastDt_ = dt;
     Flush();
     SyncFollowers();
     SyncBodies(dt);

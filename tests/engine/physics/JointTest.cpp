@@ -104,6 +104,13 @@ TEST_F(JointTest, AJointWaitsForItsBodiesAndLeavesWithThem) {
     j.SetEnabled(true);
     Steps(1);
     EXPECT_EQ(world().jointCount(), 1);
+    // Its connected body destroyed, the joint goes slack instead of pinning A to the world.
+    engine::Destroy(bObj);
+    Steps(2);
+    EXPECT_EQ(world().jointCount(), 0);
+    const Vector3 before = a.transform().position();
+    Steps(20);
+    EXPECT_LT(a.transform().position().y, before.y - 0.1f);
 }
 
 }  // namespace

@@ -171,6 +171,25 @@ TEST_F(PhysicsTest, TriggerEnterFiresOnceForBothSidesAndOnlyForMovers) {
     EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.05f);
 }
 
+TEST_F(PhysicsTest, ATriggerOnABodyRidesWithItAndMeetsStaticColliders) {
+    Floor();
+    auto& ball = Object("Ball", {0, 5, 0});
+    ball.AddComponent<engine::SphereCollider>(engine::SphereCollider::Def{.radius = 0.5f});
+    auto& rb = ball.AddComponent<Rigidbody>();
+    auto& sensor = scene().Create("Sensor");
+    sensor.transform().SetParent(&ball.transform(), false);
+    auto& zone = sensor.AddComponent<engine::SphereCollider>(
+        engine::SphereCollider::Def{.radius = 1.0f, .isTrigger = true});
+    auto& rec = ball.AddComponent<ContactRecorder>();
+    EXPECT_EQ(zone.attachedRigidbody(), &rb);
+    Steps(100);
+    // The sensor reaches the floor before the ball does; the ball's object hears it.
+    ASSERT_EQ(rec.triggers.size(), 1u);
+    EXPECT_EQ(rec.triggers[0], "Floor");
+    EXPECT_NEAR(zone.bounds().center.y, ball.transform().position().y, 1e-4f);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);  // the trigger never holds it up
+}
+
 TEST_F(PhysicsTest, IgnoredLayersPassThroughEachOther) {
     engine::Physics::IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(9, 8));
