@@ -9,6 +9,7 @@
 #include "content/animals/AnimalKinds.h"
 #include "content/animals/AnimalRig.h"
 #include "content/level/SoundLibrary.h"
+#include "content/weapon/ReceiverLooks.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -171,11 +172,16 @@ void BuildAnimal(GameObject& root, const Kind& kind) {
     for (const HitDef& hit : rig.hits) {
         GameObject& bone = *bones[static_cast<size_t>(hit.bone)];
         AddHitCollider(bone, hit);
+        // Every wound sprays and sounds like flesh; the head counts three times.
+        AS_BulletHiter* receiver = nullptr;
         if (hit.head) {
-            if (!bone.GetComponent<Hit_Head>()) bone.AddComponent<Hit_Head>();
-        } else if (!bone.GetComponent<Hit_Body>()) {
-            bone.AddComponent<Hit_Body>();
+            receiver = bone.GetComponent<Hit_Head>();
+            if (!receiver) receiver = &bone.AddComponent<Hit_Head>();
+        } else {
+            receiver = bone.GetComponent<Hit_Body>();
+            if (!receiver) receiver = &bone.AddComponent<Hit_Body>();
         }
+        ReceiverLooks::Flesh(*receiver, SoundLibrary::Get());
     }
 }
 

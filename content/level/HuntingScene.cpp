@@ -151,8 +151,8 @@ void HuntingScene::Build(engine::Scene& scene) {
     const HudLabels hud = Hud(scene);
 
     GameObject& weather = scene.Create("Environment");
-    // A light, steady breeze from the west that a long shot has to allow for.
-    weather.AddComponent<AS_Environment>().WindSpeed = Vector3(0.6f, 0.0f, 0.15f);
+    // A steady crosswind: about 0.2 m of drift at 200 m, which a careful shooter holds against.
+    weather.AddComponent<AS_Environment>().WindSpeed = LevelWind();
     weather.AddComponent<AS_SniperManager>();
     scene.Create("ScoreManager").AddComponent<ScoreManager>();
 
