@@ -25,10 +25,8 @@ Engine::~Engine() {
     // Subsystems may reference objects (physics bodies of colliders): objects go first.
     world_.routines().Clear();
     world_.invokes().Clear();
-    for (GameObject* go : world_.ObjectsOfScene(scenes_.activeScene()))
-        if (!go->destroyRequested() && !go->transform().parent()) world_.DestroyImmediate(*go);
-    for (GameObject* go : world_.ObjectsOfScene(scenes_.keptScene()))
-        if (!go->destroyRequested() && !go->transform().parent()) world_.DestroyImmediate(*go);
+    world_.DestroySceneObjects(scenes_.activeScene());
+    world_.DestroySceneObjects(scenes_.keptScene());
     while (!subsystems_.empty()) subsystems_.pop_back();
     g_current = previous_;
 }

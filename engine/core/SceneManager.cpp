@@ -80,8 +80,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& go) {
 
 void SceneManager::Activate(int buildIndex) {
     // Unload: every object of the active scene goes, with OnDisable and OnDestroy.
-    for (GameObject* go : world_.ObjectsOfScene(*active_))
-        if (!go->destroyRequested() && !go->transform().parent()) world_.DestroyImmediate(*go);
+    world_.DestroySceneObjects(*active_);
     const SceneDefinition& def = buildList_[static_cast<size_t>(buildIndex)];
     active_ = std::make_unique<Scene>(world_, def.name, buildIndex);
     World::BuildScope scope(world_);

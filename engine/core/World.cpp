@@ -329,6 +329,17 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
     return out;
 }
 
+void World::DestroySceneObjects(const Scene& scene) {
+    // Refs, not pointers: destroying one root frees its children, which may come
+    // later in the object list.
+    std::vector<Ref<GameObject>> roots;
+    for (const auto& go : objects_)
+        if (&go->scene() == &scene && !go->destroyRequested() && !go->transform().parent())
+            roots.emplace_back(*go);
+    for (const Ref<GameObject>& r : roots)
+        if (GameObject* go = r.Get(); go && !go->destroyRequested()) DestroyImmediate(*go);
+}
+
 std::vector<GameObject*> World::ObjectsOfScene(const Scene& scene) const {
     std::vector<GameObject*> out;
     for (const auto& go : objects_)

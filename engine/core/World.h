@@ -74,6 +74,8 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::vector<GameObject*> ObjectsOfScene(const Scene& scene) const;
+    // Destroys, at once, every root object of the scene (with its children).
+    void DestroySceneObjects(const Scene& scene);
 
     size_t componentCount(uint32_t callbackBit) const;
 

@@ -62,3 +62,18 @@ TEST_F(SceneManagerTest, BackgroundLoadWithHeldActivation) {
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
     EXPECT_EQ(eng.scenes().activeSceneName(), "Menu");
 }
+
+TEST_F(SceneManagerTest, UnloadFreesChildrenCreatedAfterTheirRoot) {
+    // The child comes later in the object list than its root, so freeing the root
+    // first must not leave the unload reading the freed child.
+    auto& root = GameObject::Create("Root");
+    auto& child = GameObject::Create("Child");
+    child.transform().SetParent(&root.transform());
+    auto& grandchild = GameObject::Create("Grandchild");
+    grandchild.transform().SetParent(&child.transform());
+    Ref<GameObject> refs[] = {root, child, grandchild};
+    eng.scenes().LoadScene("Menu");
+    eng.Frame(1.0 / 60);
+    for (const auto& r : refs) EXPECT_FALSE(r);
+    EXPECT_NE(GameObject::Find("MenuThing"), nullptr);
+}
