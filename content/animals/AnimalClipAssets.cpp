@@ -36,11 +36,11 @@ std::string AnimalClipAssets::PathOf(const AnimalRig& rig, int bone) {
 }
 
 std::shared_ptr<const AnimalClipAssets> AnimalClipAssets::Make(const AnimalRig& rig,
-                                                               const AnimalSpec& spec) {
+                                                               const AnimalTraits& traits) {
     auto assets = std::make_shared<AnimalClipAssets>();
-    assets->clips_ = {ToClip(rig, AnimalClips::Idle(rig, spec)),
-                      ToClip(rig, AnimalClips::Run(rig, spec)),
-                      ToClip(rig, AnimalClips::Attack(rig, spec))};
+    assets->clips_ = {ToClip(rig, AnimalClips::Idle(rig, traits)),
+                      ToClip(rig, AnimalClips::Run(rig, traits)),
+                      ToClip(rig, AnimalClips::Attack(rig, traits))};
     return assets;
 }
 

@@ -18,7 +18,7 @@ namespace content {
 class AnimalClipAssets {
 public:
     static std::shared_ptr<const AnimalClipAssets> Make(const AnimalRig& rig,
-                                                        const AnimalSpec& spec);
+                                                        const AnimalTraits& traits);
 
     // Adds the animation player to `model` with the three clips; Idle is the default.
     void AttachTo(engine::GameObject& model) const;

@@ -77,8 +77,8 @@ float Curve(float t, std::initializer_list<std::pair<float, float>> keys) {
 
 }  // namespace
 
-ClipData AnimalClips::Run(const AnimalRig& rig, const AnimalSpec& spec) {
-    const float cycle = std::clamp(spec.stride / std::max(spec.speed, 0.1f), 0.3f, 1.5f);
+ClipData AnimalClips::Run(const AnimalRig& rig, const AnimalTraits& traits) {
+    const float cycle = std::clamp(traits.stride / std::max(traits.speed, 0.1f), 0.3f, 1.5f);
     // Diagonal pairs: front left with back right, front right with back left; the
     // back foot lands a touch after its partner, which reads as a run, not a march.
     const float phase[4] = {0.0f, 0.5f, 0.56f, 0.06f};
@@ -88,14 +88,14 @@ ClipData AnimalClips::Run(const AnimalRig& rig, const AnimalSpec& spec) {
             const LimbDef& limb = rig.limbs[static_cast<size_t>(i)];
             const float p = kTwoPi * (u + phase[i]);
             // Negative turns about x swing a hanging leg forward.
-            const float swing = spec.swing * (limb.front ? 1.0f : 0.9f);
+            const float swing = traits.swing * (limb.front ? 1.0f : 0.9f);
             At(pose, limb.upper).turn = Rx(-swing * std::sin(p));
             // The lower leg folds while the leg swings forward, to clear the ground.
             const float lift = std::max(0.0f, std::cos(p));
             At(pose, limb.lower).turn = Rx((limb.front ? 55.0f : -45.0f) * lift);
         }
         const float bob = std::cos(2.0f * kTwoPi * u);
-        At(pose, rig.body).move = Vector3(0.0f, spec.bob * bob, 0.0f);
+        At(pose, rig.body).move = Vector3(0.0f, traits.bob * bob, 0.0f);
         At(pose, rig.body).turn = Rx(2.5f * std::sin(kTwoPi * u)) * Rz(2.0f * std::sin(kTwoPi * u));
         At(pose, rig.neck).turn = Rx(4.0f * std::sin(2.0f * kTwoPi * u + 0.8f));
         At(pose, rig.head).turn = Rx(-3.0f * std::sin(2.0f * kTwoPi * u + 0.8f));
@@ -104,7 +104,7 @@ ClipData AnimalClips::Run(const AnimalRig& rig, const AnimalSpec& spec) {
     });
 }
 
-ClipData AnimalClips::Idle(const AnimalRig& rig, const AnimalSpec& /*spec*/) {
+ClipData AnimalClips::Idle(const AnimalRig& rig, const AnimalTraits& /*traits*/) {
     const float length = 6.0f;
     return Sample(rig, "Idle", length, true, 36, [&](float t, Pose& pose) {
         // A breath every 2 s: the chest rises a little.
@@ -128,9 +128,9 @@ ClipData AnimalClips::Idle(const AnimalRig& rig, const AnimalSpec& /*spec*/) {
     });
 }
 
-ClipData AnimalClips::Attack(const AnimalRig& rig, const AnimalSpec& spec) {
+ClipData AnimalClips::Attack(const AnimalRig& rig, const AnimalTraits& traits) {
     const float length = 1.2f;
-    if (spec.ape) {
+    if (traits.ape) {
         return Sample(rig, "Attack", length, false, 30, [&](float t, Pose& pose) {
             // Rears up, beats the chest left-right-left, then slams both fists down.
             const float rear = Curve(t, {{0.0f, 0.0f}, {0.25f, 1.0f}, {0.9f, 1.0f}, {1.2f, 0.0f}});

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/animals/AnimalRig.h"
-#include "content/animals/AnimalSpec.h"
+#include "content/animals/AnimalTraits.h"
 #include "engine/math/Math.h"
 
 namespace content {
@@ -33,13 +33,13 @@ class AnimalClips {
 public:
     // Legs swing in diagonal pairs (front left with back right), the body bobs twice
     // per cycle, neck and head counter the bob, the tail sways. One cycle covers
-    // spec.stride metres at spec.speed.
-    static ClipData Run(const AnimalRig& rig, const AnimalSpec& spec);
+    // traits.stride metres at traits.speed.
+    static ClipData Run(const AnimalRig& rig, const AnimalTraits& traits);
     // Breathing, a slow look left and right, a lazy tail.
-    static ClipData Idle(const AnimalRig& rig, const AnimalSpec& spec);
+    static ClipData Idle(const AnimalRig& rig, const AnimalTraits& traits);
     // Played once: crouch, lunge with the forelegs up and the head snapping down,
     // then settle. The ape rears up and beats its chest instead.
-    static ClipData Attack(const AnimalRig& rig, const AnimalSpec& spec);
+    static ClipData Attack(const AnimalRig& rig, const AnimalTraits& traits);
 };
 
 }  // namespace content

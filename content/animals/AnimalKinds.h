@@ -1,15 +1,15 @@
 // AnimalKinds: the measurements, looks and pace of each animal of the game.
 #pragma once
 
-#include "content/animals/AnimalSpec.h"
+#include "content/animals/AnimalTraits.h"
 
 namespace content {
 
-AnimalSpec LionSpec();
-AnimalSpec LionessSpec();
-AnimalSpec GorillaSpec();
-AnimalSpec HyenaSpec();
-AnimalSpec TigerSpec();
-AnimalSpec RhinoSpec();
+AnimalTraits LionTraits();
+AnimalTraits LionessTraits();
+AnimalTraits GorillaTraits();
+AnimalTraits HyenaTraits();
+AnimalTraits TigerTraits();
+AnimalTraits RhinoTraits();
 
 }  // namespace content

@@ -118,7 +118,7 @@ Matrix4 AnimalRig::ModelSpaceRest(int bone) const {
     return m;
 }
 
-std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalSpec& s) {
+std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
     auto rig = std::make_shared<AnimalRig>();
     AnimalRig& r = *rig;
     const float L = s.bodyLength, W = s.bodyWidth, D = s.bodyDepth;
@@ -280,7 +280,7 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalSpec& s) {
     return rig;
 }
 
-std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalSpec& s) {
+std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
     auto rig = std::make_shared<AnimalRig>();
     AnimalRig& r = *rig;
     const float L = s.bodyLength, W = s.bodyWidth, D = s.bodyDepth;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/animals/AnimalSpec.h"
+#include "content/animals/AnimalTraits.h"
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
 
@@ -57,12 +57,12 @@ struct LimbDef {
 
 class AnimalRig {
 public:
-    // Four-legged build with the spec's body, neck, head and tail.
-    static std::shared_ptr<const AnimalRig> Quadruped(const AnimalSpec& spec);
+    // Four-legged build with the traits's body, neck, head and tail.
+    static std::shared_ptr<const AnimalRig> Quadruped(const AnimalTraits& traits);
     // Knuckle-walking ape: upright torso, long arms, short legs, no tail.
-    static std::shared_ptr<const AnimalRig> Ape(const AnimalSpec& spec);
-    static std::shared_ptr<const AnimalRig> For(const AnimalSpec& spec) {
-        return spec.ape ? Ape(spec) : Quadruped(spec);
+    static std::shared_ptr<const AnimalRig> Ape(const AnimalTraits& traits);
+    static std::shared_ptr<const AnimalRig> For(const AnimalTraits& traits) {
+        return traits.ape ? Ape(traits) : Quadruped(traits);
     }
 
     std::vector<BoneDef> bones;

@@ -39,7 +39,7 @@ namespace math = engine::math;
 
 // What the living animal and its corpses share: built once per kind.
 struct Body {
-    AnimalSpec spec;
+    AnimalTraits traits;
     std::shared_ptr<const AnimalRig> rig;
     engine::MaterialPtr material;
 };
@@ -101,12 +101,12 @@ void AddHitCollider(GameObject& bone, const HitDef& hit) {
 
 engine::Template MakeCorpse(std::shared_ptr<const Body> body, int variant);
 
-std::shared_ptr<const Body> MakeBody(const AnimalSpec& spec) {
+std::shared_ptr<const Body> MakeBody(const AnimalTraits& traits) {
     auto body = std::make_shared<Body>();
-    body->spec = spec;
-    body->rig = AnimalRig::For(spec);
+    body->traits = traits;
+    body->rig = AnimalRig::For(traits);
     body->material = engine::Material::Create();
-    body->material->name = spec.name;
+    body->material->name = traits.name;
     return body;
 }
 
@@ -116,12 +116,12 @@ std::vector<engine::Template> MakeCorpses(const std::shared_ptr<const Body>& bod
     return out;
 }
 
-std::shared_ptr<const Kind> MakeKind(const AnimalSpec& spec) {
+std::shared_ptr<const Kind> MakeKind(const AnimalTraits& traits) {
     auto kind = std::make_shared<Kind>();
-    const auto body = MakeBody(spec);
+    const auto body = MakeBody(traits);
     static_cast<Body&>(*kind) = *body;
-    kind->clips = AnimalClipAssets::Make(*kind->rig, spec);
-    kind->call = SoundLibrary::Get().Get(spec.callClip);
+    kind->clips = AnimalClipAssets::Make(*kind->rig, traits);
+    kind->call = SoundLibrary::Get().Get(traits.callClip);
     kind->corpses = MakeCorpses(body);
     return kind;
 }
@@ -130,7 +130,7 @@ std::shared_ptr<const Kind> MakeKind(const AnimalSpec& spec) {
 
 void BuildAnimal(GameObject& root, const Kind& kind) {
     const AnimalRig& rig = *kind.rig;
-    const AnimalSpec& spec = kind.spec;
+    const AnimalTraits& traits = kind.traits;
     root.SetTag(Tags::Enemy);
     root.SetLayer(Layers::AnimalMover);
 
@@ -159,12 +159,12 @@ void BuildAnimal(GameObject& root, const Kind& kind) {
 
     auto& damage = root.AddComponent<DamageManager>();
     damage.deadbody = kind.corpses;
-    damage.hp = spec.hp;
-    damage.Score = spec.score;
+    damage.hp = traits.hp;
+    damage.Score = traits.score;
 
     auto& enemy = root.AddComponent<Enemy>();
     enemy.Myself = &modelObject.transform();
-    enemy.Speed = spec.speed;
+    enemy.Speed = traits.speed;
     // The ground ray starts at the capsule's centre: long enough to reach just
     // below the feet, so a slope under the animal still counts as ground.
     enemy.DistanceToGround = controller.center().y + controller.skinWidth();
@@ -226,7 +226,7 @@ void BuildCorpse(GameObject& root, const Body& kind, int variant) {
         AddHitCollider(*bones[static_cast<size_t>(hit.bone)], hit);
         hasShape[static_cast<size_t>(hit.bone)] = true;
     }
-    const float total = kind.spec.ape ? 160.0f : (kind.spec.horns ? 600.0f : 150.0f);
+    const float total = kind.traits.ape ? 160.0f : (kind.traits.horns ? 600.0f : 150.0f);
     std::vector<engine::Rigidbody*> bodies(rig.bones.size(), nullptr);
     for (size_t b = 0; b < rig.bones.size(); ++b) {
         const BoneDef& def = rig.bones[b];
@@ -272,9 +272,9 @@ void BuildCorpse(GameObject& root, const Body& kind, int variant) {
         GameObject& wound =
             Child(*bones[static_cast<size_t>(style.woundBone)], "wound", Layers::Corpse);
         const bool onTorso = style.woundBone == rig.body;
-        wound.transform().SetLocalPosition(onTorso
-                                               ? Vector3(kind.spec.bodyWidth * 0.48f, 0.05f, 0.05f)
-                                               : Vector3(kind.spec.headWidth * 0.4f, 0.06f, 0.1f));
+        wound.transform().SetLocalPosition(
+            onTorso ? Vector3(kind.traits.bodyWidth * 0.48f, 0.05f, 0.05f)
+                    : Vector3(kind.traits.headWidth * 0.4f, 0.06f, 0.1f));
         auto& r = wound.AddComponent<engine::MeshRenderer>();
         static const engine::MeshPtr blood =
             engine::MeshBuilder::Sphere(0.08f, 8, 6, engine::Color::Hex(0x5A0E0A));
@@ -284,25 +284,25 @@ void BuildCorpse(GameObject& root, const Body& kind, int variant) {
 }
 
 engine::Template MakeCorpse(std::shared_ptr<const Body> body, int variant) {
-    const std::string name = body->spec.name + "Corpse_" + StyleOf(*body->rig, variant).suffix;
+    const std::string name = body->traits.name + "Corpse_" + StyleOf(*body->rig, variant).suffix;
     return engine::Template(
         name, [body, variant](GameObject& root) { BuildCorpse(root, *body, variant); });
 }
 
 }  // namespace
 
-engine::Template AnimalTemplates::Animal(const AnimalSpec& spec) {
-    std::shared_ptr<const Kind> kind = MakeKind(spec);
-    return engine::Template(spec.name, [kind](GameObject& root) { BuildAnimal(root, *kind); });
+engine::Template AnimalTemplates::Animal(const AnimalTraits& traits) {
+    std::shared_ptr<const Kind> kind = MakeKind(traits);
+    return engine::Template(traits.name, [kind](GameObject& root) { BuildAnimal(root, *kind); });
 }
 
-std::vector<engine::Template> AnimalTemplates::Corpses(const AnimalSpec& spec) {
-    return MakeCorpses(MakeBody(spec));
+std::vector<engine::Template> AnimalTemplates::Corpses(const AnimalTraits& traits) {
+    return MakeCorpses(MakeBody(traits));
 }
 
-std::vector<AnimalSpec> AnimalTemplates::LevelSpecs() {
-    return {LionSpec(),  GorillaSpec(), HyenaSpec(),  TigerSpec(),
-            RhinoSpec(), LionSpec(),    LionessSpec()};
+std::vector<AnimalTraits> AnimalTemplates::LevelTraits() {
+    return {LionTraits(),  GorillaTraits(), HyenaTraits(),  TigerTraits(),
+            RhinoTraits(), LionTraits(),    LionessTraits()};
 }
 
 const std::vector<engine::Template>& AnimalTemplates::ForLevels() {
@@ -310,13 +310,13 @@ const std::vector<engine::Template>& AnimalTemplates::ForLevels() {
         std::vector<engine::Template> out;
         // Levels 0 and 5 are both lions: one kind, one set of meshes.
         engine::Template lion;
-        for (const AnimalSpec& spec : LevelSpecs()) {
-            if (spec.name == "Lion" && lion) {
+        for (const AnimalTraits& traits : LevelTraits()) {
+            if (traits.name == "Lion" && lion) {
                 out.push_back(lion);
                 continue;
             }
-            out.push_back(Animal(spec));
-            if (spec.name == "Lion") lion = out.back();
+            out.push_back(Animal(traits));
+            if (traits.name == "Lion") lion = out.back();
         }
         return out;
     }();

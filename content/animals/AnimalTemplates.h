@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "content/animals/AnimalSpec.h"
+#include "content/animals/AnimalTraits.h"
 #include "engine/core/Template.h"
 
 namespace content {
@@ -18,13 +18,13 @@ public:
     // One template per level, in level order: lion, gorilla, hyena, tiger, rhino,
     // lion, lioness. Built once and shared.
     static const std::vector<engine::Template>& ForLevels();
-    // The specs behind ForLevels, same order.
-    static std::vector<AnimalSpec> LevelSpecs();
+    // The traits behind ForLevels, same order.
+    static std::vector<AnimalTraits> LevelTraits();
 
     // A living animal: Enemy, DamageManager, controller, call, animated bones with
     // hit colliders. The root's origin is at its feet.
-    static engine::Template Animal(const AnimalSpec& spec);
-    static std::vector<engine::Template> Corpses(const AnimalSpec& spec);
+    static engine::Template Animal(const AnimalTraits& traits);
+    static std::vector<engine::Template> Corpses(const AnimalTraits& traits);
 };
 
 }  // namespace content

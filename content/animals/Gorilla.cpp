@@ -2,8 +2,8 @@
 
 namespace content {
 
-AnimalSpec GorillaSpec() {
-    AnimalSpec s;
+AnimalTraits GorillaTraits() {
+    AnimalTraits s;
     s.name = "Gorilla";
     s.callClip = "Gurilla";
     s.ape = true;

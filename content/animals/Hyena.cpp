@@ -2,8 +2,8 @@
 
 namespace content {
 
-AnimalSpec HyenaSpec() {
-    AnimalSpec s;
+AnimalTraits HyenaTraits() {
+    AnimalTraits s;
     s.name = "Hyena";
     s.callClip = "Hyena";
     s.bodyLength = 1.3f;

@@ -2,8 +2,8 @@
 
 namespace content {
 
-AnimalSpec LionSpec() {
-    AnimalSpec s;
+AnimalTraits LionTraits() {
+    AnimalTraits s;
     s.name = "Lion";
     s.callClip = "Lion";
     s.bodyLength = 1.75f;

@@ -2,8 +2,8 @@
 
 namespace content {
 
-AnimalSpec LionessSpec() {
-    AnimalSpec s;
+AnimalTraits LionessTraits() {
+    AnimalTraits s;
     s.name = "Lioness";
     s.callClip = "Lioness";
     s.bodyLength = 1.6f;

@@ -2,8 +2,8 @@
 
 namespace content {
 
-AnimalSpec RhinoSpec() {
-    AnimalSpec s;
+AnimalTraits RhinoTraits() {
+    AnimalTraits s;
     s.name = "Rhino";
     s.callClip = "Rhino";
     s.bodyLength = 2.6f;

@@ -2,8 +2,8 @@
 
 namespace content {
 
-AnimalSpec TigerSpec() {
-    AnimalSpec s;
+AnimalTraits TigerTraits() {
+    AnimalTraits s;
     s.name = "Tiger";
     s.callClip = "Tiger";
     s.bodyLength = 1.85f;

@@ -57,21 +57,21 @@ protected:
     const engine::Template& animal() const {
         return AnimalTemplates::ForLevels()[static_cast<size_t>(GetParam())];
     }
-    AnimalSpec spec() const {
-        return AnimalTemplates::LevelSpecs()[static_cast<size_t>(GetParam())];
+    AnimalTraits traits() const {
+        return AnimalTemplates::LevelTraits()[static_cast<size_t>(GetParam())];
     }
 };
 
 TEST_P(AnimalTemplatesTest, CarriesWhatTheGameNeeds) {
     GameObject& root = engine::Instantiate(animal(), {0, 50, 0}, engine::math::kIdentity);
-    EXPECT_EQ(root.name(), spec().name);
+    EXPECT_EQ(root.name(), traits().name);
     EXPECT_EQ(root.tag(), "enemy");
     EXPECT_EQ(root.layer(), Layers::AnimalMover);
 
     // Behaviour: the model with its three clips, the controller, the call.
     auto* enemy = root.GetComponent<Enemy>();
     ASSERT_NE(enemy, nullptr);
-    EXPECT_FLOAT_EQ(enemy->Speed, spec().speed);
+    EXPECT_FLOAT_EQ(enemy->Speed, traits().speed);
     ASSERT_TRUE(enemy->Myself);
     EXPECT_EQ(enemy->Myself->gameObject().name(), "Model");
     auto* anim = enemy->Myself->gameObject().GetComponent<engine::Animation>();
@@ -85,7 +85,7 @@ TEST_P(AnimalTemplatesTest, CarriesWhatTheGameNeeds) {
     auto* call = root.GetComponent<engine::AudioSource>();
     ASSERT_NE(call, nullptr);
     ASSERT_TRUE(call->clip);
-    EXPECT_EQ(call->clip->name, spec().callClip);
+    EXPECT_EQ(call->clip->name, traits().callClip);
     EXPECT_FALSE(call->playOnAwake);
 
     // Every clip track drives a bone that exists; every bone is animated.
@@ -99,14 +99,14 @@ TEST_P(AnimalTemplatesTest, CarriesWhatTheGameNeeds) {
     }
     for (const char* bone : {"body", "body/neck", "body/neck/head"})
         EXPECT_NE(model.Find(bone), nullptr) << bone;
-    EXPECT_EQ(model.Find("body/tail") != nullptr, !spec().ape);
+    EXPECT_EQ(model.Find("body/tail") != nullptr, !traits().ape);
 
     // Damage: corpses, hit points, a head receiver with suffix 2 and body receivers,
     // each on a bone with a collider of its own, on the animal layer.
     auto* damage = root.GetComponent<DamageManager>();
     ASSERT_NE(damage, nullptr);
     EXPECT_GE(damage->deadbody.size(), 3u);
-    EXPECT_EQ(damage->hp, spec().hp);
+    EXPECT_EQ(damage->hp, traits().hp);
     int heads = 0, bodies = 0, drawn = 0;
     Walk(root.transform(), "", [&](const Transform& t, const std::string& path) {
         const GameObject& go = t.gameObject();
@@ -180,19 +180,19 @@ TEST_P(AnimalTemplatesTest, CorpsesMirrorTheBonesAndTakeTheAnimalsPose) {
 
 std::string LevelName(const ::testing::TestParamInfo<int>& info) {
     return "Level" + std::to_string(info.param) + "_" +
-           AnimalTemplates::LevelSpecs()[static_cast<size_t>(info.param)].name;
+           AnimalTemplates::LevelTraits()[static_cast<size_t>(info.param)].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AnimalTemplatesTest, ::testing::Range(0, 7), LevelName);
 
 TEST(AnimalKindsTest, LevelOrderAndPaceFollowTheAmbience) {
-    const auto specs = AnimalTemplates::LevelSpecs();
+    const auto traits = AnimalTemplates::LevelTraits();
     std::vector<std::string> names;
-    for (const AnimalSpec& s : specs) names.push_back(s.name);
+    for (const AnimalTraits& s : traits) names.push_back(s.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Lion", "Gorilla", "Hyena", "Tiger", "Rhino", "Lion",
                                                "Lioness"}));
     // Big cats run down their prey; the knuckle-walking gorilla is the slowest.
-    const auto speed = [&](int i) { return specs[static_cast<size_t>(i)].speed; };
+    const auto speed = [&](int i) { return traits[static_cast<size_t>(i)].speed; };
     for (int cat : {0, 3, 6}) EXPECT_GT(speed(cat), speed(1));
     EXPECT_GT(speed(0), speed(4));
     // The same kind shares one template, so its meshes exist once.

@@ -1,4 +1,4 @@
-// AnimalSpec: the measurements, looks and pace of one kind of animal, from which
+// AnimalTraits: the measurements, looks and pace of one kind of animal, from which
 // the shared builders make its bones, meshes, clips, colliders and corpses.
 #pragma once
 
@@ -10,7 +10,7 @@ namespace content {
 
 enum class CoatPattern { Plain, Stripes, Spots };
 
-struct AnimalSpec {
+struct AnimalTraits {
     std::string name;      // template name, e.g. "Lion"
     std::string callClip;  // the game sound its audio source carries
     bool ape = false;      // built by the ape builder (upright torso, long arms, no tail)
