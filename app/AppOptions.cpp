@@ -39,7 +39,7 @@ engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, st
     cli.Add({.name = "weapon",
              .kind = K::Int,
              .valueName = "N",
-             .help = "rifle to start with (0 or 1)",
+             .help = "rifle to start with",
              .min = 0,
              .max = 1});
     cli.Add({.name = "device-os",
