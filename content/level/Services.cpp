@@ -2,8 +2,10 @@
 
 #include "content/level/SoundLibrary.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
@@ -13,6 +15,13 @@ namespace content {
 
 void Services::EnsureIn(engine::Scene& scene) {
     if (!EventManager::Instance) scene.Create("EventManager").AddComponent<EventManager>();
+    if (!AdsManager::Instance) {
+        // The ads orchestrator the level flow asks for interstitials; it lives as long
+        // as the other services.
+        engine::GameObject& ads = scene.Create("AdsManager");
+        ads.AddComponent<AdsManager>();
+        engine::DontDestroyOnLoad(ads);
+    }
     if (!PersistableSO::Instance) {
         auto& persister = scene.Create("PersistableSO").AddComponent<PersistableSO>();
         persister.persisterName = kPersisterName;

@@ -5,10 +5,11 @@
 
 #include <memory>
 
+#include "engine/render/RenderBackend.h"
+
 namespace engine {
 
 class Engine;
-class RenderBackend;
 class RenderSubsystem;
 
 struct StandardSubsystemsDef {

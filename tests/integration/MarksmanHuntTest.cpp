@@ -1,63 +1,20 @@
 // The game's end-to-end run: the marksman plays level 0 of the real hunting scene
 // headless, from the first wave of 2 to the wave of 9, with a fixed seed.
-#include <gtest/gtest.h>
+#include <cstdio>
 
-#include <atomic>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
-#include "content/Scenes.h"
-#include "engine/core/Engine.h"
+#include "HuntingFixture.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/runtime/StandardSubsystems.h"
 #include "game/core/EventManager.h"
-#include "game/core/GameData.h"
-#include "game/menu/MainMenu.h"
 #include "game/weapon/FPSController.h"
 #include "game/weapon/GunHanddle.h"
-#include "game/weapon/Marksman.h"
 
 namespace {
 
-class MarksmanHuntTest : public ::testing::Test {
-protected:
-    MarksmanHuntTest() {
-        static std::atomic<int> counter{0};
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("ridgeline-marksman-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
-        eng.platform().SetDataFolder(dir_);
-        eng.platform().SetOperatingSystem("Linux 6.1.0 x86_64");
-        eng.platform().SetSystemMemorySizeMB(8192);
-        engine::AddStandardSubsystems(eng);
-        // A fixed seed for this run; the shared generator is handed back afterwards so
-        // the tests that follow in this process see the sequence they would alone.
-        savedRandom_ = engine::Random::state();
-        engine::Random::InitState(20240611);
-        GameData::Shared()->MaxPigs = GameData::kFirstWave;
-        MainMenu::SelectedLevel = 0;
-        MainMenu::SelectedWeapon = 0;
-        Marksman::runStats = {};
-        content::RegisterScenes(eng.scenes());
-    }
-    ~MarksmanHuntTest() override {
-        engine::Random::SetState(savedRandom_);
-        std::filesystem::remove_all(dir_);
-    }
-
-    engine::Engine eng;
-    std::filesystem::path dir_;
-    engine::RandomGenerator::State savedRandom_;
-};
+using MarksmanHuntTest = HuntingFixture;
 
 TEST_F(MarksmanHuntTest, CompletesLevelZeroFromAWaveOfTwo) {
-    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Hunting));
-    eng.scenes().ProcessPendingLoads();
+    LoadHunt();
     ASSERT_NE(engine::FindObjectOfType<FPSController>(), nullptr);
     ASSERT_NE(engine::FindObjectOfType<GunHanddle>(), nullptr);
     eng.scenes().activeScene().Create("Marksman").AddComponent<Marksman>();
