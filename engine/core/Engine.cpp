@@ -12,13 +12,11 @@ Engine* g_current = nullptr;
 // Fixed steps in one frame are capped so a slow frame cannot snowball; the time
 // beyond the cap is dropped, as a player would rather see a hitch than a freeze.
 constexpr int kMaxFixedStepsPerFrame = 24;
-double g_accumulator = 0.0;
 }  // namespace
 
 Engine::Engine() : scenes_(world_), previous_(g_current) {
     g_current = this;
     Time::s_ = Time::State{};
-    g_accumulator = 0.0;
 }
 
 Engine::~Engine() {
@@ -57,21 +55,20 @@ void Engine::Frame(double realSeconds) {
     for (Slot& s : subsystems_) s.subsystem->BeginFrame();
     world_.RunStarts();
 
-    g_accumulator += t.deltaTime;
+    fixedAccumulator_ += t.deltaTime;
     int steps = 0;
     // A tiny tolerance so that 0.02 accumulated from floats still makes its step.
-    while (g_accumulator + 1e-7 >= t.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+    while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
         const float dt = t.fixedDeltaTime;
         t.inFixedStep = true;
         t.fixedTime += dt;
         world_.RunFixedUpdate();
         for (Slot& s : subsystems_) s.subsystem->FixedStep(dt);
         t.inFixedStep = false;
-        g_accumulator -= dt;
+        fixedAccumulator_ -= dt;
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame) g_accumulator = std::min<double>(g_accumulator, 0.0);
-    if (g_accumulator < 0.0) g_accumulator = 0.0;
+    if (steps == kMaxFixedStepsPerFrame || fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
     world_.RunStarts();
     world_.RunUpdate();

@@ -57,6 +57,7 @@ private:
     };
     std::vector<Slot> subsystems_;
     bool quitRequested_ = false;
+    double fixedAccumulator_ = 0.0;  // scaled seconds not yet simulated by fixed steps
     Engine* previous_ = nullptr;
 };
 
