@@ -1,9 +1,34 @@
 #include "game/weapon/AS_ActionCamera.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "game/weapon/AS_ActionPreset.h"
+
+AS_ActionCamera::AS_ActionCamera() {
+    live_.push_back(this);
+}
+
+AS_ActionCamera::~AS_ActionCamera() {
+    std::erase(live_, this);
+}
+
+AS_ActionCamera* AS_ActionCamera::Current() {
+    if (live_.empty()) return nullptr;
+    if (live_.size() == 1) {
+        // Alone, it is what the search would return, if the search could see it.
+        AS_ActionCamera* only = live_.front();
+        const engine::GameObject& go = only->gameObject();
+        const bool visible = &go.world() == &engine::Engine::Current().world() &&
+                             go.activeInHierarchy() && !go.destroyRequested() &&
+                             !only->destroyRequested();
+        return visible ? only : nullptr;
+    }
+    return engine::FindObjectOfType<AS_ActionCamera>();
+}
 
 void AS_ActionCamera::Start() {
     for (auto& preset : ActionPresets)

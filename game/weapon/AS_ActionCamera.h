@@ -48,6 +48,16 @@ public:
     float timeScaleTarget = 1.0f;
     bool timeSetByASK = false;
 
+    AS_ActionCamera();
+    ~AS_ActionCamera() override;
+    AS_ActionCamera(const AS_ActionCamera&) = delete;
+    AS_ActionCamera& operator=(const AS_ActionCamera&) = delete;
+
+    // The camera a new shot reports to: the one FindObjectOfType would find. Every
+    // bullet asks, and most scenes have no action camera at all, so this answers
+    // without searching the world unless more than one is alive.
+    static AS_ActionCamera* Current();
+
     void Start() override;
 
     // The preset for a new shot, or null when the list is empty (or holds only
@@ -58,6 +68,8 @@ public:
     void ClearTarget();
 
 private:
+    static inline std::vector<AS_ActionCamera*> live_;  // every constructed, undestroyed one
+
     float lengthCast = 0.0f;
     float fovTemp = 60.0f;
 };

@@ -35,7 +35,7 @@ void AS_Bullet::Awake() {
     rigidBodyComp = GetComponent<engine::Rigidbody>();
     targetLocked.Reset();
     initialPosition = transform().position();
-    if (auto* cam = engine::FindObjectOfType<AS_ActionCamera>()) {
+    if (auto* cam = AS_ActionCamera::Current()) {
         actionPreset = cam->GetPresets();
         if (actionPreset) actionPreset->Shoot(gameObject());
     }

@@ -431,5 +431,45 @@ TEST_F(AS_BulletTest, TheChosenPresetHearsEachStageOfTheShot) {
     }
 }
 
+// A bullet reports to the camera a search of the active objects would find first:
+// none, one, or the first of several, and never one switched off or destroyed.
+TEST_F(AS_BulletTest, EachShotReportsToTheFirstActionCameraStillInTheScene) {
+    struct Rig {
+        engine::GameObject* object;
+        AS_ActionPreset* preset;
+    };
+    const auto makeCamera = [this](const char* name) {
+        engine::GameObject& go = scene().Create(name);
+        auto& preset = go.AddComponent<RecordingPreset>();
+        go.AddComponent<AS_ActionCamera>().ActionPresets = {&preset};
+        return Rig{&go, &preset};
+    };
+    const auto presetOfShot = [this] {
+        AS_Bullet& bullet = Fire(Vector3(0), kForward);
+        AS_ActionPreset* preset = bullet.preset();
+        engine::Destroy(bullet.gameObject());
+        Frames(1);
+        return preset;
+    };
+
+    EXPECT_EQ(presetOfShot(), nullptr) << "no camera";
+    const Rig first = makeCamera("First");
+    Frames(1);
+    EXPECT_EQ(presetOfShot(), first.preset) << "one camera";
+    first.object->SetActive(false);
+    EXPECT_EQ(presetOfShot(), nullptr) << "the only camera switched off";
+    const Rig second = makeCamera("Second");
+    Frames(1);
+    EXPECT_EQ(presetOfShot(), second.preset) << "the first switched off";
+    first.object->SetActive(true);
+    EXPECT_EQ(presetOfShot(), first.preset) << "both on";
+    engine::Destroy(*first.object);
+    Frames(1);
+    EXPECT_EQ(presetOfShot(), second.preset) << "the first destroyed";
+    engine::Destroy(*second.object->GetComponent<AS_ActionCamera>());
+    Frames(1);
+    EXPECT_EQ(presetOfShot(), nullptr) << "all gone";
+}
+
 }  // namespace
 }  // namespace weapontest
