@@ -475,6 +475,11 @@ int WorldImpl::PathQuery(std::span<const Vector3> points, const PathHitCallback&
     std::vector<PathCandidate>& cands = lend.cands;
     std::vector<const ColliderRec*>& chunkTerrains = lend.terrains;
     std::vector<RaycastHit>& segmentHits = lend.hits;
+    // Everything the broadphase can return lies in its bounds: a long path spends most
+    // of its chunks beyond them (out of the level, or under it), where there is nothing
+    // to find and no need for the finer box below.
+    btVector3 worldMin, worldMax;
+    broadphase_->getBroadphaseAabb(worldMin, worldMax);
     for (int start = 0; start < segments; start += kChunk) {
         const int count = std::min(kChunk, segments - start);
         // The chord of the chunk and how far its points stray from it on each axis: the
@@ -486,31 +491,49 @@ int WorldImpl::PathQuery(std::span<const Vector3> points, const PathHitCallback&
         const Vector3 u = c1 - c0;
         const float uu = u.x * u.x + u.y * u.y + u.z * u.z;
         const float invUU = uu > 0.0f ? 1.0f / uu : 0.0f;
-        float dev[3] = {0, 0, 0}, mn[3] = {c0.x, c0.y, c0.z}, mx[3] = {c0.x, c0.y, c0.z};
-        float overshoot = 0.0f;
+        // Plain scalar code on locals: these loops run over every point of the query.
+        // First the box of the points and the shortest segment (whose overshoot is the
+        // largest: (L² - d²) / L falls as d² grows).
+        const Vector3* chunk = points.data() + start;
         const float L2 = segmentLength * segmentLength;
-        // Plain scalar code: this loop runs over every point of the query.
+        float mnX = c0.x, mnY = c0.y, mnZ = c0.z, mxX = c0.x, mxY = c0.y, mxZ = c0.z;
+        float shortest = L2;
         for (int k = 0; k <= count; ++k) {
-            const Vector3& q = points[static_cast<size_t>(start + k)];
-            const float dx = q.x - c0.x, dy = q.y - c0.y, dz = q.z - c0.z;
-            const float s = std::clamp((dx * u.x + dy * u.y + dz * u.z) * invUU, 0.0f, 1.0f);
-            dev[0] = std::max(dev[0], std::fabs(dx - u.x * s));
-            dev[1] = std::max(dev[1], std::fabs(dy - u.y * s));
-            dev[2] = std::max(dev[2], std::fabs(dz - u.z * s));
-            mn[0] = std::min(mn[0], q.x), mx[0] = std::max(mx[0], q.x);
-            mn[1] = std::min(mn[1], q.y), mx[1] = std::max(mx[1], q.y);
-            mn[2] = std::min(mn[2], q.z), mx[2] = std::max(mx[2], q.z);
-            if (segmentLength > 0.0f && k < count) {
-                const Vector3 d = points[static_cast<size_t>(start + k + 1)] - q;
-                const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
-                if (L2 > d2) overshoot = std::max(overshoot, (L2 - d2) / segmentLength);
+            const float qx = chunk[k].x, qy = chunk[k].y, qz = chunk[k].z;
+            mnX = std::min(mnX, qx), mxX = std::max(mxX, qx);
+            mnY = std::min(mnY, qy), mxY = std::max(mxY, qy);
+            mnZ = std::min(mnZ, qz), mxZ = std::max(mxZ, qz);
+            if (k < count) {
+                const float ex = chunk[k + 1].x - qx, ey = chunk[k + 1].y - qy,
+                            ez = chunk[k + 1].z - qz;
+                shortest = std::min(shortest, ex * ex + ey * ey + ez * ez);
             }
         }
+        const float overshoot =
+            segmentLength > 0.0f && L2 > shortest ? (L2 - shortest) / segmentLength : 0.0f;
         const float grow = kPad + overshoot;
-        const Vector3 lo = Vector3(mn[0], mn[1], mn[2]) - Vector3(overshoot);
-        const Vector3 hi = Vector3(mx[0], mx[1], mx[2]) + Vector3(overshoot);
-        const Vector3 slack = Vector3(dev[0], dev[1], dev[2]) + Vector3(grow) +
-                              glm::max(glm::abs(lo), glm::abs(hi)) * 1e-6f;
+        const Vector3 lo = Vector3(mnX, mnY, mnZ) - Vector3(overshoot);
+        const Vector3 hi = Vector3(mxX, mxY, mxZ) + Vector3(overshoot);
+        const Vector3 roundoff = glm::max(glm::abs(lo), glm::abs(hi)) * 1e-6f;
+        {
+            // The chord and the points are in the box, so no point strays from the
+            // chord by more than the box's size: a bound on the slack below, doubled
+            // against rounding.
+            const Vector3 bound = (hi - lo) * 2.0f + Vector3(grow + kPad) + roundoff * 4.0f;
+            const Vector3 a = lo - bound, b = hi + bound;
+            if (a.x > worldMax.x() || a.y > worldMax.y() || a.z > worldMax.z() ||
+                b.x < worldMin.x() || b.y < worldMin.y() || b.z < worldMin.z())
+                continue;
+        }
+        float devX = 0.0f, devY = 0.0f, devZ = 0.0f;
+        for (int k = 0; k <= count; ++k) {
+            const float dx = chunk[k].x - c0.x, dy = chunk[k].y - c0.y, dz = chunk[k].z - c0.z;
+            const float s = std::clamp((dx * u.x + dy * u.y + dz * u.z) * invUU, 0.0f, 1.0f);
+            devX = std::max(devX, std::fabs(dx - u.x * s));
+            devY = std::max(devY, std::fabs(dy - u.y * s));
+            devZ = std::max(devZ, std::fabs(dz - u.z * s));
+        }
+        const Vector3 slack = Vector3(devX, devY, devZ) + Vector3(grow) + roundoff;
         cands.clear();
         chunkTerrains.clear();
         ChunkCollector cc(ToBt(c0), ToBt(c1), f, cands, chunkTerrains);

@@ -161,6 +161,26 @@ TEST_F(PathQueryTest, AStronglyCurvedPathIsCulledJustAsExactly) {
     Compare(3.0f);  // rays reaching well past the next point
 }
 
+TEST_F(PathQueryTest, APathThatLeavesTheWorldAndComesBackStillFindsEverything) {
+    // A lob: up far above everything there is, and back down among things again. The
+    // chunks high in the air are past the bounds of the world; those on the way down
+    // are not, nor are the few that straddle its edge.
+    path = Trajectory({0, 1, 0}, {1, 1, 0.1f}, 560, 60.0f);
+    int landing = 0;
+    while (landing + 1 < static_cast<int>(path.size()) &&
+           !(path[static_cast<size_t>(landing)].y < 20.0f && landing > 100))
+        ++landing;
+    ASSERT_LT(landing + 60, static_cast<int>(path.size()) - 1);
+    std::mt19937 rng(5);
+    const float offsets[] = {0.0f, 0.005f, -0.01f, 0.03f};
+    int k = 0;
+    for (int i = 2; i < 30; i += 3) Near(i, offsets[k % 4], k, rng), ++k;
+    for (int i = landing; i < landing + 60; i += 2) Near(i, offsets[k % 4], k, rng), ++k;
+    Steps(1);
+    Compare(0.0f);
+    Compare(1.0f);
+}
+
 TEST_F(PathQueryTest, StopsAtTheSegmentWhoseCallbackSaysSo) {
     path = Trajectory({0, 0, 0}, {0, 0, 1}, 300);
     for (int i : {50, 120, 200})
