@@ -272,24 +272,32 @@ void AS_Bullet::PredictionTrajectory() {
     // One step is the time the bullet needs for a metre at muzzle speed.
     const float dt = 1.0f / speed;
 
-    // The whole path first, then one query over it: the physics layer culls the long
-    // empty stretches in chunks instead of casting 2,000 separate rays.
-    static std::vector<engine::Vector3> path;  // main loop only; reused by every shot
-    path.resize(static_cast<size_t>(n) + 1);
+    // The path is laid a stretch at a time, each searched with one query (the physics
+    // layer culls its long empty parts in chunks instead of casting a ray a metre):
+    // most shots lock their target in the first stretch and never lay the rest.
+    constexpr int kStretch = 256;  // segments
+    // Main loop only; every shot reuses it.
+    static std::vector<engine::Vector3> path(kStretch + 1);
     engine::Vector3 p = initialPosition;
     engine::Vector3 v = initialVelocity;
-    path[0] = p;
-    for (int i = 1; i <= n; ++i) {
-        p = p + v * dt + 0.5f * g * dt * dt;
-        path[static_cast<size_t>(i)] = p;
-        v = v + g * dt + WindSpeed * dt;
+    const engine::PathHitCallback onHits = [this](int /*segment*/,
+                                                  std::span<const engine::RaycastHit> hits) {
+        return !RayPrediction(hits);
+    };
+    for (int laid = 0; laid < n;) {
+        const int count = std::min(kStretch, n - laid);
+        path[0] = p;
+        for (int i = 1; i <= count; ++i) {
+            p = p + v * dt + 0.5f * g * dt * dt;
+            path[static_cast<size_t>(i)] = p;
+            v = v + g * dt + WindSpeed * dt;
+        }
+        laid += count;
+        const std::span<const engine::Vector3> stretch(path.data(), static_cast<size_t>(count) + 1);
+        if (engine::Physics::PathQuery(stretch, onHits, kDetectMask,
+                                       engine::QueryTriggerInteraction::UseGlobal, 1.0f) >= 0)
+            return;  // locked
     }
-    engine::Physics::PathQuery(
-        path,
-        [this](int /*segment*/, std::span<const engine::RaycastHit> hits) {
-            return !RayPrediction(hits);
-        },
-        kDetectMask, engine::QueryTriggerInteraction::UseGlobal, 1.0f);
 }
 
 bool AS_Bullet::RayPrediction(std::span<const engine::RaycastHit> hits) {

@@ -210,6 +210,25 @@ TEST_F(AS_BulletTest, PredictionLocksTheFirstReceiverOnTheBallisticPath) {
     EXPECT_EQ(bullet.preset(), nullptr);  // no action camera, no preset calls
 }
 
+TEST_F(AS_BulletTest, PredictionReachesEveryMetreOfItsDetectorLength) {
+    struct Case {
+        float distance;
+        bool locked;
+    };
+    // Either side of where the path is laid in parts, far out, and past the end.
+    const Case cases[] = {{60.0f, true},   {255.6f, true},  {256.4f, true},  {513.0f, true},
+                          {1400.0f, true}, {1998.0f, true}, {2040.0f, false}};
+    for (const Case& c : cases) {
+        engine::GameObject& deer = Box("Deer", OnBallisticPath(c.distance), Vector3(1.0f));
+        AS_Bullet& bullet = Fire(Vector3(0), kForward);
+        Frames(1);
+        EXPECT_EQ(bullet.lockedTarget(), c.locked ? &deer : nullptr) << c.distance;
+        engine::Destroy(deer);
+        engine::Destroy(bullet.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(AS_BulletTest, HomingFollowsThePredictedTargetWithoutAnActionCamera) {
     for (bool homing : {true, false}) {
         hits.clear();
