@@ -1,7 +1,7 @@
 #include "content/weapon/PlayerWeapons.h"
 
 #include "content/Layers.h"
-#include "content/weapon/RifleSpec.h"
+#include "content/weapon/RifleTraits.h"
 #include "content/weapon/Rifles.h"
 #include "content/weapon/WeaponTextures.h"
 #include "engine/core/Scene.h"
@@ -40,8 +40,8 @@ PlayerWeaponsRig AddPlayerWeapons(engine::GameObject& player, engine::Camera& vi
     holder.FPScamera = &view;
     rig.holder = &holder;
     // Menu order: 0 the hunting rifle, 1 the long-range rifle.
-    rig.huntingRifle = &Rifles::MakeRifle(holderObject, HuntingRifleSpec(), sounds);
-    rig.longRangeRifle = &Rifles::MakeRifle(holderObject, LongRangeRifleSpec(), sounds);
+    rig.huntingRifle = &Rifles::MakeRifle(holderObject, HuntingRifleTraits(), sounds);
+    rig.longRangeRifle = &Rifles::MakeRifle(holderObject, LongRangeRifleTraits(), sounds);
     holder.Guns = {rig.huntingRifle, rig.longRangeRifle};
 
     if (options.scopeOverlay) {

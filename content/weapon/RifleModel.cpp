@@ -29,7 +29,7 @@ Color Darker(const Color& c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
-engine::MeshPtr BuildBody(const RifleSpec& s) {
+engine::MeshPtr BuildBody(const RifleTraits& s) {
     engine::MeshBuilder b;
     const float rx = s.receiverLength * 0.5f;
     // Receiver and action.
@@ -85,7 +85,7 @@ engine::MeshPtr BuildBody(const RifleSpec& s) {
     return b.Build(s.name + "Body");
 }
 
-engine::MeshPtr BuildBolt(const RifleSpec& s) {
+engine::MeshPtr BuildBolt(const RifleTraits& s) {
     // Around the pivot on the bolt's axis: the stem sticks out to the right, the knob
     // at its end, and a short bolt body along the action.
     engine::MeshBuilder b;
@@ -95,7 +95,7 @@ engine::MeshPtr BuildBolt(const RifleSpec& s) {
     return b.Build(s.name + "Bolt");
 }
 
-engine::MeshPtr BuildMagazine(const RifleSpec& s) {
+engine::MeshPtr BuildMagazine(const RifleTraits& s) {
     engine::MeshBuilder b;
     b.AddBox({0.036f, s.magazineDepth, 0.085f},
              At({0.0f, -s.magazineDepth * 0.5f, 0.0f}, Darker(s.metalColor, 1.25f)));
@@ -114,7 +114,7 @@ struct Pose {
 };
 
 engine::AnimationClipPtr MakeClip(const char* name, float length, engine::WrapMode wrap,
-                                  const RifleSpec& s, const RifleModel& m,
+                                  const RifleTraits& s, const RifleModel& m,
                                   std::initializer_list<Pose> poses) {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = name;
@@ -135,7 +135,7 @@ engine::AnimationClipPtr MakeClip(const char* name, float length, engine::WrapMo
 
 }  // namespace
 
-RifleModel::RifleModel(const RifleSpec& s) {
+RifleModel::RifleModel(const RifleTraits& s) {
     body = BuildBody(s);
     bolt = BuildBolt(s);
     magazine = BuildMagazine(s);

@@ -1,11 +1,11 @@
-// RifleModel: a rifle's low-poly meshes and its four clips, built from its spec.
+// RifleModel: a rifle's low-poly meshes and its four clips, built from its traits.
 // The model has three moving parts: the whole rifle (recoil, handling), the bolt
 // handle and the magazine; the clips key all three so a cross-fade never strands one.
 #pragma once
 
 #include <vector>
 
-#include "content/weapon/RifleSpec.h"
+#include "content/weapon/RifleTraits.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
@@ -20,7 +20,7 @@ public:
     static constexpr const char* kMuzzle = "MuzzlePoint";
     static constexpr const char* kShellSpawn = "ShellSpawn";
 
-    explicit RifleModel(const RifleSpec& spec);
+    explicit RifleModel(const RifleTraits& traits);
 
     // Stock, receiver, barrel, scope with its rings, trigger guard (and brake, bipod).
     engine::MeshPtr body;

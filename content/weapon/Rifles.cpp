@@ -40,12 +40,12 @@ void Draw(GameObject& go, const engine::MeshPtr& mesh, const engine::MaterialPtr
 
 }  // namespace
 
-Gun& Rifles::MakeRifle(GameObject& parent, const RifleSpec& spec, const GameSounds& sounds) {
-    const RifleModel model(spec);
+Gun& Rifles::MakeRifle(GameObject& parent, const RifleTraits& traits, const GameSounds& sounds) {
+    const RifleModel model(traits);
     auto material = engine::Material::Create();
-    material->name = spec.name;
+    material->name = traits.name;
 
-    GameObject& root = Part(parent, spec.name.c_str(), spec.restPosition);
+    GameObject& root = Part(parent, traits.name.c_str(), traits.restPosition);
     Draw(Part(root, "Body", Vector3(0.0f)), model.body, material);
     Draw(Part(root, RifleModel::kBolt, model.boltPivot), model.bolt, material);
     Draw(Part(root, RifleModel::kMagazine, model.magazineSeat), model.magazine, material);
@@ -64,36 +64,36 @@ Gun& Rifles::MakeRifle(GameObject& parent, const RifleSpec& spec, const GameSoun
     source.playOnAwake = false;
 
     auto& gun = root.AddComponent<Gun>();
-    gun.Bullets = BulletTemplate(spec);
+    gun.Bullets = BulletTemplate(traits);
     gun.Shell = SpentCase(sounds);
     gun.ShellSpawn = &port;
     gun.MuzzlePoint = &muzzle;
     gun.MuzzleFX = ImpactEffects::MuzzleFlash();
-    gun.FireRate = spec.fireRate;
-    gun.KickPower = spec.kickPower;
-    gun.ZoomFOVLists = spec.zoomFOV;
-    gun.CooldownTime = spec.cooldownTime;
+    gun.FireRate = traits.fireRate;
+    gun.KickPower = traits.kickPower;
+    gun.ZoomFOVLists = traits.zoomFOV;
+    gun.CooldownTime = traits.cooldownTime;
     gun.CrosshairImg = WeaponTextures::Crosshair();
     gun.CrosshairZoom = WeaponTextures::Scope();
-    gun.SoundGunFire = sounds.Get(spec.shotSound);
+    gun.SoundGunFire = sounds.Get(traits.shotSound);
     gun.SoundBoltStart = sounds.Get("BoltStart");
     gun.SoundBoltEnd = sounds.Get("BoltEnd");
     gun.SoundReloadStart = sounds.Get("ReloadStart");
     gun.SoundReloadEnd = sounds.Get("ReloadEnd");
-    gun.MouseSensitive = spec.mouseSensitive;
-    gun.Clip = spec.clipSize;
-    gun.ClipSize = spec.clipSize;
-    gun.AmmoPack = spec.ammoPack;
-    gun.AmmoPackMax = spec.ammoPack;
+    gun.MouseSensitive = traits.mouseSensitive;
+    gun.Clip = traits.clipSize;
+    gun.ClipSize = traits.clipSize;
+    gun.AmmoPack = traits.ammoPack;
+    gun.AmmoPackMax = traits.ammoPack;
     return gun;
 }
 
-engine::Template Rifles::BulletTemplate(const RifleSpec& spec) {
+engine::Template Rifles::BulletTemplate(const RifleTraits& traits) {
     auto mesh =
         engine::MeshBuilder::Box(Vector3(0.008f, 0.008f, 0.03f), engine::Color::Hex(0xD9B44A));
     auto material = engine::Material::Create(engine::Color::White(), false);
-    const int damage = spec.damage;
-    const float speed = spec.muzzleVelocity;
+    const int damage = traits.damage;
+    const float speed = traits.muzzleVelocity;
     return engine::Template("Bullet", [mesh, material, damage, speed](GameObject& root) {
         engine::Rigidbody::Def body;
         body.useGravity = true;  // the drop a long shot has to allow for
@@ -110,7 +110,7 @@ engine::Template Rifles::BulletTemplate(const RifleSpec& spec) {
 }
 
 const engine::Template& Rifles::BulletTemplate() {
-    static const engine::Template t = BulletTemplate(HuntingRifleSpec());
+    static const engine::Template t = BulletTemplate(HuntingRifleTraits());
     return t;
 }
 

@@ -10,7 +10,7 @@
 #include "content/level/SoundLibrary.h"
 #include "content/weapon/PlayerWeapons.h"
 #include "content/weapon/RifleModel.h"
-#include "content/weapon/RifleSpec.h"
+#include "content/weapon/RifleTraits.h"
 #include "content/weapon/Rifles.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSystem.h"
@@ -93,9 +93,9 @@ TEST_F(RiflesTest, RigHoldsBothRiflesAndTheMenuChoosesOne) {
 
 TEST_F(RiflesTest, TheIdleClipBringsTheRifleUpIntoItsRestPose) {
     Equip(0);
-    const content::RifleSpec spec = content::HuntingRifleSpec();
+    const content::RifleTraits traits = content::HuntingRifleTraits();
     const Vector3 local = rig.huntingRifle->transform().localPosition();
-    EXPECT_NEAR(engine::math::Distance(local, spec.restPosition), 0.0f, 0.01f);
+    EXPECT_NEAR(engine::math::Distance(local, traits.restPosition), 0.0f, 0.01f);
 }
 
 TEST_F(RiflesTest, BoltClipWorksTheHandleAndReloadDropsTheMagazine) {

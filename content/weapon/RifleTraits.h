@@ -1,4 +1,4 @@
-// RifleSpec: what makes one of the two rifles itself: its measurements and colours,
+// RifleTraits: what makes one of the two rifles itself: its measurements and colours,
 // its handling (zoom levels, recoil, magazine, cycle times) and its sounds.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace content {
 
-struct RifleSpec {
+struct RifleTraits {
     std::string name;
 
     // --- Looks (metres, the barrel along +z from the receiver) ---
@@ -58,9 +58,9 @@ struct RifleSpec {
 };
 
 // The bolt-action hunting rifle: walnut stock, moderate scope, brisk bolt.
-RifleSpec HuntingRifleSpec();
+RifleTraits HuntingRifleTraits();
 // The heavier long-range rifle: long fluted barrel with a brake, big scope, bipod,
 // harder kick and a slower bolt; deeper magnification.
-RifleSpec LongRangeRifleSpec();
+RifleTraits LongRangeRifleTraits();
 
 }  // namespace content

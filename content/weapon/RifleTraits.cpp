@@ -1,9 +1,9 @@
-#include "content/weapon/RifleSpec.h"
+#include "content/weapon/RifleTraits.h"
 
 namespace content {
 
-RifleSpec HuntingRifleSpec() {
-    RifleSpec s;
+RifleTraits HuntingRifleTraits() {
+    RifleTraits s;
     s.name = "HuntingRifle";
     s.zoomFOV = {35.0f, 22.0f, 14.0f, 9.0f, 6.0f};
     s.kickPower = 8.0f;
@@ -15,8 +15,8 @@ RifleSpec HuntingRifleSpec() {
     return s;
 }
 
-RifleSpec LongRangeRifleSpec() {
-    RifleSpec s;
+RifleTraits LongRangeRifleTraits() {
+    RifleTraits s;
     s.name = "LongRangeRifle";
     s.stockLength = 0.46f;
     s.stockDepth = 0.13f;
