@@ -2,16 +2,7 @@
 // DamageManager.
 #pragma once
 
-#include "engine/core/Ref.h"
-#include "game/level/DamageManager.h"
-#include "game/weapon/AS_BulletHiter.h"
+#include "game/level/AnimalPartHiter.h"
 
-class Hit_Body : public AS_BulletHiter {
-public:
-    int Suffix = 0;                           // corpse variant of a kill by this part
-    float DamageMult = 1.0f;                  // factor on the bullet's damage
-    engine::Ref<DamageManager> damageManage;  // the DamageManager of RootObject if unset
-
-    void Start() override;
-    void OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) override;
-};
+// Its own type (not an alias) so a body part and a head are told apart by GetComponent.
+class Hit_Body : public AnimalPartHiter {};

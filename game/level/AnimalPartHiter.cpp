@@ -1,14 +1,14 @@
-#include "game/level/Hit_Body.h"
+#include "game/level/AnimalPartHiter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/weapon/AS_Bullet.h"
 
-void Hit_Body::Start() {
+void AnimalPartHiter::Start() {
     if (!damageManage && RootObject) damageManage = RootObject->GetComponent<DamageManager>();
 }
 
-void Hit_Body::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
+void AnimalPartHiter::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
     if (damageManage) {
         const int damage = static_cast<int>(DamageMult * static_cast<float>(bullet.Damage));
         const engine::Vector3 push =
