@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/bot/Marksman.h"
 #include "game/menu/MainMenu.h"
-#include "game/weapon/Marksman.h"
 
 namespace ridgeline {
 namespace {

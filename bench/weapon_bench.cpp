@@ -8,7 +8,6 @@
 #include <ctime>
 #include <vector>
 
-#include "content/Layers.h"
 #include "content/animals/AnimalTemplates.h"
 #include "content/level/LayerMatrix.h"
 #include "content/level/LevelLayout.h"
@@ -25,6 +24,7 @@
 #include "engine/runtime/StandardSubsystems.h"
 #include "engine/util/Log.h"
 #include "game/core/EventManager.h"
+#include "game/core/Layers.h"
 #include "game/weapon/AS_Bullet.h"
 
 namespace {

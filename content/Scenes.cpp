@@ -1,8 +1,8 @@
 #include "content/Scenes.h"
 
 #include "content/level/HuntingScene.h"
+#include "content/level/LongLivedServices.h"
 #include "content/level/NextSceneLoader.h"
-#include "content/level/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -14,7 +14,7 @@ namespace {
 // holds the long-lived services and goes straight on to the next scene, so that
 // build index 2 is the hunting scene and a normal start reaches it.
 void PassThrough(engine::Scene& scene, int next) {
-    Services::EnsureIn(scene);
+    LongLivedServices::EnsureIn(scene);
     scene.Create("SceneFlow").AddComponent<NextSceneLoader>().buildIndex = next;
 }
 

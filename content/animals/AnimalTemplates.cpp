@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "content/Layers.h"
 #include "content/animals/AnimalClipAssets.h"
 #include "content/animals/AnimalKinds.h"
 #include "content/animals/AnimalRig.h"
@@ -24,6 +23,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Layers.h"
 #include "game/level/AS_RagdollReplace.h"
 #include "game/level/DamageManager.h"
 #include "game/level/Enemy.h"

@@ -1,10 +1,10 @@
 #include "content/effects/ImpactEffects.h"
 
-#include "content/Layers.h"
 #include "content/effects/ParticleBurst.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
+#include "game/core/Layers.h"
 #include "game/weapon/MuzzleFlash.h"
 
 namespace content {

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "content/Layers.h"
 #include "content/animals/AnimalTemplates.h"
 #include "content/level/LayerMatrix.h"
 #include "content/level/LevelLayout.h"
+#include "content/level/LongLivedServices.h"
 #include "content/level/Scenery.h"
-#include "content/level/Services.h"
 #include "content/level/SoundLibrary.h"
 #include "content/level/Terrain.h"
 #include "content/level/TerrainShape.h"
@@ -25,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/GameData.h"
+#include "game/core/Layers.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PigSpawner.h"
 #include "game/level/PlayerScript.h"
@@ -142,7 +142,7 @@ void EquipPlayer(GameObject& player) {
 
 void HuntingScene::Build(engine::Scene& scene) {
     LayerMatrix::Apply();
-    Services::EnsureIn(scene);
+    LongLivedServices::EnsureIn(scene);
     SkyAndSun(scene);
     Terrain::Create(scene);
     Scenery::Create(scene);

@@ -1,7 +1,7 @@
 #include "content/level/LayerMatrix.h"
 
-#include "content/Layers.h"
 #include "engine/physics/Physics.h"
+#include "game/core/Layers.h"
 
 namespace content {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "content/Layers.h"
 #include "content/level/PropMeshes.h"
 #include "content/level/PropScatter.h"
 #include "content/level/TerrainShape.h"
@@ -17,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Layers.h"
 
 namespace content {
 namespace {

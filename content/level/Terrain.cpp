@@ -1,6 +1,5 @@
 #include "content/level/Terrain.h"
 
-#include "content/Layers.h"
 #include "content/level/TerrainShape.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -9,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Layers.h"
 
 namespace content {
 

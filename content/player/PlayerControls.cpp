@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Camera.h"
-#include "game/weapon/CharacterMotor.h"
-#include "game/weapon/FPSController.h"
-#include "game/weapon/FPSInputController.h"
-#include "game/weapon/FPSInputControllerMobile.h"
+#include "game/weapon/look/CharacterMotor.h"
+#include "game/weapon/look/FPSController.h"
+#include "game/weapon/look/FPSInputController.h"
+#include "game/weapon/look/FPSInputControllerMobile.h"
 
 namespace content {
 

@@ -1,16 +1,16 @@
 #include "content/weapon/PlayerWeapons.h"
 
-#include "content/Layers.h"
 #include "content/weapon/RifleTraits.h"
 #include "content/weapon/Rifles.h"
 #include "content/weapon/WeaponTextures.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/weapon/FPSController.h"
+#include "game/core/Layers.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/WeaponZoom.h"
+#include "game/weapon/look/FPSController.h"
 
 namespace content {
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "content/Layers.h"
 #include "content/effects/ImpactEffects.h"
 #include "content/weapon/RifleModel.h"
 #include "content/weapon/WeaponTextures.h"
@@ -14,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Layers.h"
 #include "game/weapon/AS_Bullet.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/ShellDrop.h"

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"
+#include "game/core/Layers.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ AudioManager::checkNullAudioSource(engine::Ref<engine::AudioSource> source) {
     if (source) return source;
     engine::GameObject& go = engine::GameObject::Create("AudioSource");
     auto& created = go.AddComponent<engine::AudioSource>();
-    if (engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera")) {
+    if (engine::GameObject* camera = engine::GameObject::FindWithTag(Tags::MainCamera)) {
         go.transform().SetParent(&camera->transform(), false);
     } else {
         // Left in the active scene, it still goes at the next scene change.

@@ -11,6 +11,7 @@
 #include "engine/util/Log.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/Layers.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int kWanderExtent = 200;   // wandering targets lie in [-200, 200) on 
 void Enemy::Start() {
     source = GetComponent<engine::AudioSource>();
     StartRoutine(CallRoutine());
-    target = engine::GameObject::FindWithTag("Player");
+    target = engine::GameObject::FindWithTag(Tags::Player);
     if (Myself) anim = Myself->GetComponent<engine::Animation>();
     characterController = GetComponent<engine::CharacterController>();
     collider_ = GetComponent<engine::Collider>();

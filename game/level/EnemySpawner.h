@@ -10,13 +10,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "game/core/Layers.h"
 
 class EnemySpawner : public engine::Component {
 public:
     std::vector<engine::Template> Objectman;
     float TimeSpawn = 3.0f;  // seconds between picks
     int32_t MaxObject = 10;
-    std::string PlayerTag = "Player";
+    std::string PlayerTag = Tags::Player;
     bool PlayerEnter = true;  // active only while a player is near
     bool OnActive = false;
 

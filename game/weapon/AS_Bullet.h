@@ -17,16 +17,20 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/Layers.h"
 
 class AS_ActionPreset;
 class AS_BulletHiter;
 
 class AS_Bullet : public engine::Component {
 public:
-    // Every layer except 2, 4, 26, 27 and 29: what the hit sweeps can strike.
-    static constexpr uint32_t ignoreWalkThru = 0xD3FFFFEBu;
+    // Every layer except 2, 4, 26, 27 and 29 (0xD3FFFFEB): what the hit sweeps can strike.
+    static constexpr uint32_t ignoreWalkThru =
+        ~(Layers::Mask(Layers::IgnoreRaycast) | Layers::Mask(Layers::Water) |
+          Layers::Mask(Layers::AnimalMover) | Layers::Mask(Layers::WalkThru27) |
+          Layers::Mask(Layers::WalkThru29));
     // Every layer but 2: the look-ahead, start-up detection and prediction.
-    static constexpr uint32_t kDetectMask = ~(1u << 2);
+    static constexpr uint32_t kDetectMask = ~Layers::Mask(Layers::IgnoreRaycast);
 
     // --- Editor values ---
     engine::Template ParticleHit;  // impact effect on objects without a hit receiver
@@ -44,10 +48,10 @@ public:
     float RunningRaylength = 40.0f;                // metres of look-ahead while flying
     float FirstRaylength = 20.0f;                  // metres of the first sweep from the muzzle
     float DetectorLength = 2000.0f;  // metres of start-up detection; one prediction step a metre
-    std::vector<std::string> IgnoreTag{"Player"};    // never hit or detected
-    std::vector<std::string> DestroyerTag{"scene"};  // a hit on these spends the bullet
-    engine::Vector3 WindSpeed{0.0f};                 // m/s^2; taken from the scene's environment
-    engine::Template lineRenderer;                   // debug tracer of each sweep, when set
+    std::vector<std::string> IgnoreTag{Tags::Player};    // never hit or detected
+    std::vector<std::string> DestroyerTag{Tags::Scene};  // a hit on these spends the bullet
+    engine::Vector3 WindSpeed{0.0f};   // m/s^2; taken from the scene's environment
+    engine::Template lineRenderer;     // debug tracer of each sweep, when set
     engine::Vector3 pointShoot{0.0f};  // where the shot started (for the shot distance)
 
     // --- Lifecycle ---

@@ -13,7 +13,7 @@
 #include "engine/util/Log.h"
 #include "game/core/EventManager.h"
 #include "game/weapon/Crosshair.h"
-#include "game/weapon/FPSController.h"
+#include "game/weapon/look/FPSController.h"
 
 namespace {
 constexpr float kBoltFade = 0.5f;      // seconds of cross-fade into the bolt and reload clips

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/menu/MainMenu.h"
-#include "game/weapon/FPSController.h"
+#include "game/weapon/look/FPSController.h"
 
 void GunHanddle::Start() {
     if (Guns.empty())

@@ -2,12 +2,12 @@
 // headless, from the first wave of 2 to the wave of 9, with a fixed seed.
 #include <cstdio>
 
-#include "HuntingFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/core/EventManager.h"
-#include "game/weapon/FPSController.h"
 #include "game/weapon/GunHanddle.h"
+#include "game/weapon/look/FPSController.h"
+#include "tests/support/HuntingFixture.h"
 
 namespace {
 

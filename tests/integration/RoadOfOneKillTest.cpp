@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "HuntingFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/GuiSubsystem.h"
@@ -14,6 +13,7 @@
 #include "game/level/DamageManager.h"
 #include "game/level/LevelManager.h"
 #include "game/level/ScoreManager.h"
+#include "tests/support/HuntingFixture.h"
 
 namespace {
 

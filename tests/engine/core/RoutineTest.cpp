@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include "engine/core/Event.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 using enginetest::EngineTest;

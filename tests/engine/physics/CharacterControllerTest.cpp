@@ -1,9 +1,9 @@
 // The character controller: ground, slopes, walls, ledges and its callbacks.
 #include <cmath>
 
-#include "PhysicsFixture.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ControllerColliderHit.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace physicstest {
 namespace {

@@ -1,9 +1,9 @@
 // Ragdoll joints: bodies tied together fall as one and keep their limits.
 #include <cmath>
 
-#include "PhysicsFixture.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace physicstest {
 namespace {

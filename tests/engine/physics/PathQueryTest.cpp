@@ -5,7 +5,7 @@
 #include <map>
 #include <random>
 
-#include "PhysicsFixture.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace physicstest {
 namespace {

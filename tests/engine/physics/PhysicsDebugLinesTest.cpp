@@ -1,8 +1,8 @@
 // The debug view: the wireframe of every collider, coloured by what it is.
 #include "engine/physics/PhysicsDebugLines.h"
-#include "PhysicsFixture.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace physicstest {
 namespace {

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PhysicsFixture.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace physicstest {
 namespace {

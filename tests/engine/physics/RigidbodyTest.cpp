@@ -1,5 +1,5 @@
 // Bodies under gravity, forces, teleports, slow motion and the contact callbacks.
-#include "PhysicsFixture.h"
+#include "tests/support/PhysicsFixture.h"
 
 namespace physicstest {
 namespace {

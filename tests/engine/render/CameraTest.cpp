@@ -3,7 +3,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 

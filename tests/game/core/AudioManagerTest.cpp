@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "CoreFixture.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
+#include "tests/support/CoreFixture.h"
 
 using coretest::CoreTest;
 

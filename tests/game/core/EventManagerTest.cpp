@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CoreFixture.h"
+#include "tests/support/CoreFixture.h"
 
 using coretest::CoreTest;
 

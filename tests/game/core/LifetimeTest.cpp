@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "CoreFixture.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PersistableSO.h"
+#include "tests/support/CoreFixture.h"
 
 using coretest::CoreTest;
 using coretest::WriteProgress;

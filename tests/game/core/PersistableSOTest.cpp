@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "CoreFixture.h"
 #include "engine/serialization/ObjectJson.h"
 #include "game/core/GameData.h"
 #include "game/core/ProgressFile.h"
+#include "tests/support/CoreFixture.h"
 
 using coretest::CoreTest;
 using coretest::Lines;
@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"Empty", {}, "progress stream"},
         BadFile{"BrokenHeader", WithByte(Stream(R"({"MaxPigs":3})"), 5, 0x00), "progress stream"},
-        BadFile{"RootIsNotAString", WithByte(Stream(R"({"MaxPigs":3})"), 17, 0x05), "progress stream"},
+        BadFile{"RootIsNotAString", WithByte(Stream(R"({"MaxPigs":3})"), 17, 0x05),
+                "progress stream"},
         BadFile{"Truncated", Cut(Stream(R"({"MaxPigs":3})"), 4), "progress stream"},
         BadFile{"MalformedJson", Stream(R"({"MaxPigs":)"), "ObjectJson"},
         BadFile{"WrongFieldType", Stream(R"({"Levels":[true],"MaxPigs":"five"})"), "MaxPigs"}),

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "CoreFixture.h"
 #include "game/core/ProgressFile.h"
+#include "tests/support/CoreFixture.h"
 
 using coretest::ReadBytes;
 using coretest::WriteBytes;

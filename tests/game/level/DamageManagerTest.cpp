@@ -21,7 +21,7 @@
 #include "game/level/Hit_Normal.h"
 #include "game/level/RagdollForce.h"
 #include "game/level/ScoreManager.h"
-#include "tests/game/weapon/BulletFixture.h"
+#include "tests/support/BulletFixture.h"
 
 namespace {
 

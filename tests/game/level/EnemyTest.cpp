@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "LevelFixture.h"
 #include "engine/physics/BoxCollider.h"
+#include "tests/support/LevelFixture.h"
 
 using leveltest::LevelTest;
 

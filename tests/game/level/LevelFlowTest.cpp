@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "LevelFixture.h"
 #include "engine/core/Time.h"
+#include "tests/support/LevelFixture.h"
 
 using leveltest::LevelTest;
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "LevelFixture.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/TerrainCollider.h"
@@ -10,6 +9,7 @@
 #include "game/level/EnemySpawner.h"
 #include "game/level/PlayerScript.h"
 #include "game/level/Spawner.h"
+#include "tests/support/LevelFixture.h"
 
 using leveltest::LevelTest;
 

@@ -15,7 +15,7 @@
 #include "game/weapon/AS_Environment.h"
 #include "game/weapon/AS_SniperKit.h"
 #include "game/weapon/AS_SniperManager.h"
-#include "tests/game/weapon/BulletFixture.h"
+#include "tests/support/BulletFixture.h"
 
 namespace weapontest {
 namespace {

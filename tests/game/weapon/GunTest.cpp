@@ -23,10 +23,10 @@
 #include "engine/render/Texture.h"
 #include "game/core/EventManager.h"
 #include "game/menu/MainMenu.h"
-#include "game/weapon/FPSController.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/WeaponZoom.h"
+#include "game/weapon/look/FPSController.h"
 
 namespace {
 

@@ -1,0 +1,55 @@
+// A whole headless runtime with the game's build list, a private data folder and a
+// fixed seed: the set-up every test that plays the real hunting scene shares.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/StandardSubsystems.h"
+#include "game/bot/Marksman.h"
+#include "game/core/GameData.h"
+#include "game/menu/MainMenu.h"
+
+class HuntingFixture : public ::testing::Test {
+protected:
+    explicit HuntingFixture(uint64_t seed = 20240611) {
+        static std::atomic<int> counter{0};
+        dir_ = std::filesystem::temp_directory_path() /
+               ("ridgeline-hunt-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(dir_);
+        eng.platform().SetDataFolder(dir_);
+        eng.platform().SetOperatingSystem("Linux 6.1.0 x86_64");
+        eng.platform().SetSystemMemorySizeMB(8192);
+        engine::AddStandardSubsystems(eng);
+        // A fixed seed for this run; the shared generator is handed back afterwards so
+        // the tests that follow in this process see the sequence they would alone.
+        savedRandom_ = engine::Random::state();
+        engine::Random::InitState(seed);
+        GameData::Shared()->MaxPigs = GameData::kFirstWave;
+        MainMenu::SelectedLevel = 0;
+        MainMenu::SelectedWeapon = 0;
+        Marksman::runStats = {};
+        content::RegisterScenes(eng.scenes());
+    }
+    ~HuntingFixture() override {
+        engine::Random::SetState(savedRandom_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Loads the hunting scene now, so the test's first frame plays it.
+    void LoadHunt() {
+        ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Hunting));
+        eng.scenes().ProcessPendingLoads();
+    }
+
+    engine::Engine eng;
+    std::filesystem::path dir_;
+    engine::RandomGenerator::State savedRandom_;
+};
