@@ -65,7 +65,8 @@ int GameApp::Run() {
     if (options_.deviceRamMB) platform.SetSystemMemorySizeMB(*options_.deviceRamMB);
     if (options_.seed) engine::Random::InitState(*options_.seed);
 
-    engine::Config config(BuiltInSettings());
+    engine::Config& config = eng.config();
+    config = engine::Config(BuiltInSettings());
     if (!options_.configFile.empty()) config.LoadFile(options_.configFile);
     const int width = options_.width.value_or(config.GetInt("window.width", 1280));
     const int height = options_.height.value_or(config.GetInt("window.height", 720));

@@ -11,6 +11,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/util/Config.h"
 
 namespace engine {
 
@@ -29,6 +30,10 @@ public:
     World& world() { return world_; }
     SceneManager& scenes() { return scenes_; }
     Platform& platform() { return platform_; }
+    // The run's settings: built-in values, the --config file and the player's own
+    // settings laid over each other by the app before the first scene loads.
+    // Components read what they need with a default (config().GetBool("hud.showWind", true)).
+    Config& config() { return config_; }
 
     // Advances one frame by `realSeconds` of real time (scaled by timeScale for game
     // time). Frame order: input, fixed steps, Update, routines and delayed calls,
@@ -49,6 +54,7 @@ public:
 
 private:
     Platform platform_;
+    Config config_;
     World world_;
     SceneManager scenes_;
     struct Slot {
