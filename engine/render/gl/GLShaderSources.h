@@ -1,0 +1,27 @@
+// GLShaderSources: the GLSL of every program the OpenGL renderer links, kept
+// apart from the drawing code so a shader reads as one piece and a phone build
+// swaps only the preamble.
+#pragma once
+
+namespace engine {
+
+class GLShaderSources {
+public:
+    // A vertex and fragment stage that link into one program; `name` goes into
+    // error messages.
+    struct Program {
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+    };
+
+    // The first lines of every stage (version and precision).
+    static const char* Preamble();
+
+    static const Program kMesh;
+    static const Program kSky;
+    static const Program kLine;
+    static const Program kOverlay;
+};
+
+}  // namespace engine
