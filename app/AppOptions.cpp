@@ -1,104 +1,80 @@
 #include "app/AppOptions.h"
 
-#include "engine/util/CommandLine.h"
+#include <CLI/CLI.hpp>
+
+#include "app/OptionChecks.h"
+#include "app/UsageFormatter.h"
+#include "game/core/GameData.h"
 
 namespace ridgeline {
+namespace {
+
+// A numeric option: CLI11 converts into `target` once WholeNumber or Number
+// has accepted the text; the help line carries the bounds.
+template <class T>
+void AddWhole(CLI::App& app, const char* name, std::optional<T>& target, const char* valueName,
+              const std::string& help, std::int64_t min, std::optional<std::int64_t> max = {}) {
+    app.add_option(
+           name, target,
+           help + BoundsText(static_cast<double>(min),
+                             max ? std::optional<double>(static_cast<double>(*max)) : std::nullopt))
+        ->type_name(valueName)
+        ->check(WholeNumber(min, max));
+}
+
+// A flag takes no "=value": "--headless=no" would otherwise turn it on.
+void AddFlag(CLI::App& app, const char* name, bool& target, const char* help) {
+    app.add_flag(name, target, help)->disable_flag_override();
+}
+
+void AddText(CLI::App& app, const char* name, std::string& target, const char* valueName,
+             const std::string& help) {
+    app.add_option(name, target, help)->type_name(valueName);
+}
+
+}  // namespace
 
 engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, std::string& usage) {
-    using engine::CommandLine;
-    using K = CommandLine::Kind;
-    CommandLine cli;
-    cli.Add({.name = "headless", .help = "no window, GPU or sound; frames advance 1/60 s each"});
-    cli.Add({.name = "frames",
-             .kind = K::Int,
-             .valueName = "N",
-             .help = "quit after N frames",
-             .min = 0});
-    cli.Add({.name = "seconds",
-             .kind = K::Float,
-             .valueName = "S",
-             .help = "quit after S seconds of simulated time",
-             .min = 0});
-    cli.Add({.name = "seed",
-             .kind = K::Int,
-             .valueName = "N",
-             .help = "seed of the game's random numbers",
-             .min = 0});
-    cli.Add({.name = "data-dir",
-             .kind = K::String,
-             .valueName = "DIR",
-             .help = "folder for progress and analytics files"});
-    cli.Add(
-        {.name = "config", .kind = K::String, .valueName = "FILE", .help = "settings file (JSON)"});
-    cli.Add({.name = "level",
-             .kind = K::Int,
-             .valueName = "N",
-             .help = "start straight in level N",
-             .min = 0,
-             .max = 1000});
-    cli.Add({.name = "weapon",
-             .kind = K::Int,
-             .valueName = "N",
-             .help = "rifle to start with",
-             .min = 0,
-             .max = 1});
-    cli.Add({.name = "device-os",
-             .kind = K::String,
-             .valueName = "TEXT",
-             .help = "operating system description to report"});
-    cli.Add({.name = "device-ram",
-             .kind = K::Int,
-             .valueName = "MB",
-             .help = "memory size to report",
-             .min = 1,
-             .max = 1 << 30});
-    cli.Add({.name = "screenshot",
-             .kind = K::String,
-             .valueName = "FILE.png",
-             .help = "write the last frame to a PNG (needs a window)"});
-    cli.Add({.name = "report", .help = "print a JSON report of the run at the end"});
-    cli.Add({.name = "width",
-             .kind = K::Int,
-             .valueName = "PX",
-             .help = "window width",
-             .min = 64,
-             .max = 16384});
-    cli.Add({.name = "height",
-             .kind = K::Int,
-             .valueName = "PX",
-             .help = "window height",
-             .min = 64,
-             .max = 16384});
-    cli.Add({.name = "no-vsync", .help = "do not wait for the display between frames"});
-    cli.Add({.name = "showcase", .help = "show the renderer showcase scene instead of the game"});
-    cli.Add({.name = "autoplay", .help = "the built-in marksman plays the level"});
-    cli.Add({.name = "until-level-end", .help = "quit when the level is completed or failed"});
-    cli.Add({.name = "help", .help = "show this text"});
-    usage = cli.Usage("ridgeline");
-
-    if (auto parsed = cli.Parse(argc, argv); !parsed) return engine::Error(parsed.error());
     AppOptions o;
-    o.headless = cli.GetFlag("headless");
-    o.report = cli.GetFlag("report");
-    o.help = cli.GetFlag("help");
-    o.noVsync = cli.GetFlag("no-vsync");
-    if (cli.Has("frames")) o.frames = cli.GetInt("frames");
-    if (cli.Has("seconds")) o.seconds = cli.GetFloat("seconds");
-    if (cli.Has("seed")) o.seed = static_cast<uint64_t>(cli.GetInt("seed"));
-    o.dataDir = cli.GetString("data-dir");
-    o.configFile = cli.GetString("config");
-    if (cli.Has("level")) o.level = static_cast<int>(cli.GetInt("level"));
-    if (cli.Has("weapon")) o.weapon = static_cast<int>(cli.GetInt("weapon"));
-    o.showcase = cli.Has("showcase");
-    o.autoplay = cli.GetFlag("autoplay");
-    o.untilLevelEnd = cli.GetFlag("until-level-end");
-    o.deviceOs = cli.GetString("device-os");
-    if (cli.Has("device-ram")) o.deviceRamMB = static_cast<int>(cli.GetInt("device-ram"));
-    o.screenshot = cli.GetString("screenshot");
-    if (cli.Has("width")) o.width = static_cast<int>(cli.GetInt("width"));
-    if (cli.Has("height")) o.height = static_cast<int>(cli.GetInt("height"));
-    if (cli.Has("data-dir") && o.dataDir.empty()) return engine::Error("--data-dir needs a folder");
-    if (cli.Has("screenshot") && o.screenshot.empty())
+    CLI::App cli{"", "ridgeline"};
+    // Our own --help stays last in the list and is answered by the caller, as
+    // a malformed command line is.
+    cli.set_help_flag();
+    // An option given twice keeps the last value.
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+    AddFlag(cli, "--headless", o.headless, "no window, GPU or sound; frames advance 1/60 s each");
+    AddWhole(cli, "--frames", o.frames, "N", "quit after N frames", 0);
+    cli.add_option("--seconds", o.seconds,
+                   "quit after S seconds of simulated time" + BoundsText(0, std::nullopt))
+        ->type_name("S")
+        ->check(Number(0));
+    AddWhole(cli, "--seed", o.seed, "N", "seed of the game's random numbers", 0);
+    AddText(cli, "--data-dir", o.dataDir, "DIR", "folder for progress and analytics files");
+    AddText(cli, "--config", o.configFile, "FILE", "settings file (JSON)");
+    AddWhole(cli, "--level", o.level, "N", "start straight in level N", 0,
+             GameData::kLevelCount - 1);
+    AddWhole(cli, "--weapon", o.weapon, "N", "rifle to start with", 0, 1);
+    AddText(cli, "--device-os", o.deviceOs, "TEXT", "operating system description to report");
+    AddWhole(cli, "--device-ram", o.deviceRamMB, "MB", "memory size to report", 1, 1 << 30);
+    AddText(cli, "--screenshot", o.screenshot, "FILE.png",
+            "write the last frame to a PNG (needs a window)");
+    AddFlag(cli, "--report", o.report, "print a JSON report of the run at the end");
+    AddWhole(cli, "--width", o.width, "PX", "window width", 64, 16384);
+    AddWhole(cli, "--height", o.height, "PX", "window height", 64, 16384);
+    AddFlag(cli, "--no-vsync", o.noVsync, "do not wait for the display between frames");
+    AddFlag(cli, "--showcase", o.showcase, "show the renderer showcase scene instead of the game");
+    AddFlag(cli, "--autoplay", o.autoplay, "the built-in marksman plays the level");
+    AddFlag(cli, "--until-level-end", o.untilLevelEnd,
+            "quit when the level is completed or failed");
+    AddFlag(cli, "--help", o.help, "show this text");
+    UsageFormatter::Install(cli);
+    usage = cli.help();
+
+    if (auto error = ParseOptions(cli, argc, argv)) return engine::Error(*error);
+    if (cli.count("--data-dir") > 0 && o.dataDir.empty())
+        return engine::Error("--data-dir needs a folder");
+    if (cli.count("--screenshot") > 0 && o.screenshot.empty())
         return engine::Error("--screenshot needs a file name");
     return o;
 }

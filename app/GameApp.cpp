@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/FirstScene.h"
+#include "app/OptionChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -108,7 +109,7 @@ int GameApp::Run() {
     int status = 0;
     if (!options_.screenshot.empty()) {
         if (auto shot = render->SaveScreenshot(options_.screenshot); !shot) {
-            std::fprintf(stderr, "ridgeline: no screenshot: %s\n", shot.error().c_str());
+            std::fprintf(stderr, "ridgeline: no screenshot: %s\n", Escaped(shot.error()).c_str());
             status = 1;
         }
     }

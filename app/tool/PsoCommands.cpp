@@ -4,14 +4,17 @@
 #include <string>
 
 #include "ToolCommands.h"
+#include "app/OptionChecks.h"
 #include "game/core/ProgressFile.h"
 
 namespace tool {
 
+using ridgeline::Escaped;
+
 int PsoDecode(const std::filesystem::path& file) {
     auto json = ProgressFile::Read(file);
     if (!json) {
-        std::fprintf(stderr, "ridgeline-tool: %s\n", json.error().c_str());
+        std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(json.error()).c_str());
         return 1;
     }
     std::printf("%s\n", json.value().c_str());
@@ -24,8 +27,16 @@ int PsoEncode(const std::filesystem::path& file, std::string_view json) {
         std::fprintf(stderr, "ridgeline-tool: --json is not valid JSON; nothing was written\n");
         return 1;
     }
+    // A progress record is an object of fields; the game refuses any other
+    // document, so writing one would only plant a file it will not load.
+    if (!nlohmann::json::parse(json, nullptr, false).is_object()) {
+        std::fprintf(stderr,
+                     "ridgeline-tool: --json must be a JSON object such as {\"MaxPigs\":2}; "
+                     "nothing was written\n");
+        return 2;
+    }
     if (auto written = ProgressFile::Write(file, json); !written) {
-        std::fprintf(stderr, "ridgeline-tool: %s\n", written.error().c_str());
+        std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(written.error()).c_str());
         return 1;
     }
     return 0;

@@ -1,14 +1,17 @@
 // ridgeline-tool: looks into and writes the game's progress files.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "ToolCommands.h"
+#include "app/OptionChecks.h"
 #include "engine/platform/Platform.h"
 
 namespace {
 
+// Written by hand rather than by CLI11: three commands read better as three
+// lines with their arguments than as a tree of subcommand help pages.
 constexpr const char* kUsage =
     "Usage:\n"
     "  ridgeline-tool pso decode FILE              print the JSON text of a progress file\n"
@@ -22,68 +25,53 @@ int BadUsage(const std::string& why) {
     return 2;
 }
 
-// "--name value" or "--name=value"; false when the argument is not that option.
-bool TakeOption(const std::vector<std::string_view>& args, std::size_t& i, std::string_view name,
-                std::string& value, std::string& error) {
-    const std::string_view arg = args[i];
-    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-        value = std::string(arg.substr(name.size() + 1));
-        return true;
-    }
-    if (arg != name) return false;
-    if (i + 1 >= args.size()) {
-        error = std::string(name) + " needs a value";
-        return true;
-    }
-    value = std::string(args[++i]);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.empty()) return BadUsage("no command given");
-    if (args[0] == "--help" || args[0] == "-h") {
+    CLI::App cli{"", "ridgeline-tool"};
+    cli.set_help_flag();
+    bool help = false;
+    cli.add_flag("-h,--help", help);
+
+    std::string file, json, dataDir;
+    CLI::App* pso = cli.add_subcommand("pso");
+    pso->set_help_flag();
+    CLI::App* decode = pso->add_subcommand("decode");
+    decode->add_option("FILE", file)->required();
+    CLI::App* encode = pso->add_subcommand("encode");
+    encode->add_option("FILE", file)->required();
+    CLI::Option* jsonOption = encode->add_option("--json", json);
+    CLI::App* progress = cli.add_subcommand("progress");
+    progress->set_help_flag();
+    CLI::App* show = progress->add_subcommand("show");
+    CLI::Option* dataDirOption = show->add_option("--data-dir", dataDir);
+    for (CLI::App* sub : {pso, decode, encode, progress, show}) sub->set_help_flag();
+
+    if (argc < 2) return BadUsage("no command given");
+    if (auto error = ridgeline::ParseOptions(cli, argc, argv)) {
+        if (cli.get_subcommands().empty() && !help)
+            return BadUsage("unknown command '" + ridgeline::Escaped(argv[1]) + "'");
+        return BadUsage(*error);
+    }
+    if (help) {
         std::fputs(kUsage, stdout);
         return 0;
     }
 
-    if (args[0] == "pso") {
-        if (args.size() < 3 || (args[1] != "decode" && args[1] != "encode"))
+    if (pso->parsed()) {
+        if (decode->parsed()) return tool::PsoDecode(file);
+        if (!encode->parsed())
             return BadUsage("pso needs 'decode FILE' or 'encode FILE --json TEXT'");
-        const std::string file(args[2]);
-        if (args[1] == "decode") {
-            if (args.size() != 3)
-                return BadUsage("unexpected argument '" + std::string(args[3]) + "'");
-            return tool::PsoDecode(file);
-        }
-        std::string json, error;
-        bool haveJson = false;
-        for (std::size_t i = 3; i < args.size(); ++i) {
-            if (!TakeOption(args, i, "--json", json, error))
-                return BadUsage("unexpected argument '" + std::string(args[i]) + "'");
-            if (!error.empty()) return BadUsage(error);
-            haveJson = true;
-        }
-        if (!haveJson) return BadUsage("pso encode needs --json TEXT");
+        if (jsonOption->count() == 0) return BadUsage("pso encode needs --json TEXT");
         return tool::PsoEncode(file, json);
     }
-
-    if (args[0] == "progress") {
-        if (args.size() < 2 || args[1] != "show") return BadUsage("progress needs 'show'");
-        std::string dataDir, error;
-        bool haveDir = false;
-        for (std::size_t i = 2; i < args.size(); ++i) {
-            if (!TakeOption(args, i, "--data-dir", dataDir, error))
-                return BadUsage("unexpected argument '" + std::string(args[i]) + "'");
-            if (!error.empty()) return BadUsage(error);
-            if (dataDir.empty()) return BadUsage("--data-dir needs a folder");
-            haveDir = true;
-        }
-        return tool::ProgressShow(haveDir ? std::filesystem::path(dataDir)
-                                          : engine::Platform::DefaultDataFolder());
+    if (progress->parsed()) {
+        if (!show->parsed()) return BadUsage("progress needs 'show'");
+        if (dataDirOption->count() > 0 && dataDir.empty())
+            return BadUsage("--data-dir needs a folder");
+        return tool::ProgressShow(dataDirOption->count() > 0
+                                      ? std::filesystem::path(dataDir)
+                                      : engine::Platform::DefaultDataFolder());
     }
-
-    return BadUsage("unknown command '" + std::string(args[0]) + "'");
+    return BadUsage("unknown command '" + ridgeline::Escaped(argv[1]) + "'");
 }

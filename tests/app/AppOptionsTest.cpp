@@ -1,0 +1,153 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using ridgeline::AppOptions;
+
+engine::Result<AppOptions> Parse(std::vector<std::string> args, std::string* usage = nullptr) {
+    args.insert(args.begin(), "ridgeline");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::string text;
+    auto parsed = ridgeline::ParseAppOptions(static_cast<int>(argv.size()), argv.data(), text);
+    if (usage) *usage = text;
+    return parsed;
+}
+
+TEST(AppOptionsTest, ReadsEveryKindInBothForms) {
+    auto o = Parse({"--headless",
+                    "--frames",
+                    "120",
+                    "--seconds=0.5",
+                    "--data-dir",
+                    "/tmp/a b",
+                    "--level=6",
+                    "--weapon",
+                    "1",
+                    "--seed",
+                    "+3",
+                    "--device-ram",
+                    "1024",
+                    "--device-os",
+                    "Android OS 8.1.0",
+                    "--width",
+                    "64",
+                    "--report",
+                    "--autoplay",
+                    "--until-level-end",
+                    "--no-vsync",
+                    "--showcase"});
+    ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 120);
+    EXPECT_DOUBLE_EQ(o->seconds.value_or(-1), 0.5);
+    EXPECT_EQ(o->dataDir, "/tmp/a b");
+    EXPECT_EQ(o->level, 6);
+    EXPECT_EQ(o->weapon, 1);
+    EXPECT_EQ(o->seed, 3u);
+    EXPECT_EQ(o->deviceRamMB, 1024);
+    EXPECT_EQ(o->deviceOs, "Android OS 8.1.0");
+    EXPECT_EQ(o->width, 64);
+    EXPECT_FALSE(o->height);
+    EXPECT_TRUE(o->report && o->autoplay && o->untilLevelEnd && o->noVsync && o->showcase);
+    EXPECT_FALSE(o->help);
+}
+
+TEST(AppOptionsTest, NothingGivenLeavesEveryDefault) {
+    auto o = Parse({});
+    ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_FALSE(o->headless || o->frames || o->seconds || o->level || o->weapon || o->report);
+    EXPECT_TRUE(o->dataDir.empty());
+}
+
+TEST(AppOptionsTest, LastValueWinsAndValuesMayLookLikeOptions) {
+    auto o = Parse({"--frames", "1", "--frames=2", "--data-dir=--odd", "--seconds", "1e1"});
+    ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_EQ(o->frames, 2);
+    EXPECT_EQ(o->dataDir, "--odd");
+    EXPECT_DOUBLE_EQ(o->seconds.value_or(0), 10.0);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* error;
+    // Names the case by its arguments in the test list.
+    friend void PrintTo(const BadCase& c, std::ostream* os) {
+        for (const auto& a : c.args) *os << a << ' ';
+    }
+};
+
+class AppOptionsBadTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(AppOptionsBadTest, OneLineError) {
+    auto parsed = Parse(GetParam().args);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppOptionsBadTest,
+    ::testing::Values(
+        BadCase{{"--speed", "3"}, "unknown option '--speed'"},
+        BadCase{{"--speed=3"}, "unknown option '--speed'"}, BadCase{{"-h"}, "unknown option '-h'"},
+        BadCase{{"level2"}, "unexpected argument 'level2'"},
+        BadCase{{"--frames"}, "--frames: 1 required N missing"},
+        BadCase{{"--frames", "12x"}, "--frames: '12x' is not a whole number"},
+        BadCase{{"--frames=1.5"}, "--frames: '1.5' is not a whole number"},
+        BadCase{{"--frames", "+-3"}, "--frames: '+-3' is not a whole number"},
+        BadCase{{"--frames", "-3"}, "--frames: -3 is below the minimum 0"},
+        BadCase{{"--frames", "99999999999999999999"},
+                "--frames: '99999999999999999999' is out of range"},
+        BadCase{{"--seconds", "fast"}, "--seconds: 'fast' is not a number"},
+        BadCase{{"--seconds", "nan"}, "--seconds: 'nan' is not a number"},
+        BadCase{{"--seconds", "-0.5"}, "--seconds: -0.5 is below the minimum 0"},
+        // There are seven levels.
+        BadCase{{"--level", "7"}, "--level: 7 is above the maximum 6"},
+        BadCase{{"--level", "-1"}, "--level: -1 is below the minimum 0"},
+        BadCase{{"--weapon", "2"}, "--weapon: 2 is above the maximum 1"},
+        BadCase{{"--width", "63"}, "--width: 63 is below the minimum 64"},
+        BadCase{{"--device-ram", "0"}, "--device-ram: 0 is below the minimum 1"},
+        BadCase{{"--headless=yes"}, "--headless takes no value"},
+        BadCase{{"--data-dir"}, "--data-dir: 1 required DIR missing"},
+        BadCase{{"--data-dir="}, "--data-dir: 1 required DIR missing"},
+        BadCase{{"--screenshot", ""}, "--screenshot needs a file name"},
+        // A newline or an escape in an argument must not break the line or reach the terminal.
+        BadCase{{"--frames", "1\n2"}, "--frames: '1\\n2' is not a whole number"},
+        BadCase{{"--fr\x1b[2James"}, "unknown option '--fr\\e[2James'"},
+        BadCase{{"a\tb\x7f"}, "unexpected argument 'a\\tb\\x7f'"}));
+
+TEST(AppOptionsTest, UsageListsEveryOptionWithItsBounds) {
+    std::string usage;
+    auto parsed = Parse({"--help"}, &usage);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_TRUE(parsed->help);
+    EXPECT_EQ(usage.rfind("Usage: ridgeline [options]\n\nOptions:\n  --headless ", 0), 0u) << usage;
+    EXPECT_NE(usage.find("  --frames N  "), std::string::npos) << usage;
+    EXPECT_NE(usage.find("quit after N frames (at least 0)\n"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("start straight in level N (0 to 6)\n"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("  --help "), std::string::npos) << usage;
+    EXPECT_EQ(usage.substr(usage.size() - 15), "show this text\n") << usage;
+}
+
+// The executable turns a refused command line into one line, the usage and status 2.
+TEST(AppOptionsTest, RidgelineRefusesALevelBeyondTheLastWithStatus2) {
+    const auto program = testsupport::BuiltProgram("ridgeline");
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
+    testsupport::TempDir dir{"app"};
+    const auto run = testsupport::RunProgram(program, {"--headless", "--level", "7"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("ridgeline: --level: 7 is above the maximum 6\nUsage: ridgeline", 0),
+              0u)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Runs the built ridgeline-tool on real files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/core/ProgressFile.h"
+#include "tests/support/CoreFixture.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+using coretest::ReadBytes;
+using coretest::WriteBytes;
+
+namespace {
+
+class RidgelineToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* env = std::getenv("RIDGELINE_TOOL");
+        tool = env ? std::filesystem::path(env) : testsupport::BuiltProgram("ridgeline-tool");
+        if (!std::filesystem::exists(tool))
+            GTEST_SKIP() << "ridgeline-tool is not built at " << tool
+                         << " (build it, or set RIDGELINE_TOOL)";
+    }
+    int Run(const std::vector<std::string>& args) {
+        auto run = testsupport::RunProgram(tool, args, dir);
+        out = run.out;
+        err = run.err;
+        return run.status;
+    }
+
+    testsupport::TempDir dir{"tool"};
+    std::filesystem::path tool;
+    std::string out, err;
+};
+
+TEST_F(RidgelineToolTest, EncodeThenDecodeRoundTripsTheGamesBytes) {
+    const std::string json = R"({"Levels":[true,false,false],"RemoveAds":false,"MaxPigs":2})";
+    const std::string file = (dir / "ridgeline_0.pso").string();
+    ASSERT_EQ(Run({"pso", "encode", file, "--json", json}), 0) << err;
+    EXPECT_EQ(ReadBytes(file).size(), 83u);
+    auto stored = ProgressFile::Read(file);
+    ASSERT_TRUE(stored) << stored.error();
+    EXPECT_EQ(stored.value(), json);
+
+    ASSERT_EQ(Run({"pso", "decode", file}), 0) << err;
+    EXPECT_EQ(out, json + "\n");
+
+    ASSERT_EQ(Run({"progress", "show", "--data-dir=" + dir.path().string()}), 0) << err;
+    EXPECT_NE(out.find("levels unlocked: 0 (1 of 3)"), std::string::npos) << out;
+    EXPECT_NE(out.find("wave size: 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("ads off: no"), std::string::npos) << out;
+}
+
+TEST_F(RidgelineToolTest, RefusesBadFilesAndTextWithOneLine) {
+    const std::string file = (dir / "ridgeline_0.pso").string();
+    WriteBytes(file, {0x00, 0x01});
+    EXPECT_EQ(Run({"pso", "decode", file}), 1);
+    EXPECT_EQ(coretest::Lines(err).size(), 1u) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Run({"progress", "show", "--data-dir", dir.path().string()}), 1);
+
+    EXPECT_EQ(Run({"pso", "encode", file, "--json", R"({"MaxPigs":)"}), 1);
+    // Valid JSON that is not a record would only plant a file the game refuses.
+    for (const char* notARecord : {"[1]", "2", "\"x\"", "null"}) {
+        EXPECT_EQ(Run({"pso", "encode", file, "--json", notARecord}), 2) << notARecord;
+        EXPECT_EQ(coretest::Lines(err).size(), 1u) << err;
+    }
+    EXPECT_EQ(ReadBytes(file), (std::vector<std::uint8_t>{0x00, 0x01})) << "nothing written";
+
+    // A data folder that is a regular file is an error, not "none yet".
+    EXPECT_EQ(Run({"progress", "show", "--data-dir", file}), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(coretest::Lines(err).size(), 1u) << err;
+}
+
+TEST_F(RidgelineToolTest, BadUsageGivesOneLineAndTheUsageWithStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"launch"},
+        {"pso"},
+        {"pso", "decode"},
+        {"pso", "decode", "a", "b"},
+        {"pso", "encode", "x.pso"},
+        {"pso", "encode", "x.pso", "--json"},
+        {"progress"},
+        {"progress", "show", "--data-dir"},
+        {"progress", "show", "--data-dir="},
+        {"progress", "show", "--level", "3"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(Run(args), 2) << shown;
+        const auto lines = coretest::Lines(err);
+        ASSERT_GE(lines.size(), 2u) << shown << err;
+        EXPECT_EQ(lines[0].rfind("ridgeline-tool: ", 0), 0u) << shown << err;
+        EXPECT_EQ(lines[1], "Usage:") << shown << err;
+    }
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_EQ(out.rfind("Usage:\n", 0), 0u) << out;
+}
+
+TEST_F(RidgelineToolTest, ControlCharactersInArgumentsAreEscapedInErrors) {
+    EXPECT_EQ(Run({"la\nunch\x1b[2J"}), 2);
+    EXPECT_EQ(coretest::Lines(err)[0], "ridgeline-tool: unknown command 'la\\nunch\\e[2J'") << err;
+    EXPECT_EQ(err.find('\x1b'), std::string::npos);
+
+    const std::string notAFolder = (dir / "f\x1b").string();
+    WriteBytes(notAFolder, {0x00});
+    EXPECT_EQ(Run({"progress", "show", "--data-dir", notAFolder}), 1);
+    EXPECT_EQ(coretest::Lines(err).size(), 1u) << err;
+    EXPECT_NE(err.find("f\\e"), std::string::npos) << err;
+}
+
+}  // namespace
