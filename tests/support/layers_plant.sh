@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Plants one wrong include per rule in a scratch tree and checks that
+# scripts/check-layers names each one by file and line, and passes the good ones.
+set -uo pipefail
+check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layers"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree"/{engine/render,services,game/level,content}
+printf '#include <SDL.h>\n#include "engine/core/Ref.h"\n' >"$tree/engine/render/Fine.cpp"
+printf '// up\n\n#include "game/level/LevelManager.h"\n' >"$tree/engine/render/Up.cpp"
+printf '#include "content/Scenes.h"\n' >"$tree/services/Up.h"
+printf '#include "services/ads/X.h"\n  #  include <btBulletDynamicsCommon.h>\n' >"$tree/game/level/Lib.cpp"
+printf '#include "app/GameApp.h"\n#include <epoxy/gl.h>\n#include "game/x.h"\n' >"$tree/content/Two.cpp"
+printf '#include <curl/curl.h>\n' >"$tree/services/Net.cpp"
+
+out=$("$check" "$tree" 2>&1)
+status=$?
+fail() { echo "layers_plant: $1"; echo "$out"; exit 1; }
+[[ $status -eq 1 ]] || fail "expected status 1, got $status"
+for want in engine/render/Up.cpp:3: services/Up.h:1: game/level/Lib.cpp:2: content/Two.cpp:1: \
+            content/Two.cpp:2: services/Net.cpp:1:; do
+  grep -q "^$want" <<<"$out" || fail "not reported: $want"
+done
+[[ $(grep -c '^[a-z]*/.*:[0-9]*:' <<<"$out") -eq 6 ]] || fail "reported more than the six plants"
+echo "layers_plant: all six plants named"
