@@ -136,6 +136,9 @@ int GameApp::Loop(Engine& eng) {
         eng.Frame(step);
         ++frames;
         simulatedSeconds_ += step;
+        // A pause (scale 0) is not slow motion.
+        if (const float scale = engine::Time::timeScale(); scale > 0.0f && scale < 1.0f)
+            slowMotionSeconds_ += step;
         const Clock::time_point end = Clock::now();
         if (startupMs_ < 0.0) startupMs_ = Milliseconds(end - started_);
         frameMs_.push_back(Milliseconds(end - begin));
@@ -165,6 +168,7 @@ void GameApp::PrintReport(Engine& eng) const {
          render ? const_cast<engine::RenderSubsystem*>(render)->backend().name() : "none"},
         {"frames", frameMs_.size()},
         {"simulatedSeconds", simulatedSeconds_},
+        {"slowMotionSeconds", slowMotionSeconds_},
         {"frameTimeMs",
          {{"p50", Percentile(intervals, 0.5)},
           {"p99", Percentile(intervals, 0.99)},

@@ -36,6 +36,7 @@ private:
     double startupMs_ = -1.0;
     std::vector<double> frameMs_;
     double simulatedSeconds_ = 0.0;
+    double slowMotionSeconds_ = 0.0;  // real seconds of frames run slower than normal
     Autoplay autoplay_{options_};
 };
 

@@ -1,8 +1,10 @@
 #include "content/effects/ImpactEffects.h"
 
 #include "content/effects/ParticleBurst.h"
+#include "content/effects/Tracer.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshBuilder.h"
 #include "game/core/Layers.h"
 #include "game/weapon/MuzzleFlash.h"
@@ -20,78 +22,112 @@ struct BurstLook {
     float life;
 };
 
-engine::Template Burst(const char* name, const BurstLook& look) {
-    // Mesh and material are made once and shared by every copy of the effect.
-    auto mesh = engine::MeshBuilder::Box(look.pieceSize, look.color);
+void AddBurst(engine::GameObject& root, const BurstLook& look, const engine::MeshPtr& mesh,
+              const engine::MaterialPtr& material) {
+    auto& burst = root.AddComponent<ParticleBurst>();
+    burst.mesh = mesh;
+    burst.material = material;
+    burst.count = look.count;
+    burst.speed = look.speed;
+    burst.spread = look.spread;
+    burst.gravityScale = look.gravityScale;
+    burst.life = look.life;
+}
+
+// One effect of one or two bursts: a fine one that reads up close in the bullet
+// camera, and a coarse one that still shows through the scope at a few hundred
+// metres (pieces of 0.2 m and more are several pixels there at middle zoom).
+engine::Template Burst(const char* name, const BurstLook& fine, const BurstLook* coarse = nullptr) {
+    // Meshes and materials are made once and shared by every copy of the effect.
     auto material = engine::Material::Create(engine::Color::White(), false);
-    return engine::Template(name, [look, mesh, material](engine::GameObject& root) {
-        auto& burst = root.AddComponent<ParticleBurst>();
-        burst.mesh = mesh;
-        burst.material = material;
-        burst.count = look.count;
-        burst.speed = look.speed;
-        burst.spread = look.spread;
-        burst.gravityScale = look.gravityScale;
-        burst.life = look.life;
+    auto fineMesh = engine::MeshBuilder::Box(fine.pieceSize, fine.color);
+    engine::MeshPtr coarseMesh;
+    BurstLook coarseLook{};
+    if (coarse) {
+        coarseLook = *coarse;
+        coarseMesh = engine::MeshBuilder::Box(coarse->pieceSize, coarse->color);
+    }
+    return engine::Template(name, [=](engine::GameObject& root) {
+        AddBurst(root, fine, fineMesh, material);
+        if (coarseMesh) AddBurst(root, coarseLook, coarseMesh, material);
     });
 }
 
 }  // namespace
 
 const engine::Template& ImpactEffects::BloodSpray() {
-    static const engine::Template t =
-        Burst("BloodSpray",
-              {engine::Color::Hex(0x8E1010), engine::Vector3(0.035f), 7, 2.5f, 0.7f, 1.0f, 0.6f});
+    // Droplets thrown back out of the wound, and a red mist that hangs a moment.
+    static const BurstLook droplets{
+        engine::Color::Hex(0xA01414), engine::Vector3(0.045f), 12, 3.5f, 0.7f, 1.0f, 0.8f};
+    static const BurstLook mist{
+        engine::Color::Hex(0x7A0E0E), engine::Vector3(0.22f), 5, 0.9f, 0.9f, 0.1f, 0.7f};
+    static const engine::Template t = Burst("BloodSpray", droplets, &mist);
     return t;
 }
 
 const engine::Template& ImpactEffects::BloodBurst() {
-    static const engine::Template t =
-        Burst("BloodBurst",
-              {engine::Color::Hex(0x5E0A0A), engine::Vector3(0.05f), 10, 4.0f, 0.45f, 1.0f, 0.9f});
+    static const BurstLook look{
+        engine::Color::Hex(0x5E0A0A), engine::Vector3(0.06f), 10, 4.0f, 0.45f, 1.0f, 0.9f};
+    static const engine::Template t = Burst("BloodBurst", look);
     return t;
 }
 
 const engine::Template& ImpactEffects::DustPuff() {
-    static const engine::Template t =
-        Burst("DustPuff",
-              {engine::Color::Hex(0x9C8663), engine::Vector3(0.12f), 9, 1.6f, 0.9f, 0.15f, 1.4f});
+    // Grit kicked up fast, inside a slow cloud of soil that rises and spreads: the
+    // cloud is what a shooter sees of a miss at 200 m.
+    static const BurstLook grit{
+        engine::Color::Hex(0x5B4A36), engine::Vector3(0.06f), 10, 5.0f, 0.6f, 1.0f, 0.9f};
+    static const BurstLook cloud{
+        engine::Color::Hex(0xB39A74), engine::Vector3(0.35f), 12, 1.4f, 1.0f, -0.04f, 2.2f};
+    static const engine::Template t = Burst("DustPuff", grit, &cloud);
     return t;
 }
 
 const engine::Template& ImpactEffects::GroundDecay() {
-    static const engine::Template t =
-        Burst("GroundDecay",
-              {engine::Color::Hex(0x5B5046), engine::Vector3(0.04f), 6, 3.0f, 0.8f, 1.0f, 0.7f});
+    static const BurstLook look{
+        engine::Color::Hex(0x5B5046), engine::Vector3(0.05f), 6, 3.0f, 0.8f, 1.0f, 0.7f};
+    static const engine::Template t = Burst("GroundDecay", look);
     return t;
 }
 
 const engine::Template& ImpactEffects::MuzzleFlash() {
+    // A star of flame a few frames long at the muzzle (long pieces, turned at
+    // random, barely moving) and a few sparks flying on.
+    static const BurstLook flame{engine::Color::Hex(0xFFF1B8),
+                                 engine::Vector3(0.022f, 0.022f, 0.1f),
+                                 5,
+                                 0.6f,
+                                 0.2f,
+                                 0.0f,
+                                 0.06f};
+    static const BurstLook sparks{
+        engine::Color::Hex(0xFFC35A), engine::Vector3(0.012f), 6, 6.0f, 0.25f, 0.0f, 0.1f};
     static const engine::Template t = [] {
-        auto sparks =
-            engine::MeshBuilder::Box(engine::Vector3(0.012f), engine::Color::Hex(0xFFE08A));
         auto material = engine::Material::Create(engine::Color::White(), false);
-        return engine::Template("MuzzleFlash", [sparks, material](engine::GameObject& root) {
+        auto flameMesh = engine::MeshBuilder::Box(flame.pieceSize, flame.color);
+        auto sparkMesh = engine::MeshBuilder::Box(sparks.pieceSize, sparks.color);
+        return engine::Template("MuzzleFlash", [=](engine::GameObject& root) {
             // Drawn by the weapon camera with the rifle it comes out of.
             root.SetLayer(Layers::Weapon);
             auto& light = root.AddComponent<engine::Light>();
             light.type = engine::LightType::Point;
             light.color = engine::Color::Hex(0xFFC36B);
-            light.intensity = 3.0f;
-            light.range = 8.0f;
+            light.intensity = 4.0f;
+            light.range = 10.0f;
             // Gone within a tenth of a second: a flash, not a lamp.
-            root.AddComponent<::MuzzleFlash>().Speed = 30.0f;
-            auto& burst = root.AddComponent<ParticleBurst>();
-            burst.mesh = sparks;
-            burst.material = material;
-            burst.count = 5;
-            burst.speed = 6.0f;
-            burst.spread = 0.25f;
-            burst.gravityScale = 0.0f;
-            burst.life = 0.08f;
+            root.AddComponent<::MuzzleFlash>().Speed = 40.0f;
+            AddBurst(root, flame, flameMesh, material);
+            AddBurst(root, sparks, sparkMesh, material);
         });
     }();
     return t;
+}
+
+void ImpactEffects::AddTracer(engine::GameObject& bullet) {
+    auto& line = bullet.AddComponent<engine::LineRenderer>();
+    line.color = engine::Color(1.0f, 0.86f, 0.55f, 1.0f);
+    line.SetEnabled(false);  // the tracer turns it on once its points are set
+    bullet.AddComponent<Tracer>();
 }
 
 }  // namespace content

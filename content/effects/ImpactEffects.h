@@ -1,7 +1,8 @@
-// ImpactEffects: the short-lived effect templates of a shot: blood and dust bursts
-// where a bullet strikes, the decay left behind, and the muzzle's flash of light.
+// ImpactEffects: the short-lived effects of a shot: blood and dust bursts where a
+// bullet strikes, the decay left behind, the muzzle's flash and the bullet's tracer.
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 
 namespace content {
@@ -18,6 +19,8 @@ public:
     static const engine::Template& GroundDecay();
     // A point light that flares and fades at the muzzle, with a few sparks.
     static const engine::Template& MuzzleFlash();
+    // Gives a bullet its tracer streak (a line renderer and the Tracer that draws it).
+    static void AddTracer(engine::GameObject& bullet);
 };
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/actioncam/ActionCameraRig.h"
 #include "content/animals/AnimalTemplates.h"
 #include "content/level/LayerMatrix.h"
 #include "content/level/LevelLayout.h"
@@ -148,6 +149,9 @@ void HuntingScene::Build(engine::Scene& scene) {
     Scenery::Create(scene);
     GameObject& player = Player(scene);
     EquipPlayer(player);
+    if (auto* eye = player.GetComponentInChildren<engine::Camera>();
+        eye && ActionCameraRig::Enabled())
+        ActionCameraRig::Create(scene, *eye);
     const HudLabels hud = Hud(scene);
 
     GameObject& weather = scene.Create("Environment");

@@ -89,8 +89,9 @@ Gun& Rifles::MakeRifle(GameObject& parent, const RifleTraits& traits, const Game
 }
 
 engine::Template Rifles::BulletTemplate(const RifleTraits& traits) {
+    // Bright and unlit, so it reads as a tracer against grass and sky alike.
     auto mesh =
-        engine::MeshBuilder::Box(Vector3(0.008f, 0.008f, 0.03f), engine::Color::Hex(0xD9B44A));
+        engine::MeshBuilder::Box(Vector3(0.01f, 0.01f, 0.04f), engine::Color::Hex(0xFFE49A));
     auto material = engine::Material::Create(engine::Color::White(), false);
     const int damage = traits.damage;
     const float speed = traits.muzzleVelocity;
@@ -106,6 +107,7 @@ engine::Template Rifles::BulletTemplate(const RifleTraits& traits) {
         bullet.Damage = damage;
         bullet.MuzzleVelocity = speed;
         bullet.ParticleHit = ImpactEffects::DustPuff();
+        ImpactEffects::AddTracer(root);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/physics/RaycastHit.h"
 
 class AS_ActionCamera;
 class AS_Bullet;
@@ -16,6 +17,8 @@ public:
     // The scene's action camera; found when the preset starts (and again by the
     // camera's own start, which may come first).
     engine::Ref<AS_ActionCamera> ActionCam;
+    // Scales the distances a preset places the camera at.
+    float ZoomMulti = 1.0f;
 
     void Start() override;
     // Looks up the scene's action camera again.
@@ -33,6 +36,21 @@ public:
     // The bullet struck a hit receiver (called before the receiver's OnHit).
     virtual void TargetHited(AS_Bullet& bullet, AS_BulletHiter& receiver,
                              const engine::Vector3& point);
-    // The bullet is spent; a bullet that hit no receiver ends the view at once.
+    // The bullet is spent; a bullet that hit no receiver ends the view at once and
+    // lets time return to normal.
     virtual void OnBulletDestroy();
+
+    // --- Placing cameras on the ground ---
+    // A hit whose point is `position`, or, when the scene has a terrain, the first
+    // thing straight below `position` (when there is one).
+    static engine::RaycastHit PositionOnTerrain(const engine::Vector3& position);
+    // `position`, lifted to 1 m above the ground when the ground is above it; kept
+    // as it is where there is no ground.
+    static engine::Vector3 TerrainFloor(const engine::Vector3& position);
+    // A point up to `size` metres away from `position` on the horizontal plane.
+    static engine::Vector3 GetRandomArea(const engine::Vector3& position, float size);
+
+protected:
+    // Beside a flying bullet: ZoomMulti to its right and `back` × ZoomMulti behind it.
+    engine::Vector3 BesideBullet(const engine::GameObject& bullet, float back) const;
 };

@@ -1,0 +1,7 @@
+#include "game/weapon/AS_rotation.h"
+
+#include "engine/core/Transform.h"
+
+void AS_rotation::Update() {
+    transform().Rotate(Speed, engine::Space::Self);
+}
