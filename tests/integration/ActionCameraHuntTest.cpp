@@ -1,0 +1,72 @@
+// The bullet camera in the real hunting scene: the marksman's first shots at the
+// first wave are filmed in slow motion and the view returns to the scope; with the
+// setting off the scene carries no action camera and time never slows.
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "game/weapon/AS_ActionCamera.h"
+#include "tests/support/HuntingFixture.h"
+
+namespace {
+
+struct Seen {
+    bool viewTaken = false;  // the player's eye was off while the action camera showed
+    bool slowed = false;
+    bool lit = false;  // the camera's spot light was on
+};
+
+class ActionCameraHuntTest : public HuntingFixture {
+protected:
+    // Plays until the marksman has killed `kills` animals, noting what the camera did.
+    Seen PlayUntilKills(int kills) {
+        Seen seen;
+        engine::Camera* eye = engine::Camera::main();
+        AS_ActionCamera* cam = engine::FindObjectOfType<AS_ActionCamera>();
+        for (int frame = 0; frame < 60 * 120 && Marksman::runStats.kills < kills; ++frame) {
+            eng.Frame(1.0 / 60.0);
+            const float scale = engine::Time::timeScale();
+            seen.slowed = seen.slowed || (scale > 0.0f && scale < 1.0f);
+            if (cam && cam->MainCamera && cam->MainCamera->enabled() && !eye->enabled())
+                seen.viewTaken = true;
+            if (cam && cam->SpotLight && cam->SpotLight->enabled()) seen.lit = true;
+        }
+        return seen;
+    }
+};
+
+TEST_F(ActionCameraHuntTest, DistantKillsAreFilmedAndTheScopeComesBack) {
+    LoadHunt();
+    AS_ActionCamera* cam = engine::FindObjectOfType<AS_ActionCamera>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->ActionPresets.size(), 5u);
+    EXPECT_TRUE(cam->RandomIndex);
+    engine::Camera* eye = engine::Camera::main();
+    ASSERT_NE(eye, nullptr);
+    engine::GameObject& marksman = eng.scenes().activeScene().Create("Marksman");
+    marksman.AddComponent<Marksman>();
+
+    const Seen seen = PlayUntilKills(2);
+    EXPECT_EQ(Marksman::runStats.kills, 2);
+    EXPECT_TRUE(seen.slowed);
+    EXPECT_TRUE(seen.viewTaken);
+    EXPECT_TRUE(seen.lit);
+    // With the rifle put down, every hold is over within ten real seconds.
+    engine::Destroy(marksman);
+    for (int frame = 0; frame < 60 * 11; ++frame) eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(eye->enabled());
+    EXPECT_FALSE(cam->MainCamera->enabled());
+}
+
+TEST_F(ActionCameraHuntTest, TheSettingTurnsTheActionCameraOff) {
+    eng.config().Set("actionCamera.enabled", false);
+    LoadHunt();
+    EXPECT_EQ(engine::FindObjectOfType<AS_ActionCamera>(), nullptr);
+    eng.scenes().activeScene().Create("Marksman").AddComponent<Marksman>();
+    const Seen seen = PlayUntilKills(1);
+    EXPECT_EQ(Marksman::runStats.kills, 1);
+    EXPECT_FALSE(seen.slowed);
+    EXPECT_FALSE(seen.viewTaken);
+}
+
+}  // namespace
