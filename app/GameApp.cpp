@@ -90,8 +90,11 @@ int GameApp::Run() {
         }
         auto& ws = eng.Add(std::make_unique<engine::WindowSubsystem>(eng, std::move(*window)));
         engine::Window* w = &ws.window();
-        auto backend = std::make_unique<engine::GLRenderBackend>(engine::GLRenderBackend::Hooks{
-            [w] { w->SwapBuffers(); }, [w](int& x, int& y) { w->DrawableSize(x, y); }});
+        auto backend = std::make_unique<engine::GLRenderBackend>(
+            engine::GLRenderBackend::Hooks{[w] { w->SwapBuffers(); },
+                                           [w](int& x, int& y) { w->DrawableSize(x, y); }},
+            engine::GLRenderBackend::Options{.msaaSamples =
+                                                 config.GetBool("window.msaa", true) ? 4 : 0});
         render = &engine::AddStandardSubsystems(
             eng, {.nullAudio = false, .renderBackend = std::move(backend)});
         if (auto ok = render->Init(); !ok) {
@@ -99,6 +102,10 @@ int GameApp::Run() {
             return 1;
         }
     }
+
+    // Headless runs plan the same shadow pass, so their statistics match a window's.
+    render->planner().SetShadowMapSize(
+        config.GetBool("render.shadows", true) ? config.GetInt("render.shadowMapSize", 2048) : 0);
 
     // Load the first scene now, so the very first frame already shows it.
     LoadFirstScene(eng.scenes(), options_);

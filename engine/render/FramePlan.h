@@ -58,12 +58,24 @@ struct CameraView {
     uint32_t firstLight = 0, lightCount = 0;
 };
 
+// The sun's shadow map of the frame: an orthographic view from the sun around the
+// nearer part of the first sky-clearing camera, and the opaque draws cast into it.
+struct ShadowView {
+    bool enabled = false;
+    Matrix4 viewProjection{1.0f};           // world to the map's clip space
+    int mapSize = 0;                        // texels a side
+    float texelSize = 0.0f;                 // metres one texel covers
+    float distance = 0.0f;                  // metres from that camera where shadows have faded out
+    uint32_t firstItem = 0, itemCount = 0;  // into FramePlan::items
+};
+
 struct FramePlan {
     RenderSettings settings;
     bool hasSun = false;
     Vector3 sunDirection{0.0f, -1.0f, 0.0f};  // where sunlight travels
     Color sunColor = Color::Black();
 
+    ShadowView shadow;
     std::vector<CameraView> cameras;  // in draw order (by depth)
     std::vector<DrawItem> items;
     std::vector<Matrix4> instances;
@@ -77,6 +89,7 @@ struct FramePlan {
         lights.clear();
         lineVertices.clear();
         hasSun = false;
+        shadow = ShadowView{};
     }
 };
 

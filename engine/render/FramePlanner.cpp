@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/util/SmallSort.h"
 
 namespace engine {
@@ -77,7 +78,91 @@ void FramePlanner::Plan(const RenderSettings& settings, FramePlan& plan, FrameSt
         const Rect r = cam->pixelRect();
         if (r.width < 1.0f || r.height < 1.0f) continue;
         PlanCamera(*cam, plan, stats);
+        // The first camera that paints the sky is the view of the world; its
+        // shadows serve the cameras drawn over it (the rifle, the scope).
+        if (!plan.shadow.enabled && cam->clearFlags == CameraClearFlags::Sky)
+            PlanShadow(*cam, plan, stats);
     }
+}
+
+int FramePlanner::AppendOpaque(std::vector<Candidate>& candidates, FramePlan& plan,
+                               int64_t& triangles, int& instancedDraws) {
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
+    });
+    int draws = 0;
+    for (size_t i = 0; i < candidates.size();) {
+        size_t j = i;
+        DrawItem item;
+        item.mesh = candidates[i].renderer->mesh;
+        item.material = candidates[i].material;
+        item.firstInstance = static_cast<uint32_t>(plan.instances.size());
+        while (j < candidates.size() && candidates[j].material == candidates[i].material &&
+               candidates[j].mesh == candidates[i].mesh) {
+            plan.instances.push_back(candidates[j].renderer->transform().localToWorldMatrix());
+            ++j;
+        }
+        item.instanceCount = static_cast<uint32_t>(j - i);
+        if (item.instanceCount > 1) ++instancedDraws;
+        ++draws;
+        triangles += static_cast<int64_t>(item.mesh->triangleCount()) * item.instanceCount;
+        plan.items.push_back(std::move(item));
+        i = j;
+    }
+    return draws;
+}
+
+void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& stats) {
+    const RenderSettings& rs = plan.settings;
+    if (shadowMapSize_ <= 0 || !rs.shadows || !plan.hasSun || rs.shadowDistance <= 0.0f) return;
+    // A sun at or below the horizon lights nothing worth shadowing.
+    if (plan.sunDirection.y > -0.02f) return;
+    ShadowView& shadow = plan.shadow;
+    const float distance = std::min(rs.shadowDistance, cam.farClipPlane);
+    const ShadowFit::Result fit = ShadowFit::Fit({.cameraPosition = cam.transform().position(),
+                                                  .cameraForward = cam.transform().forward(),
+                                                  .fieldOfView = cam.fieldOfView,
+                                                  .aspect = cam.aspect(),
+                                                  .nearClip = cam.nearClipPlane,
+                                                  .distance = distance,
+                                                  .sunDirection = plan.sunDirection,
+                                                  .mapSize = shadowMapSize_});
+    shadow.enabled = true;
+    shadow.viewProjection = fit.viewProjection;
+    shadow.mapSize = shadowMapSize_;
+    shadow.texelSize = fit.texelSize;
+    shadow.distance = distance;
+    shadow.firstItem = static_cast<uint32_t>(plan.items.size());
+
+    // Casters: what the camera could see by its mask and distances, wherever it
+    // stands in the sun's box; unlit and transparent things throw no shadow.
+    const Frustum frustum(fit.viewProjection);
+    const Vector3 eye = cam.transform().position();
+    for (const StaticBatcher::Batch& b : batcher_.batches()) {
+        if (!b.material || b.material->transparent || !b.material->lit) continue;
+        if (!LayerVisible(cam, b.layer, b.bounds, eye, frustum)) continue;
+        DrawItem item;
+        item.mesh = b.mesh;
+        item.material = b.material.get();
+        item.firstInstance = static_cast<uint32_t>(plan.instances.size());
+        plan.instances.push_back(Matrix4(1.0f));
+        plan.items.push_back(std::move(item));
+        ++stats.shadowDrawCalls;
+        stats.shadowTriangles += static_cast<int64_t>(b.mesh->triangleCount());
+    }
+    visible_.clear();
+    for (const MeshRenderer* r : MeshRenderer::allRenderers()) {
+        if (r->destroyRequested() || !r->mesh || r->mesh->indices.empty()) continue;
+        if (batcher_.IsBatched(*r)) continue;
+        const Material* m = r->drawnMaterial();
+        if (!m || m->transparent || !m->lit) continue;
+        if (!LayerVisible(cam, r->gameObject().layer(), r->bounds(), eye, frustum)) continue;
+        visible_.push_back({r->mesh.get(), m, r, 0.0f});
+    }
+    int instanced = 0;
+    stats.shadowDrawCalls += AppendOpaque(visible_, plan, stats.shadowTriangles, instanced);
+    shadow.itemCount = static_cast<uint32_t>(plan.items.size()) - shadow.firstItem;
 }
 
 void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& stats) {
@@ -133,29 +218,7 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
     }
     stats.visibleRenderers += static_cast<int>(visible_.size() + transparent_.size());
 
-    // Opaque: runs of the same material and mesh become one instanced draw.
-    std::sort(visible_.begin(), visible_.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
-    });
-    for (size_t i = 0; i < visible_.size();) {
-        size_t j = i;
-        DrawItem item;
-        item.mesh = visible_[i].renderer->mesh;
-        item.material = visible_[i].material;
-        item.firstInstance = static_cast<uint32_t>(plan.instances.size());
-        while (j < visible_.size() && visible_[j].material == visible_[i].material &&
-               visible_[j].mesh == visible_[i].mesh) {
-            plan.instances.push_back(visible_[j].renderer->transform().localToWorldMatrix());
-            ++j;
-        }
-        item.instanceCount = static_cast<uint32_t>(j - i);
-        if (item.instanceCount > 1) ++stats.instancedDraws;
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>(item.mesh->triangleCount()) * item.instanceCount;
-        plan.items.push_back(std::move(item));
-        i = j;
-    }
+    stats.drawCalls += AppendOpaque(visible_, plan, stats.triangles, stats.instancedDraws);
     view.itemCount = static_cast<uint32_t>(plan.items.size()) - view.firstItem;
 
     // Transparent: far to near, one draw each, so blending composes correctly.

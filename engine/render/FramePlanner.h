@@ -22,23 +22,33 @@ public:
     // Fills `plan` and the scene part of `stats` (counts of draws and triangles).
     void Plan(const RenderSettings& settings, FramePlan& plan, FrameStats& stats);
 
+    // Texels a side of the sun's shadow map; 0 plans no shadows at all (the
+    // setting that turns them off for slow machines).
+    void SetShadowMapSize(int texels) { shadowMapSize_ = texels < 0 ? 0 : texels; }
+    int shadowMapSize() const { return shadowMapSize_; }
+
     StaticBatcher& batcher() { return batcher_; }
 
 private:
     void PlanCamera(const Camera& camera, FramePlan& plan, FrameStats& stats);
     void PlanLights(CameraView& view, FramePlan& plan);
     void PlanLines(const Camera& camera, CameraView& view, FramePlan& plan);
-
-    StaticBatcher batcher_;
-    // Scratch reused every frame.
-    std::vector<Camera*> cameras_;
-    std::vector<MeshRenderer*> dynamic_;
+    void PlanShadow(const Camera& camera, FramePlan& plan, FrameStats& stats);
     struct Candidate {
         const Mesh* mesh;
         const Material* material;
         const MeshRenderer* renderer;
         float distance;
     };
+    // Sorts opaque candidates and appends them as draws, repeats of a mesh and
+    // material as one instanced draw. Returns the number of draws added.
+    int AppendOpaque(std::vector<Candidate>& candidates, FramePlan& plan, int64_t& triangles,
+                     int& instancedDraws);
+
+    StaticBatcher batcher_;
+    // Scratch reused every frame.
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> dynamic_;
     std::vector<Candidate> visible_;
     std::vector<Candidate> transparent_;
     struct LightPick {
@@ -46,6 +56,7 @@ private:
         size_t index;
     };
     std::vector<LightPick> lightPicks_;
+    int shadowMapSize_ = 2048;
 };
 
 }  // namespace engine

@@ -14,6 +14,9 @@ struct FrameStats {
     int staticBatches = 0;     // static batches drawn
     int instancedDraws = 0;    // draws that carried more than one instance
     int overlayDrawCalls = 0;  // UI and GUI, part of drawCalls
+    // The sun's shadow map pass, not part of drawCalls and triangles (depth only).
+    int shadowDrawCalls = 0;
+    int64_t shadowTriangles = 0;
 };
 
 }  // namespace engine

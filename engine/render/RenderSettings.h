@@ -1,4 +1,5 @@
-// RenderSettings: the look of a scene's surroundings (ambient light, sky, fog).
+// RenderSettings: the look of a scene's surroundings (ambient light, sky, sun,
+// clouds, fog, shadows).
 // Each scene of the build list has its own; its builder sets them.
 #pragma once
 
@@ -15,6 +16,19 @@ struct RenderSettings {
     Color skyTopColor = Color::Hex(0x3A78C8);
     Color skyHorizonColor = Color::Hex(0xBFD9EE);
     Color skyGroundColor = Color::Hex(0x6E7A6A);
+
+    // The sun in the sky: a disc of this angular radius (degrees) with a glow
+    // around it, both tinted by the sun light's colour.
+    float sunDiscSize = 1.2f;
+    float sunGlow = 0.6f;  // 0 none, 1 strong haze around the sun
+    // Soft procedural clouds: 0 clear sky, 1 overcast.
+    float cloudCover = 0.35f;
+    Color cloudColor = Color(1.0f, 1.0f, 1.0f);
+
+    // The sun's shadows reach this far from the camera, then fade out.
+    bool shadows = true;
+    float shadowDistance = 140.0f;  // metres
+    float shadowStrength = 1.0f;    // 0: shadowed ground as bright as lit, 1: ambient only
 
     bool fog = false;
     FogMode fogMode = FogMode::Linear;

@@ -43,26 +43,34 @@ struct GLRenderBackend::GpuTexture {
 };
 
 struct GLRenderBackend::Programs {
-    GLuint mesh = 0, sky = 0, line = 0, overlay = 0;
+    GLuint mesh = 0, shadow = 0, sky = 0, line = 0, overlay = 0;
     struct {
         GLint viewProj, color, lit, vertexColor, textured, texture, ambient, sunDirection, sunColor,
             lightCount, lightPosition, lightColor, lightDirection, cameraPosition, fogMode,
-            fogColor, fogParams;
+            fogColor, fogParams, shadowViewProj, shadowParams, shadowOn, shadowStrength, shadowMap;
     } m{};
     struct {
-        GLint inverseViewProj, cameraPosition, top, horizon, ground;
+        GLint inverseViewProj, cameraPosition, top, horizon, ground, toSun, sunColor, sun, cloud;
     } s{};
+    GLint shadowViewProj = -1;
     GLint lineViewProj = -1;
     GLint overlayScreen = -1, overlayTexture = -1;
     ~Programs() {
         glDeleteProgram(mesh);
+        glDeleteProgram(shadow);
         glDeleteProgram(sky);
         glDeleteProgram(line);
         glDeleteProgram(overlay);
     }
 };
 
-GLRenderBackend::GLRenderBackend(Hooks hooks) : hooks_(std::move(hooks)) {}
+// The shadow map's texture unit; unit 0 carries the material's texture.
+constexpr GLint kShadowUnit = 1;
+
+GLRenderBackend::GLRenderBackend(Hooks hooks) : GLRenderBackend(std::move(hooks), Options{}) {}
+
+GLRenderBackend::GLRenderBackend(Hooks hooks, Options options)
+    : hooks_(std::move(hooks)), options_(options) {}
 
 GLRenderBackend::~GLRenderBackend() {
     Shutdown();
@@ -76,12 +84,14 @@ Result<void> GLRenderBackend::Init() {
                      " is too old; the renderer needs 3.3 core (install libgl1-mesa-dri)");
     auto programs = std::make_unique<Programs>();
     auto mesh = GLProgram::Build(GLShaderSources::kMesh);
+    auto shadow = GLProgram::Build(GLShaderSources::kShadow);
     auto sky = GLProgram::Build(GLShaderSources::kSky);
     auto line = GLProgram::Build(GLShaderSources::kLine);
     auto overlay = GLProgram::Build(GLShaderSources::kOverlay);
-    for (auto* r : {&mesh, &sky, &line, &overlay})
+    for (auto* r : {&mesh, &shadow, &sky, &line, &overlay})
         if (!*r) return Error(r->error());
     programs->mesh = *mesh;
+    programs->shadow = *shadow;
     programs->sky = *sky;
     programs->line = *line;
     programs->overlay = *overlay;
@@ -104,12 +114,22 @@ Result<void> GLRenderBackend::Init() {
     m.fogMode = glGetUniformLocation(mp, "uFogMode");
     m.fogColor = glGetUniformLocation(mp, "uFogColor");
     m.fogParams = glGetUniformLocation(mp, "uFogParams");
+    m.shadowViewProj = glGetUniformLocation(mp, "uShadowViewProj");
+    m.shadowParams = glGetUniformLocation(mp, "uShadowParams");
+    m.shadowOn = glGetUniformLocation(mp, "uShadowOn");
+    m.shadowStrength = glGetUniformLocation(mp, "uShadowStrength");
+    m.shadowMap = glGetUniformLocation(mp, "uShadowMap");
+    programs->shadowViewProj = glGetUniformLocation(programs->shadow, "uViewProj");
     auto& s = programs->s;
     s.inverseViewProj = glGetUniformLocation(programs->sky, "uInverseViewProj");
     s.cameraPosition = glGetUniformLocation(programs->sky, "uCameraPosition");
     s.top = glGetUniformLocation(programs->sky, "uTop");
     s.horizon = glGetUniformLocation(programs->sky, "uHorizon");
     s.ground = glGetUniformLocation(programs->sky, "uGround");
+    s.toSun = glGetUniformLocation(programs->sky, "uToSun");
+    s.sunColor = glGetUniformLocation(programs->sky, "uSunColor");
+    s.sun = glGetUniformLocation(programs->sky, "uSun");
+    s.cloud = glGetUniformLocation(programs->sky, "uCloud");
     programs->lineViewProj = glGetUniformLocation(programs->line, "uViewProj");
     programs->overlayScreen = glGetUniformLocation(programs->overlay, "uScreen");
     programs->overlayTexture = glGetUniformLocation(programs->overlay, "uTexture");
@@ -149,6 +169,12 @@ Result<void> GLRenderBackend::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // The shadow map starts as one texel (lit everywhere) and grows to the size a
+    // plan asks for, so a run without shadows holds no big depth texture.
+    glGenTextures(1, &shadowTexture_);
+    glGenFramebuffers(1, &shadowFbo_);
+    shadowSize_ = 0;
+
     if (const GLenum err = glGetError(); err != GL_NO_ERROR)
         return Error("OpenGL error " + std::to_string(err) + " while setting up the renderer");
     ready_ = true;
@@ -167,6 +193,10 @@ void GLRenderBackend::Shutdown() {
     glDeleteBuffers(1, &overlayBuffer_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowSize_ = 0;
+    ReleaseSceneTarget();
     ready_ = false;
 }
 
@@ -298,12 +328,6 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     if (hooks_.drawableSize) hooks_.drawableSize(width_, height_);
     if (width_ <= 0 || height_ <= 0) return;
 
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width_, height_);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     // One upload of every instance matrix of the frame; draws point into it.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t bytes = plan.instances.size() * sizeof(Matrix4);
@@ -315,15 +339,146 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     if (bytes > 0)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.instances.data());
 
+    DrawShadowMap(plan);
+
+    const bool multisampled = BindSceneTarget();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     for (const CameraView& view : plan.cameras) DrawCamera(plan, view);
 
     glDisable(GL_SCISSOR_TEST);
+    if (multisampled) ResolveSceneTarget();
+    // The overlay goes on after the resolve: text and UI carry their own smooth
+    // edges, and drawing them once per pixel is cheaper.
     glViewport(0, 0, width_, height_);
     const int overlayDraws = DrawOverlay(overlay);
     stats.overlayDrawCalls = overlayDraws;
     stats.drawCalls += overlayDraws;
     for (const OverlayRun& run : overlay.runs()) stats.triangles += run.vertexCount / 3;
     glBindVertexArray(0);
+}
+
+bool GLRenderBackend::BindSceneTarget() {
+    const int wanted = options_.msaaSamples;
+    if (wanted <= 1 || sceneFailed_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    if (sceneFbo_ == 0 || sceneWidth_ != width_ || sceneHeight_ != height_) {
+        ReleaseSceneTarget();
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        sceneSamples_ = std::min(wanted, static_cast<int>(most));
+        if (sceneSamples_ <= 1) {
+            Log::Warn("renderer: the driver offers no multisampling; edges stay hard");
+            sceneFailed_ = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_RGBA8, width_, height_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_DEPTH_COMPONENT24,
+                                         width_, height_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warn("renderer: a {}-sample target is not supported here; drawing without "
+                      "anti-aliasing (set window.msaa to false to skip the attempt)",
+                      sceneSamples_);
+            ReleaseSceneTarget();
+            sceneFailed_ = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        sceneWidth_ = width_;
+        sceneHeight_ = height_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    return true;
+}
+
+void GLRenderBackend::ResolveSceneTarget() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderBackend::ReleaseSceneTarget() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    sceneWidth_ = sceneHeight_ = 0;
+}
+
+void GLRenderBackend::DrawShadowMap(const FramePlan& plan) {
+    shadowReady_ = false;
+    const ShadowView& shadow = plan.shadow;
+    if (!shadow.enabled || shadow.mapSize <= 0) return;
+    if (shadowSize_ != shadow.mapSize) {
+        shadowSize_ = shadow.mapSize;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // Linear filtering of a comparing sampler blends four comparisons: the
+        // cheapest soft edge there is.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_,
+                               0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("renderer: the driver refuses a {} x {} shadow map; drawing without "
+                       "shadows (set render.shadows to false to skip them)",
+                       shadowSize_, shadowSize_);
+            shadowSize_ = -1;
+        }
+    }
+    if (shadowSize_ <= 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Both faces: the ground and the crowns are single sheets, and a cull would
+    // let the sun through them.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    const Programs& p = *programs_;
+    glUseProgram(p.shadow);
+    glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, &shadow.viewProjection[0][0]);
+    for (uint32_t k = shadow.firstItem; k < shadow.firstItem + shadow.itemCount; ++k)
+        DrawMesh(plan.items[k]);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowReady_ = true;
 }
 
 void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) {
@@ -372,6 +527,18 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
     glUniform3f(p.m.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform3f(p.m.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
     glUniform1i(p.m.texture, 0);
+    const ShadowView& shadow = plan.shadow;
+    glUniform1i(p.m.shadowOn, shadowReady_ ? 1 : 0);
+    glUniform1i(p.m.shadowMap, kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    if (shadowReady_) {
+        glUniformMatrix4fv(p.m.shadowViewProj, 1, GL_FALSE, &shadow.viewProjection[0][0]);
+        glUniform3f(p.m.shadowParams, shadow.texelSize * 1.5f, shadow.distance * 0.8f,
+                    shadow.distance);
+        glUniform1f(p.m.shadowStrength, std::clamp(rs.shadowStrength, 0.0f, 1.0f));
+    }
     float pos[16] = {}, col[16] = {}, dir[16] = {};
     const uint32_t n = std::min<uint32_t>(view.lightCount, 4);
     for (uint32_t i = 0; i < n; ++i) {
@@ -417,6 +584,16 @@ void GLRenderBackend::DrawSky(const FramePlan& plan, const CameraView& view) {
     glUniform3f(p.s.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
     glUniform3f(p.s.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
     glUniform3f(p.s.ground, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
+    const Vector3 toSun = plan.hasSun ? -plan.sunDirection : Vector3(0, 1, 0);
+    const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
+    glUniform3f(p.s.toSun, toSun.x, toSun.y, toSun.z);
+    glUniform3f(p.s.sunColor, sun.r, sun.g, sun.b);
+    // No sun, no disc: a cosine above 1 never matches.
+    const float disc =
+        plan.hasSun ? std::cos(std::clamp(rs.sunDiscSize, 0.0f, 20.0f) * math::kDeg2Rad) : 2.0f;
+    glUniform2f(p.s.sun, disc, plan.hasSun ? std::max(rs.sunGlow, 0.0f) : 0.0f);
+    glUniform4f(p.s.cloud, rs.cloudColor.r, rs.cloudColor.g, rs.cloudColor.b,
+                std::clamp(rs.cloudCover, 0.0f, 1.0f));
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -428,8 +605,7 @@ void GLRenderBackend::DrawItems(const FramePlan& plan, const CameraView& /*view*
     const Material* current = nullptr;
     for (uint32_t k = first; k < first + count; ++k) {
         const DrawItem& item = plan.items[k];
-        GpuMesh* gpu = Upload(item.mesh);
-        if (!gpu || gpu->indexCount == 0 || !item.material) continue;
+        if (!item.material) continue;
         const Material& m = *item.material;
         if (&m != current) {
             current = &m;
@@ -440,18 +616,24 @@ void GLRenderBackend::DrawItems(const FramePlan& plan, const CameraView& /*view*
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
         }
-        glBindVertexArray(gpu->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const size_t base = static_cast<size_t>(item.firstInstance) * sizeof(Matrix4);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                                  reinterpret_cast<void*>(base + c * sizeof(Vector4)));
-        if (item.instanceCount == 1)
-            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-        else
-            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(item.instanceCount));
+        DrawMesh(item);
     }
+}
+
+void GLRenderBackend::DrawMesh(const DrawItem& item) {
+    GpuMesh* gpu = Upload(item.mesh);
+    if (!gpu || gpu->indexCount == 0) return;
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t base = static_cast<size_t>(item.firstInstance) * sizeof(Matrix4);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                              reinterpret_cast<void*>(base + c * sizeof(Vector4)));
+    if (item.instanceCount == 1)
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    else
+        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(item.instanceCount));
 }
 
 void GLRenderBackend::DrawLines(const FramePlan& plan, const CameraView& view) {

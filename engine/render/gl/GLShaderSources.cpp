@@ -8,7 +8,9 @@ namespace {
 const char* const kShaderPreamble = "#version 330 core\nprecision highp float;\n";
 
 // Lighting and fog are worked out per vertex: on a software rasteriser the
-// fragment stage is what costs, and the terrain is finely enough divided.
+// fragment stage is what costs, and the terrain is finely enough divided. Only
+// the sun's shadow is looked up per fragment, so its edges stay crisp; the
+// vertex stage hands the sun's share of the light apart from the rest for it.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,20 +34,28 @@ uniform vec4 uLightDirection[4];  // xyz, cosine of the half cone (-1: point)
 uniform vec3 uCameraPosition;
 uniform int uFogMode;             // 0 off, 1 linear, 2 exponential
 uniform vec3 uFogParams;          // start, end, density
-out vec4 vColor;
+uniform mat4 uShadowViewProj;
+uniform vec3 uShadowParams;       // normal offset (m), fade start, fade end (m from the camera)
+out vec4 vAlbedo;
+out vec3 vLight;                  // ambient and local lights
+out vec3 vSun;                    // the sun's share, which shadows take away
 out vec2 vUv;
 out float vFog;                   // 1: no fog
+out vec4 vShadow;                 // xyz: map coordinates, w: 1 where shadows have faded out
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 albedo = uColor;
     if (uVertexColor != 0) albedo *= aColor;
     vec3 light = vec3(1.0);
+    vec3 sun = vec3(0.0);
+    // mat3(model) is exact for rotations and uniform scale; the small error under
+    // non-uniform scale is cheaper than an inverse per vertex.
+    vec3 n = normalize(mat3(model) * aNormal);
+    float dist = length(world.xyz - uCameraPosition);
     if (uLit != 0) {
-        // mat3(model) is exact for rotations and uniform scale; the small error under
-        // non-uniform scale is cheaper than an inverse per vertex.
-        vec3 n = normalize(mat3(model) * aNormal);
-        light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+        light = uAmbient;
+        sun = uSunColor * max(dot(n, -uSunDirection), 0.0);
         for (int i = 0; i < 4; ++i) {
             if (i >= uLightCount) break;
             vec3 toLight = uLightPosition[i].xyz - world.xyz;
@@ -60,10 +70,16 @@ void main() {
             light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade;
         }
     }
-    vColor = vec4(albedo.rgb * light, albedo.a);
+    vAlbedo = albedo;
+    vLight = light;
+    vSun = sun;
+    // Pushed off the surface along its normal, by more where the sun grazes it,
+    // so a surface does not shadow itself (acne) without a large depth bias.
+    float grazing = 1.0 - abs(dot(n, uSunDirection));
+    vec4 s = uShadowViewProj * vec4(world.xyz + n * uShadowParams.x * (0.5 + grazing), 1.0);
+    vShadow = vec4(s.xyz * 0.5 + 0.5, smoothstep(uShadowParams.y, uShadowParams.z, dist));
     vFog = 1.0;
     if (uFogMode != 0) {
-        float dist = length(world.xyz - uCameraPosition);
         vFog = uFogMode == 1 ? clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0)
                              : exp(-uFogParams.z * dist);
     }
@@ -72,19 +88,54 @@ void main() {
 }
 )";
 
+// One comparing tap, filtered over 2 x 2 texels by the hardware: a soft edge
+// that does not flicker as the view moves. More taps cost too much where the
+// fragment stage runs once per sample (software multisampling).
 const char* const kMeshFragment = R"(
-in vec4 vColor;
+in vec4 vAlbedo;
+in vec3 vLight;
+in vec3 vSun;
 in vec2 vUv;
 in float vFog;
+in vec4 vShadow;
 out vec4 outColor;
 uniform int uTextured;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
-void main() {
-    vec4 c = vColor;
-    if (uTextured != 0) c *= texture(uTexture, vUv);
-    outColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform highp sampler2DShadow uShadowMap;
+float SunVisible() {
+    if (uShadowOn == 0 || vShadow.w >= 1.0 || dot(vSun, vSun) <= 0.0) return 1.0;
+    vec3 p = vShadow.xyz;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = texture(uShadowMap, p);
+    return mix(mix(1.0, lit, uShadowStrength), 1.0, vShadow.w);
 }
+void main() {
+    vec4 c = vAlbedo;
+    if (uTextured != 0) c *= texture(uTexture, vUv);
+    vec3 rgb = c.rgb * (vLight + vSun * SunVisible());
+    outColor = vec4(mix(uFogColor, rgb, vFog), c.a);
+}
+)";
+
+// Depth from the sun only: the fragment stage writes nothing.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(
@@ -97,6 +148,9 @@ void main() {
 }
 )";
 
+// Gradient, sun disc with its glow, and clouds from a few octaves of value noise
+// on a flat layer above the land; cheap enough for a full-screen pass on a
+// software rasteriser.
 const char* const kSkyFragment = R"(
 in vec2 vNdc;
 out vec4 outColor;
@@ -105,12 +159,52 @@ uniform vec3 uCameraPosition;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uToSun;              // unit, toward the sun
+uniform vec3 uSunColor;
+uniform vec2 uSun;                // cosine of the disc radius, glow strength
+uniform vec4 uCloud;              // rgb colour, cover 0..1
+float Hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x),
+               mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+float Clouds(vec2 p) {
+    float v = 0.0;
+    float a = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        v += a * Noise(p);
+        p = p * 2.03 + vec2(17.1, 9.7);
+        a *= 0.5;
+    }
+    return v;
+}
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
                           : mix(uHorizon, uGround, clamp(-dir.y * 4.0, 0.0, 1.0));
-    outColor = vec4(c, 1.0);
+    float toSun = max(dot(dir, uToSun), 0.0);
+    // A wide haze and a tighter halo around the sun.
+    c += uSunColor * uSun.y * (0.35 * pow(toSun, 6.0) + 0.5 * pow(toSun, 48.0));
+    if (dir.y > 0.0 && uCloud.w > 0.0) {
+        vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
+        float d = Clouds(p);
+        float cover = smoothstep(1.0 - uCloud.w, 1.0 - uCloud.w + 0.35, d);
+        cover *= smoothstep(0.0, 0.12, dir.y);
+        // Lit edges toward the sun, greyer bellies away from it.
+        vec3 cloud = uCloud.rgb * (0.78 + 0.22 * dir.y) + uSunColor * 0.25 * pow(toSun, 8.0);
+        c = mix(c, cloud, cover * 0.9);
+    }
+    float disc = smoothstep(uSun.x - 0.00005, uSun.x + 0.00005, dot(dir, uToSun));
+    c = mix(c, vec3(1.0, 0.98, 0.92) + uSunColor * 0.3, disc);
+    outColor = vec4(min(c, vec3(1.0)), 1.0);
 }
 )";
 
@@ -160,6 +254,7 @@ const char* GLShaderSources::Preamble() {
 }
 
 const GLShaderSources::Program GLShaderSources::kMesh{"mesh", kMeshVertex, kMeshFragment};
+const GLShaderSources::Program GLShaderSources::kShadow{"shadow", kShadowVertex, kShadowFragment};
 const GLShaderSources::Program GLShaderSources::kSky{"sky", kSkyVertex, kSkyFragment};
 const GLShaderSources::Program GLShaderSources::kLine{"line", kLineVertex, kLineFragment};
 const GLShaderSources::Program GLShaderSources::kOverlay{"overlay", kOverlayVertex,

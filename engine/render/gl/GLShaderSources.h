@@ -19,6 +19,7 @@ public:
     static const char* Preamble();
 
     static const Program kMesh;
+    static const Program kShadow;  // depth from the sun, for the shadow map
     static const Program kSky;
     static const Program kLine;
     static const Program kOverlay;
