@@ -6,7 +6,10 @@ RifleTraits HuntingRifleTraits() {
     RifleTraits s;
     s.name = "HuntingRifle";
     s.zoomFOV = {35.0f, 22.0f, 14.0f, 9.0f, 6.0f};
-    s.kickPower = 8.0f;
+    // The view's kick, degrees; it wears off by a twentieth a frame, so at 60 fps
+    // a fifth is left after half a second: under a degree, well inside the 6 degree
+    // scope, and the animal is back in view by the time a 250 m shot lands.
+    s.kickPower = 4.0f;
     s.clipSize = 5;
     s.ammoPack = 40;
     s.damage = 10;
@@ -35,7 +38,9 @@ RifleTraits LongRangeRifleTraits() {
     s.metalColor = engine::Color::Hex(0x1E1F21);
     s.restPosition = {0.17f, -0.2f, 0.76f};
     s.zoomFOV = {30.0f, 16.0f, 9.0f, 5.0f, 3.0f};
-    s.kickPower = 14.0f;
+    // A harder shot, but the brake and the bipod take most of it, and the 3 degree
+    // scope leaves the least room for what is left after half a second.
+    s.kickPower = 3.5f;
     s.cooldownTime = 1.0f;
     s.clipSize = 5;
     s.ammoPack = 30;

@@ -3,9 +3,12 @@
 // setting off the scene carries no action camera and time never slows.
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/weapon/AS_ActionCamera.h"
+#include "game/weapon/Gun.h"
+#include "game/weapon/GunHanddle.h"
 #include "tests/support/HuntingFixture.h"
 
 namespace {
@@ -67,6 +70,36 @@ TEST_F(ActionCameraHuntTest, TheSettingTurnsTheActionCameraOff) {
     EXPECT_EQ(Marksman::runStats.kills, 1);
     EXPECT_FALSE(seen.slowed);
     EXPECT_FALSE(seen.viewTaken);
+}
+
+// Without the bullet camera the player watches the shot through the scope: the kick
+// must be felt, yet the target must be back in the scope by the time a 250 m shot
+// lands, at the deepest zoom of either rifle.
+TEST_F(ActionCameraHuntTest, WithoutItTheTargetIsBackInTheScopeWithinHalfASecond) {
+    eng.config().Set("actionCamera.enabled", false);
+    for (int weapon : {0, 1}) {
+        MainMenu::SelectedWeapon = weapon;
+        LoadHunt();
+        const auto frames = [this](int n) {
+            for (int i = 0; i < n; ++i) eng.Frame(1.0 / 60.0);
+        };
+        frames(60);  // the rifle comes up
+        GunHanddle* holder = engine::FindObjectOfType<GunHanddle>();
+        ASSERT_NE(holder, nullptr);
+        holder->Zoom();
+        for (int level = 0; level < 4; ++level) holder->ZoomAdjust(1);
+        frames(90);
+        engine::Camera* eye = engine::Camera::main();
+        const float halfScope = eye->fieldOfView * 0.5f;
+        const engine::Vector3 aim = eye->transform().forward();
+        holder->Shoot();
+        frames(6);
+        EXPECT_GT(engine::math::Angle(aim, eye->transform().forward()), 1.0f) << weapon;
+        frames(24);
+        // Within the inner two thirds of the scope's radius.
+        EXPECT_LT(engine::math::Angle(aim, eye->transform().forward()), halfScope * 0.66f)
+            << weapon << " at " << eye->fieldOfView << " degrees";
+    }
 }
 
 }  // namespace
