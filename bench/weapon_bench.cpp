@@ -1,6 +1,7 @@
 // Weapon figures in a hunting-like scene (terrain, scenery, 9 animals): the CPU cost
 // of firing a shot (bullet creation, first sweep, 2,000-step prediction through the
-// path query), and what 20 bullets in flight add to a physics step.
+// path query), what 20 bullets in flight add to a physics step, and what a frame
+// costs while the action camera has the view.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "content/actioncam/ActionCameraRig.h"
 #include "content/animals/AnimalTemplates.h"
 #include "content/level/LayerMatrix.h"
 #include "content/level/LevelLayout.h"
@@ -15,16 +17,19 @@
 #include "content/level/Terrain.h"
 #include "content/level/TerrainShape.h"
 #include "content/weapon/Rifles.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/runtime/StandardSubsystems.h"
 #include "engine/util/Log.h"
 #include "game/core/EventManager.h"
 #include "game/core/Layers.h"
+#include "game/weapon/AS_ActionCamera.h"
 #include "game/weapon/AS_Bullet.h"
 
 namespace {
@@ -160,6 +165,48 @@ BENCHMARK(BM_StepWithBullets)
     ->UseManualTime()
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
+
+// Frames of the hunting range seen by the player, and frames in which the action
+// camera takes the view, follows an animal, casts its obstacle and ground rays and
+// gives the view back, interleaved so both see the same scene and machine load.
+// Time stays at normal speed, so both run the same physics steps.
+void BM_ActionCameraFrame(benchmark::State& state) {
+    HuntingRange range;
+    engine::Scene& scene = range.eng.scenes().activeScene();
+    engine::GameObject& eyeObject = scene.Create("Main Camera");
+    eyeObject.SetTag(Tags::MainCamera);
+    eyeObject.transform().SetPosition(range.eye);
+    engine::RandomGenerator rng(3);
+    eyeObject.transform().SetForward(HuntingRange::Aim(rng));
+    auto& eye = eyeObject.AddComponent<engine::Camera>();
+    eyeObject.AddComponent<engine::AudioListener>();
+    AS_ActionCamera& cam = content::ActionCameraRig::Create(scene, eye);
+    engine::GameObject* animal = engine::GameObject::FindWithTag(Tags::Enemy);
+    for (int i = 0; i < 10; ++i) range.eng.Frame(1.0 / 60.0);
+
+    std::vector<double> normal;
+    std::vector<double> action;
+    bool inAction = false;
+    for (auto _ : state) {
+        const double t0 = ThreadCpuMicros();
+        if (inAction) {
+            cam.ActionBullet(10.0f);
+            cam.ObjectLookAt = animal;
+            cam.Follow = true;
+            cam.LengthMult = 0.2f;
+        }
+        range.eng.Frame(1.0 / 60.0);
+        if (inAction) cam.ClearTarget();
+        const double t1 = ThreadCpuMicros();
+        (inAction ? action : normal).push_back(t1 - t0);
+        state.SetIterationTime((t1 - t0) * 1e-6);
+        inAction = !inAction;
+    }
+    state.counters["normal_p50_us"] = Percentile(normal, 0.50);
+    state.counters["action_p50_us"] = Percentile(action, 0.50);
+    state.counters["extra_p50_us"] = Percentile(action, 0.50) - Percentile(normal, 0.50);
+}
+BENCHMARK(BM_ActionCameraFrame)->UseManualTime()->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
