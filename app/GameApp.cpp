@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -38,6 +39,26 @@ nlohmann::json BuiltInSettings() {
             {"targetFrameRate", -1}};
 }
 
+// The stand-in SDKs' settings ship in config/services.json next to the executable (the
+// build copies it there; an install puts it under share/ridgeline). They sit between
+// the built-ins and the --config file, so an operator's file overrides any of them.
+void LayServiceSettings(nlohmann::json& builtIns) {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    for (const auto& candidate :
+         {exe.parent_path() / "config" / "services.json",
+          exe.parent_path().parent_path() / "share" / "ridgeline" / "config" / "services.json"}) {
+        if (!std::filesystem::exists(candidate, ec)) continue;
+        engine::Config services;
+        if (services.LoadFile(candidate)) engine::Config::Overlay(builtIns, services.Values());
+        return;
+    }
+    engine::Log::Warn(
+        "config/services.json not found next to {}; the ad stand-ins use their defaults",
+        exe.string());
+}
+
 double Milliseconds(GameApp::Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -67,8 +88,13 @@ int GameApp::Run() {
     if (options_.seed) engine::Random::InitState(*options_.seed);
 
     engine::Config& config = eng.config();
-    config = engine::Config(BuiltInSettings());
+    nlohmann::json builtIns = BuiltInSettings();
+    LayServiceSettings(builtIns);
+    config = engine::Config(std::move(builtIns));
     if (!options_.configFile.empty()) config.LoadFile(options_.configFile);
+    // Without a player the overlay closes its own ads once their countdown is over.
+    if (options_.headless && !config.Has("adNetwork.autoClick"))
+        config.Set("adNetwork.autoClick", true);
     const int width = options_.width.value_or(config.GetInt("window.width", 1280));
     const int height = options_.height.value_or(config.GetInt("window.height", 720));
     engine::Time::SetTargetFrameRate(config.GetInt("targetFrameRate", -1));

@@ -1,10 +1,15 @@
 #include "content/level/LongLivedServices.h"
 
+#include "content/level/AdDebugKey.h"
 #include "content/level/SoundLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/util/Config.h"
+#include "game/ads/AdmobAdsManager.h"
+#include "game/ads/AdmobBanner.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
@@ -12,9 +17,64 @@
 #include "game/core/PersistableSO.h"
 
 namespace content {
+namespace {
+
+// One banner slot as a child of the ad-network manager, so it lives as long. Its three
+// unit ids come from the settings list `key` (High, Medium, Low).
+AdmobBanner& BannerSlot(engine::Scene& scene, engine::GameObject& parent, const char* name,
+                        const char* key, services::AdPosition position, BannerType type) {
+    const engine::Config& config = engine::Engine::Current().config();
+    engine::GameObject& go = scene.Create(name);
+    go.transform().SetParent(&parent.transform(), false);
+    auto& slot = go.AddComponent<AdmobBanner>();
+    slot.BannerPosition = position;
+    slot.BannerType = type;
+    slot.ShowBannerOnLoad = true;
+    const std::string path = std::string("ads.") + key + ".";
+    slot.BannerIdHigh = config.GetString(path + "0", "");
+    slot.BannerIdMedium = config.GetString(path + "1", "");
+    slot.BannerId = config.GetString(path + "2", "");
+    return slot;
+}
+
+void CreateAdNetworkManager(engine::Scene& scene) {
+    const engine::Config& config = engine::Engine::Current().config();
+    engine::GameObject& go = scene.Create("AdmobAdsManager");
+    // The slots are made before the manager wakes, so its lists are whole by then.
+    go.SetActive(false);
+    auto& ads = go.AddComponent<AdmobAdsManager>();
+    ads.UseAppOpen = true;
+    ads.UseRewardedVideo = true;
+    ads.UseAdmobBanner = true;
+    ads.UseBigBanner = true;
+    ads.UsePaidEvent = true;
+    ads.UseDeviceCheck = true;
+    ads.AppOpenId = config.GetString("ads.appOpenId", "");
+    ads.InterstitialHighId = config.GetString("ads.interstitial.0", "");
+    ads.InterstitialMediumId = config.GetString("ads.interstitial.1", "");
+    ads.InterstitialLowId = config.GetString("ads.interstitial.2", "");
+    ads.RewardedAdIDHigh = config.GetString("ads.rewarded.0", "");
+    ads.RewardedAdIDMedium = config.GetString("ads.rewarded.1", "");
+    ads.RewardedAdIDLow = config.GetString("ads.rewarded.2", "");
+    ads.Banners = {
+        {BannerPos::Top, BannerSlot(scene, go, "BannerTop", "bannerTop", services::AdPosition::Top,
+                                    BannerType::AdaptiveBanner)},
+        {BannerPos::Bottom, BannerSlot(scene, go, "BannerBottom", "bannerBottom",
+                                       services::AdPosition::Bottom, BannerType::AdaptiveBanner)},
+    };
+    ads.BigBanners = {{BannerPos::Bottom,
+                       BannerSlot(scene, go, "BigBanner", "bigBanner",
+                                  services::AdPosition::BottomLeft, BannerType::MediumRectangle)}};
+    go.AddComponent<AdDebugKey>();
+    go.SetActive(true);
+}
+
+}  // namespace
 
 void LongLivedServices::EnsureIn(engine::Scene& scene) {
     if (!EventManager::Instance) scene.Create("EventManager").AddComponent<EventManager>();
+    // Before the orchestrator: it listens to the ad-network manager's events.
+    if (!AdmobAdsManager::Instance) CreateAdNetworkManager(scene);
     if (!AdsManager::Instance) {
         // The ads orchestrator the level flow asks for interstitials; it lives as long
         // as the other services.

@@ -27,7 +27,13 @@ public:
     void RemoveSource(InputSource& source);
 
     // --- Reading ----------------------------------------------------------------
-    const InputState& state() const { return state_; }
+    // While captured, state() reads as "nothing pressed": a modal layer drawn over
+    // the game (a full-screen ad, a consent form) takes the player's input, and
+    // reads it through rawState() alone, so the game underneath does not act on it.
+    const InputState& state() const { return captured_ ? idle_ : state_; }
+    const InputState& rawState() const { return state_; }
+    void SetCaptured(bool captured) { captured_ = captured; }
+    bool captured() const { return captured_; }
 
     // Smoothing of the "Horizontal" / "Vertical" axes, units per second.
     float axisSensitivity = 3.0f;  // toward a held direction
@@ -40,6 +46,8 @@ private:
     float StepAxis(float value, float target, float dt) const;
 
     InputState state_;
+    InputState idle_;  // what the game reads while captured
+    bool captured_ = false;
     std::vector<RawInputEvent> queue_;
     std::vector<InputSource*> sources_;
 };

@@ -4,13 +4,17 @@
 
 #include <string_view>
 
-#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/ads/AdmobBase.h"
 
-class AdsManager : public engine::Component {
+class AdsManager : public AdmobBase {
 public:
     // The live orchestrator: the last one created takes it.
     static inline engine::Ref<AdsManager> Instance;
+
+    // The waiting panel, up while a full-screen ad opens or is on screen.
+    engine::Ref<engine::GameObject> Loading;
 
     void Awake() override;
 

@@ -1,0 +1,228 @@
+#include "services/adnetwork/AdNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/util/Log.h"
+#include "services/adnetwork/BannerView.h"
+#include "services/adnetwork/CallbackQueue.h"
+#include "services/adnetwork/FullScreenAd.h"
+#include "support/AdsFixture.h"
+
+namespace {
+
+using services::AdFormat;
+using services::FullScreenAd;
+
+class AdNetworkTest : public adstest::AdsTest {
+protected:
+    struct Answer {
+        std::shared_ptr<FullScreenAd> ad;
+        std::optional<services::AdError> error;
+        bool arrived = false;
+    };
+    Answer Load(std::string_view unit, AdFormat format = AdFormat::Interstitial) {
+        Answer a;
+        auto done = [&a](std::shared_ptr<FullScreenAd> ad, std::optional<services::AdError> e) {
+            a = {std::move(ad), std::move(e), true};
+        };
+        if (format == AdFormat::Rewarded)
+            network().LoadRewarded(unit, {}, done);
+        else
+            network().LoadInterstitial(unit, {}, done);
+        EXPECT_FALSE(a.arrived) << "an answer must never arrive inside the call";
+        Frames(2);
+        return a;
+    }
+    // Names of the ad's callbacks in the order they arrive.
+    void Watch(FullScreenAd& ad) {
+        ad.OnAdFullScreenContentOpened.AddListener(listener, [this] { seen.push_back("opened"); });
+        ad.OnAdImpressionRecorded.AddListener(listener, [this] { seen.push_back("impression"); });
+        ad.OnAdPaid.AddListener(listener, [this](const services::AdValue& v) {
+            seen.push_back("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode);
+        });
+        ad.OnAdFullScreenContentClosed.AddListener(listener, [this] { seen.push_back("closed"); });
+        ad.OnAdFullScreenContentFailed.AddListener(listener, [this](const services::AdError& e) {
+            seen.push_back("failed: " + e.message);
+        });
+        ad.OnAdClicked.AddListener(listener, [this] { seen.push_back("clicked"); });
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(AdNetworkTest, UnitsAnswerAsTheirSettingsSay) {
+    Unit("full", {{"paidMicros", 2500000}, {"currency", "EUR"}});
+    Unit("empty", {{"fill", 0}, {"error", "Nothing to serve."}});
+    Unit("odd", {{"emptyAnswer", true}});
+    Unit("slow", {{"loadDelay", 1.0}});
+
+    Answer full = Load("full");
+    ASSERT_TRUE(full.ad);
+    EXPECT_TRUE(full.ad->CanShowAd());
+    EXPECT_EQ(full.ad->unitId(), "full");
+
+    Answer empty = Load("empty");
+    EXPECT_FALSE(empty.ad);
+    ASSERT_TRUE(empty.error);
+    EXPECT_EQ(empty.error->message, "Nothing to serve.");
+
+    Answer odd = Load("odd");
+    EXPECT_TRUE(odd.arrived);
+    EXPECT_FALSE(odd.ad);
+    EXPECT_FALSE(odd.error);
+
+    EXPECT_TRUE(Load("").error) << "an empty unit id is an error, not an ad";
+
+    Answer slow;
+    network().LoadInterstitial("slow", {}, [&slow](auto ad, auto e) { slow = {ad, e, true}; });
+    Seconds(0.9);
+    EXPECT_FALSE(slow.arrived);
+    Seconds(0.2);
+    EXPECT_TRUE(slow.arrived);
+}
+
+TEST_F(AdNetworkTest, MistypedUnitSettingKeepsItsDefaultWithAWarning) {
+    engine::Log::Capture log;
+    Unit("u", {{"fill", "lots"}});
+    EXPECT_DOUBLE_EQ(services::UnitBehaviour::For(eng.config(), "u").fill, 1.0);
+    EXPECT_TRUE(log.Contains("\"fill\" of unit \"u\""));
+}
+
+TEST_F(AdNetworkTest, InterstitialShowsAsAModalOverlayUntilClosed) {
+    Unit("u", {{"paidMicros", 2500000}, {"currency", "EUR"}});
+    auto ad = Load("u").ad;
+    ASSERT_TRUE(ad);
+    Watch(*ad);
+    ad->Show();
+    EXPECT_TRUE(overlay().showingAd());
+    Frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"opened", "impression", "paid 2500000 EUR"}));
+    EXPECT_FALSE(ad->CanShowAd());
+
+    // The game underneath hears nothing of the player while the ad is up.
+    script->KeyDown("space");
+    Frames(1);
+    EXPECT_FALSE(engine::Input::GetKey("space"));
+
+    // The close button does nothing during an interstitial's countdown.
+    CloseAd();
+    EXPECT_TRUE(overlay().showingAd());
+    Click(overlay().adBody());
+    EXPECT_EQ(seen.back(), "clicked");
+    Seconds(1.0);
+    CloseAd();
+    EXPECT_FALSE(overlay().busy());
+    Frames(1);
+    EXPECT_EQ(seen.back(), "closed");
+    EXPECT_TRUE(engine::Input::GetKey("space")) << "input returns to the game once the ad is gone";
+
+    seen.clear();
+    ad->Show();
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"failed: The ad has already been shown."}));
+}
+
+TEST_F(AdNetworkTest, RewardComesOnlyWhenTheCountdownRunsOut) {
+    for (const bool waitForIt : {false, true}) {
+        auto ad = Load("r", AdFormat::Rewarded).ad;
+        ASSERT_TRUE(ad);
+        int rewards = 0;
+        ad->Show([&rewards](const services::Reward&) { ++rewards; });
+        Frames(2);
+        if (waitForIt) Seconds(2.1);
+        CloseAd();  // a rewarded ad may be closed early, for nothing
+        EXPECT_FALSE(overlay().busy());
+        EXPECT_EQ(rewards, waitForIt ? 1 : 0) << (waitForIt ? "watched" : "closed early");
+    }
+}
+
+TEST_F(AdNetworkTest, ShowFailuresAndDestroyedAds) {
+    Unit("broken", {{"showFails", true}});
+    auto broken = Load("broken").ad;
+    Watch(*broken);
+    broken->Show();
+    Frames(1);
+    EXPECT_FALSE(overlay().busy());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("failed: "), std::string::npos);
+
+    // One full-screen ad at a time.
+    auto first = Load("a").ad, second = Load("b").ad;
+    first->Show();
+    seen.clear();
+    Watch(*second);
+    second->Show();
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"failed: Another full-screen ad is on screen."}));
+
+    // Destroyed on screen: the ad vanishes and never reports its close.
+    seen.clear();
+    Watch(*first);
+    first->Destroy();
+    EXPECT_FALSE(overlay().busy());
+    Seconds(1.5);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(AdNetworkTest, ManualModeWaitsForTheTest) {
+    network().SetManual(true);
+    Answer a;
+    network().LoadRewarded("m", {}, [&a](auto ad, auto e) { a = {ad, e, true}; });
+    Frames(5);
+    ASSERT_EQ(network().pendingLoads().size(), 1u);
+    EXPECT_EQ(network().pendingLoads()[0].kind, "rewarded");
+    EXPECT_FALSE(network().ResolveLoad("other", true));
+    EXPECT_TRUE(network().ResolveLoad("m", false));
+    EXPECT_FALSE(a.arrived);
+    Frames(1);
+    EXPECT_TRUE(a.error);
+}
+
+TEST_F(AdNetworkTest, BannerViewIsAStripOfItsSizeAtItsPlace) {
+    auto view = network().CreateBannerView("b", services::AdSize::MediumRectangle(),
+                                           services::AdPosition::BottomRight);
+    int loaded = 0, paid = 0;
+    view->OnBannerAdLoaded.AddListener(listener, [&loaded] { ++loaded; });
+    view->OnAdPaid.AddListener(listener, [&paid](const services::AdValue&) { ++paid; });
+    view->LoadAd({});
+    Frames(2);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(paid, 1) << "the first sight of a loaded banner pays";
+    EXPECT_EQ(overlay().stripRect(view->id()), (engine::Rect{980, 470, 300, 250}));
+
+    view->SetPosition(services::AdPosition::Top);
+    EXPECT_EQ(overlay().stripRect(view->id()), (engine::Rect{490, 0, 300, 250}));
+    view->Hide();
+    EXPECT_FALSE(overlay().stripShown(view->id()));
+    view->Show();
+    Frames(1);
+    EXPECT_EQ(paid, 1) << "showing the same load again earns nothing more";
+
+    // A view destroyed before its answer hears nothing.
+    network().SetManual(true);
+    view->LoadAd({});
+    view->Destroy();
+    EXPECT_FALSE(overlay().stripShown(view->id()));
+    network().ResolveLoad("b", true);
+    Frames(2);
+    EXPECT_EQ(loaded, 1);
+}
+
+TEST(CallbackQueueTest, DueEntriesRunInTimeThenPostOrderAndNewOnesWait) {
+    services::CallbackQueue q;
+    std::vector<int> ran;
+    q.Post(2.0, [&] { ran.push_back(3); });
+    q.Post(1.0, [&] { ran.push_back(1); });
+    q.Post(1.0, [&] {
+        ran.push_back(2);
+        q.Post(0.0, [&] { ran.push_back(4); });  // due already, but waits for the next run
+    });
+    q.Run(0.5);
+    EXPECT_TRUE(ran.empty());
+    q.Run(2.0);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    q.Run(2.0);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+}
+
+}  // namespace
