@@ -91,12 +91,17 @@ protected:
         m.UseRewardedVideo = true;
         m.UsePaidEvent = true;
         if (!start) {
-            // Awake without Start: the test drives the waterfalls; the SDK counts as started.
+            // The test drives the waterfalls itself: the SDK counts as started and the
+            // manager's own consent flow stops at its first step.
             network().Initialize(nullptr);
+            eng.config().Set("consent.updateError", "held by the test");
             Frames(1);
         }
-        if (!start) m.SetEnabled(false);
         go.SetActive(true);
+        if (!start) {
+            Frames(2);
+            eng.config().Set("consent.updateError", "");
+        }
         return m;
     }
 
