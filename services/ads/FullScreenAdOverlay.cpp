@@ -280,8 +280,8 @@ void FullScreenAdOverlay::EndGui() {
             Color::Hex(0xF2E7B5), 14, TextAnchor::MiddleCenter);
     if (mode_ == Mode::Ad) {
         const Rect screen{0, 0, W(), H()};
-        Add(list, GuiDrawCommand::Kind::Box, screen, {}, white, Color(0.05f, 0.06f, 0.08f, 0.97f),
-            0, TextAnchor::UpperCenter);
+        Add(list, GuiDrawCommand::Kind::Box, screen, {}, white, Color(0.05f, 0.06f, 0.08f, 1.0f), 0,
+            TextAnchor::UpperCenter);
         Add(list, GuiDrawCommand::Kind::Label, {0, H() * 0.3f, W(), 60}, "Test ad", white,
             Color::Clear(), 40, TextAnchor::MiddleCenter);
         Add(list, GuiDrawCommand::Kind::Label, {0, H() * 0.3f + 64, W(), 28}, page_.unitId,
