@@ -23,6 +23,9 @@ double Now() {
 }  // namespace
 
 void AdmobAdsManager::Start() {
+    // A second copy removes itself at the end of its first frame; it must not run the
+    // start-up flow meanwhile.
+    if (Instance != this) return;
     deviceCheck = UseDeviceCheck;
     AdAnalytics::Send({AdAnalyticsCall::Service::Game, "initialize", {}});
     Consent().RequestConsentInfoUpdate(

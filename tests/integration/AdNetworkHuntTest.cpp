@@ -1,0 +1,92 @@
+// The ad network in the real hunting scene with the shipped settings: the app-open ad
+// covers the cold start, the debug key forces a test interstitial, closing it hands the
+// game its input back, and the paid events are reported with the earning unit.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "content/level/AdDebugKey.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "game/ads/AdAnalytics.h"
+#include "game/ads/AdmobAdsManager.h"
+#include "services/ads/FullScreenAdOverlay.h"
+#include "tests/support/HuntingFixture.h"
+
+namespace {
+
+class Listener : public engine::Component {};
+
+class AdNetworkHuntTest : public HuntingFixture {
+protected:
+    AdNetworkHuntTest() {
+        const char* root = std::getenv("RIDGELINE_SOURCE_DIR");
+        std::ifstream in(std::string(root ? root : ".") + "/config/services.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_TRUE(eng.config().LoadText(text.str(), "config/services.json"));
+        // Every unit fills, so the test does not depend on the shipped fill rates.
+        eng.config().Set("adNetwork.defaultUnit.fill", 1.0);
+        eng.config().Set("adNetwork.units", nlohmann::json::object());
+        AdmobAdsManager::firstAppopen = false;
+        AdmobAdsManager::blockAppOpen = false;
+        AdmobAdsManager::Reviewbool = false;
+        script = std::make_unique<engine::ScriptedInput>(eng.Get<engine::InputSubsystem>());
+    }
+    ~AdNetworkHuntTest() override { script.reset(); }
+
+    services::FullScreenAdOverlay& overlay() { return eng.Get<services::FullScreenAdOverlay>(); }
+    // Frames until `done` holds, at most `seconds`.
+    template <class Fn>
+    bool Until(Fn done, double seconds) {
+        for (int i = 0; i < seconds * 60 && !done(); ++i) eng.Frame(1.0 / 60.0);
+        return done();
+    }
+    void Close() {
+        ASSERT_TRUE(Until([this] { return overlay().countdownLeft() == 0.0f; }, 12.0));
+        script->Click(services::FullScreenAdOverlay::InputPoint(overlay().closeButton()));
+        ASSERT_TRUE(Until([this] { return !overlay().busy(); }, 1.0));
+    }
+
+    std::unique_ptr<engine::ScriptedInput> script;
+};
+
+TEST_F(AdNetworkHuntTest, ColdStartAppOpenThenAForcedInterstitialThatPays) {
+    LoadHunt();
+    auto& listener = eng.scenes().activeScene().Create("listener").AddComponent<Listener>();
+    std::vector<AdAnalyticsCall> revenue;
+    AdAnalytics::Sent.AddListener(&listener, [&revenue](const AdAnalyticsCall& c) {
+        if (c.name == "ad_revenue") revenue.push_back(c);
+    });
+
+    ASSERT_TRUE(Until([this] { return overlay().showingAd(); }, 6.0))
+        << "the cold-start app-open ad";
+    Close();
+    ASSERT_TRUE(Until([] { return AdmobAdsManager::Instance->HasInterstitialAvailable(); }, 3.0));
+
+    script->TapKey(content::AdDebugKey::kKey);
+    ASSERT_TRUE(Until([this] { return overlay().showingAd(); }, 2.0))
+        << "F9 forces an interstitial";
+    script->KeyDown("r");
+    eng.Frame(1.0 / 60.0);
+    eng.Frame(1.0 / 60.0);
+    EXPECT_FALSE(engine::Input::GetKey("r")) << "the game hears nothing while the ad is up";
+    Close();
+    eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(engine::Input::GetKey("r"));
+
+    // The app-open ad, the banners shown after it and the interstitial each paid.
+    auto paidBy = [&revenue](std::string_view prefix) {
+        return std::any_of(revenue.begin(), revenue.end(), [prefix](const AdAnalyticsCall& c) {
+            const auto* unit = c.Param("ad_unit_id");
+            return unit && std::get<std::string>(*unit).starts_with(prefix);
+        });
+    };
+    EXPECT_TRUE(paidBy("ridgeline-app-open"));
+    EXPECT_TRUE(paidBy("ridgeline-banner-"));
+    EXPECT_TRUE(paidBy("ridgeline-interstitial-"));
+}
+
+}  // namespace
