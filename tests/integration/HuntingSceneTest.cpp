@@ -2,6 +2,8 @@
 // few seconds: the first wave drops onto the land, lands on it, and moves.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -32,10 +34,6 @@ using engine::Vector3;
 class HuntingSceneTest : public ::testing::TestWithParam<int> {
 protected:
     HuntingSceneTest() {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ridgeline-hunt-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
         eng.platform().SetDataFolder(dir_);
         eng.platform().SetOperatingSystem("Linux 6.1.0 x86_64");
         eng.platform().SetSystemMemorySizeMB(8192);
@@ -43,14 +41,13 @@ protected:
         MainMenu::SelectedLevel = GetParam();
         content::RegisterScenes(eng.scenes());
     }
-    ~HuntingSceneTest() override { std::filesystem::remove_all(dir_); }
 
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) eng.Frame(1.0 / 60.0);
     }
 
+    testsupport::TempDir dir_{"hunt"};  // before the engine, which it outlives
     engine::Engine eng;
-    std::filesystem::path dir_;
 };
 
 TEST_P(HuntingSceneTest, FirstWaveLandsOnTheGroundAndMoves) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +10,12 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/BinaryObjectStream.h"
+#include "tests/support/TempDir.h"
 
 namespace coretest {
 
@@ -46,18 +45,11 @@ inline std::vector<std::string> Lines(const std::string& text) {
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest() {
-        static std::atomic<int> counter{0};
-        dir = std::filesystem::temp_directory_path() /
-              ("ridgeline-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         eng.platform().SetDataFolder(dir);
         // A desktop that the ad SDK accepts, whatever machine runs the tests.
         eng.platform().SetOperatingSystem("Linux 6.1.0 x86_64");
         eng.platform().SetSystemMemorySizeMB(8192);
     }
-    ~CoreTest() override { std::filesystem::remove_all(dir); }
-
     void PlayInvalidSdkDevice() {
         eng.platform().SetOperatingSystem("Android OS 8.1.0 / API-27 (OPM1.171019.011)");
         eng.platform().SetSystemMemorySizeMB(1000);
@@ -68,7 +60,9 @@ protected:
         for (int i = 0; i < n; ++i) eng.Frame(1.0 / 60.0);
     }
 
-    std::filesystem::path dir;
+    // Declared before the engine, so the engine shuts down before its folder goes.
+    testsupport::TempDir tempDir_{"core"};
+    const std::filesystem::path& dir = tempDir_.path();
     engine::Engine eng;
 };
 

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
@@ -16,14 +14,11 @@
 #include "game/bot/Marksman.h"
 #include "game/core/GameData.h"
 #include "game/menu/MainMenu.h"
+#include "tests/support/TempDir.h"
 
 class HuntingFixture : public ::testing::Test {
 protected:
     explicit HuntingFixture(uint64_t seed = 20240611) {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ridgeline-hunt-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
         eng.platform().SetDataFolder(dir_);
         eng.platform().SetOperatingSystem("Linux 6.1.0 x86_64");
         eng.platform().SetSystemMemorySizeMB(8192);
@@ -38,10 +33,7 @@ protected:
         Marksman::runStats = {};
         content::RegisterScenes(eng.scenes());
     }
-    ~HuntingFixture() override {
-        engine::Random::SetState(savedRandom_);
-        std::filesystem::remove_all(dir_);
-    }
+    ~HuntingFixture() override { engine::Random::SetState(savedRandom_); }
 
     // Loads the hunting scene now, so the test's first frame plays it.
     void LoadHunt() {
@@ -49,7 +41,9 @@ protected:
         eng.scenes().ProcessPendingLoads();
     }
 
+    // Declared before the engine, so the engine shuts down before its folder goes.
+    testsupport::TempDir tempDir_{"hunt"};
+    const std::filesystem::path& dir_ = tempDir_.path();
     engine::Engine eng;
-    std::filesystem::path dir_;
     engine::RandomGenerator::State savedRandom_;
 };

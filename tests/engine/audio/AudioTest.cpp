@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -161,8 +162,7 @@ TEST_F(AudioTest, PlayOnAwakeDisableAndDestroy) {
 
 TEST(WavFileTest, RoundTripAndRejections) {
     AudioClipPtr stereo = Tone(0.1f, 2, 8000);
-    const auto dir = std::filesystem::temp_directory_path() / "ridgeline_wav_test";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir{"wav"};
     const auto path = dir / "shot.wav";
     ASSERT_TRUE(WavFile::Save(path, *stereo).ok());
     auto back = WavFile::Load(path);
@@ -201,7 +201,6 @@ TEST(WavFileTest, RoundTripAndRejections) {
         EXPECT_NE(r.error().find("bad.wav"), std::string::npos);
     }
     EXPECT_FALSE(WavFile::Load(dir / "missing.wav").ok());
-    std::filesystem::remove_all(dir);
 }
 
 // The real OpenAL path, on OpenAL Soft's own silent output driver so it runs on

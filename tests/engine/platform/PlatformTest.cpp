@@ -3,6 +3,8 @@
 #include "engine/util/Log.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,22 +22,7 @@ namespace fs = std::filesystem;
 using engine::NetworkReachability;
 using engine::Platform;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ridgeline-platform-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testsupport::TempDir;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,11 +53,13 @@ TEST(PlatformTest, EnsureDataFolderNamesFolderAndReason) {
 }
 
 TEST(PlatformTest, EnsureDataFolderRejectsReadOnlyFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    // A folder without write permission stops everyone but root (CI runs as
+    // root); /proc is a folder in which nobody, root included, can make a file.
     TempDir tmp;
-    fs::permissions(tmp.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool root = geteuid() == 0;
+    if (!root) fs::permissions(tmp.path(), fs::perms::owner_read | fs::perms::owner_exec);
     Platform platform;
-    platform.SetDataFolder(tmp.path());
+    platform.SetDataFolder(root ? fs::path("/proc") : tmp.path());
     auto result = platform.EnsureDataFolder();
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("not writable"), std::string::npos) << result.error();

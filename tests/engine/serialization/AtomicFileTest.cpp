@@ -1,6 +1,8 @@
 #include "engine/serialization/AtomicFile.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,20 +18,11 @@ using engine::AtomicWriteOptions;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ridgeline-atomic-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
     std::size_t FileCount() const {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
     }
-    fs::path dir_;
+    testsupport::TempDir dir_{"atomic"};
 };
 
 TEST_F(AtomicFileTest, WritesAndReadsBack) {
@@ -61,7 +54,7 @@ TEST_F(AtomicFileTest, InterruptedSaveLeavesOldFileIntact) {
     EXPECT_NE(result.error().find(file.string()), std::string::npos) << result.error();
 
     EXPECT_EQ(AtomicFile::ReadText(file).value(), "old progress");
-    EXPECT_EQ(seenTemp.parent_path(), dir_);
+    EXPECT_EQ(seenTemp.parent_path(), dir_.path());
     EXPECT_TRUE(fs::exists(seenTemp));  // as a crash would leave it
 
     // The next save after "restart" still works and replaces the old file.
@@ -103,15 +96,21 @@ TEST_F(AtomicFileTest, ReadRefusesFilesOverTheLimit) {
     EXPECT_NE(tooBig.error().find("limit"), std::string::npos);
 }
 
-TEST_F(AtomicFileTest, ReadOnlyFolderFailsWithoutTouchingTarget) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+TEST_F(AtomicFileTest, FolderThatTakesNoFilesFailsWithoutTouchingAnything) {
     const fs::path file = dir_ / "P_0.pso";
     ASSERT_TRUE(AtomicFile::Write(file, std::string_view("old")).ok());
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    auto result = AtomicFile::Write(file, std::string_view("new"));
+    // A folder without write permission stops everyone but root (CI runs as
+    // root); a "folder" that is a regular file stops root as well.
+    const bool root = geteuid() == 0;
+    const fs::path target = root ? file / "P_1.pso" : file;
+    if (!root) fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    auto result = AtomicFile::Write(target, std::string_view("new"));
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error().find("Permission denied"), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find(root ? "Not a directory" : "Permission denied"),
+              std::string::npos)
+        << result.error();
     EXPECT_EQ(AtomicFile::ReadText(file).value(), "old");
+    EXPECT_EQ(FileCount(), 1u) << "no temporary file left behind";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "engine/util/Log.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,17 +25,12 @@ const nlohmann::json kBuiltIns = {
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ridgeline-config-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path WriteFile(const std::string& text) {
         const fs::path path = dir_ / "settings.json";
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    fs::path dir_;
+    testsupport::TempDir dir_{"config"};
 };
 
 TEST_F(ConfigTest, FileOverlaysBuiltIns) {
@@ -84,7 +81,7 @@ TEST_F(ConfigTest, UnreadableFileLogsOneLine) {
     Log::Capture capture;
     EXPECT_FALSE(config.LoadFile(dir_));  // a folder, not a file
     ASSERT_EQ(capture.Size(), 1u);
-    EXPECT_TRUE(capture.Contains(dir_.string()));
+    EXPECT_TRUE(capture.Contains(dir_.path().string()));
     EXPECT_TRUE(capture.Contains("directory"));
     EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
 }
