@@ -16,10 +16,9 @@ void WarnUnknown(const char* what, std::string_view name) {
     // Once per name: a typo in an Update would otherwise flood the log.
     static std::unordered_set<std::string> seen;
     if (seen.insert(std::string(what) + ":" + std::string(name)).second)
-        Log::Warn(
-            "Input: unknown {} \"{}\"; known axes are Horizontal, Vertical, Mouse X, "
-            "Mouse Y, Mouse ScrollWheel; buttons Fire1, Fire2, Jump",
-            what, name);
+        Log::Warn("Input: unknown {} \"{}\"; known axes are Horizontal, Vertical, Mouse X, "
+                  "Mouse Y, Mouse ScrollWheel; buttons Fire1, Fire2, Jump",
+                  what, name);
 }
 
 enum class Edge { Held, Down, Up };

@@ -151,9 +151,10 @@ std::vector<Log::Line> Log::Capture::Lines(Channel channel) const {
 
 std::size_t Log::Capture::Count(std::string_view fragment) const {
     std::lock_guard lock(TheChannels().hub->Mutex());
-    return static_cast<std::size_t>(std::count_if(
-        lines_.begin(), lines_.end(),
-        [&](const Line& line) { return line.text.find(fragment) != std::string::npos; }));
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& line) {
+            return line.text.find(fragment) != std::string::npos;
+        }));
 }
 
 std::size_t Log::Capture::Size() const {
