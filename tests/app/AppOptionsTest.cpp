@@ -79,7 +79,7 @@ TEST(AppOptionsTest, LastValueWinsAndValuesMayLookLikeOptions) {
 struct BadCase {
     std::vector<std::string> args;
     const char* error;
-    // Names the case by its arguments in the test list.
+    // A failing case shows its arguments.
     friend void PrintTo(const BadCase& c, std::ostream* os) {
         for (const auto& a : c.args) *os << a << ' ';
     }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/LineRenderer.h"
+#include "game/core/Layers.h"
 #include "game/weapon/AS_ActionCamera.h"
 #include "game/weapon/AS_ActionPreset.h"
 #include "game/weapon/AS_Environment.h"
@@ -33,27 +34,32 @@ class AS_BulletTest : public BulletRange {};
 
 // --- The first sweep and the running sweeps ----------------------------------
 
+// Each case of a table runs on a fresh range, so one case cannot leak into the next.
+template <class Case>
+class BulletCases : public BulletRange, public ::testing::WithParamInterface<Case> {};
+
 struct FirstSweepCase {
     float distance;
     bool byFirstSweep;
 };
 
-TEST_F(AS_BulletTest, TargetWithinTwentyMetresIsHitByTheFirstSweep) {
-    for (FirstSweepCase c : {FirstSweepCase{12.0f, true}, FirstSweepCase{25.0f, false}}) {
-        hits.clear();
-        engine::GameObject& deer = Box("Deer", Vector3(0, 0, c.distance));
-        AS_Bullet& bullet = Fire(Vector3(0), kForward);
-        Frames(1);
-        EXPECT_EQ(hits, c.byFirstSweep ? Names{"Deer"} : Names{}) << c.distance;
-        EXPECT_EQ(bullet.firstHit(), c.byFirstSweep);
-        Frames(4);
-        EXPECT_EQ(hits, Names{"Deer"}) << c.distance;
-        EXPECT_TRUE(bullet.isDestroyed());
-        engine::Destroy(deer);
-        engine::Destroy(bullet.gameObject());
-        Frames(1);
-    }
+using FirstSweepTest = BulletCases<FirstSweepCase>;
+
+TEST_P(FirstSweepTest, TargetWithinTwentyMetresIsHitByTheFirstSweep) {
+    const FirstSweepCase c = GetParam();
+    Box("Deer", Vector3(0, 0, c.distance));
+    AS_Bullet& bullet = Fire(Vector3(0), kForward);
+    Frames(1);
+    EXPECT_EQ(hits, c.byFirstSweep ? Names{"Deer"} : Names{});
+    EXPECT_EQ(bullet.firstHit(), c.byFirstSweep);
+    Frames(4);
+    EXPECT_EQ(hits, Names{"Deer"});
+    EXPECT_TRUE(bullet.isDestroyed());
 }
+
+INSTANTIATE_TEST_SUITE_P(AS_BulletTest, FirstSweepTest,
+                         ::testing::Values(FirstSweepCase{12.0f, true},
+                                           FirstSweepCase{25.0f, false}));
 
 struct OrderCase {
     const char* label;
@@ -61,24 +67,26 @@ struct OrderCase {
     float farZ;
 };
 
-TEST_F(AS_BulletTest, OneSweepProcessesTheNearerFirstAndStillTheFarther) {
-    // 6/14 m lie in the first sweep; 34/40 m in one running sweep (15.8 m per step).
-    for (OrderCase c : {OrderCase{"first", 6.0f, 14.0f}, OrderCase{"running", 34.0f, 40.0f}}) {
-        hits.clear();
-        // Created far first, so the cast's own order cannot pass for sorting.
-        engine::GameObject& far = Box("Far", Vector3(0, 0, c.farZ), Vector3(2, 2, 1));
-        engine::GameObject& near = Box("Near", Vector3(0, 0, c.nearZ), Vector3(2, 2, 1));
-        engine::GameObject& later = Box("Later", Vector3(0, 0, 70.0f));
-        AS_Bullet& bullet = Fire(Vector3(0), kForward);
-        Frames(10);
-        EXPECT_EQ(hits, (Names{"Near", "Far"})) << c.label;
-        EXPECT_EQ(bullet.hitCount(), 2) << c.label;
-        EXPECT_TRUE(bullet.isDestroyed()) << c.label;
-        for (engine::GameObject* go : {&far, &near, &later, &bullet.gameObject()})
-            engine::Destroy(*go);
-        Frames(1);
-    }
+using OrderTest = BulletCases<OrderCase>;
+
+TEST_P(OrderTest, OneSweepProcessesTheNearerFirstAndStillTheFarther) {
+    const OrderCase c = GetParam();
+    // Created far first, so the cast's own order cannot pass for sorting.
+    Box("Far", Vector3(0, 0, c.farZ), Vector3(2, 2, 1));
+    Box("Near", Vector3(0, 0, c.nearZ), Vector3(2, 2, 1));
+    Box("Later", Vector3(0, 0, 70.0f));
+    AS_Bullet& bullet = Fire(Vector3(0), kForward);
+    Frames(10);
+    EXPECT_EQ(hits, (Names{"Near", "Far"}));
+    EXPECT_EQ(bullet.hitCount(), 2);
+    EXPECT_TRUE(bullet.isDestroyed());
 }
+
+// 6/14 m lie in the first sweep; 34/40 m in one running sweep (15.8 m per step).
+INSTANTIATE_TEST_SUITE_P(AS_BulletTest, OrderTest,
+                         ::testing::Values(OrderCase{"first", 6.0f, 14.0f},
+                                           OrderCase{"running", 34.0f, 40.0f}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AS_BulletTest, HitCountMaxEndsTheSweepAtTheNearestHits) {
     Box("C", Vector3(0, 0, 15), Vector3(2, 2, 1));
@@ -112,26 +120,25 @@ struct TagCase {
     bool spent;
 };
 
-TEST_F(AS_BulletTest, PlayerIsPassedThroughAndSceneSpendsTheBullet) {
-    const TagCase cases[] = {
-        {"scene", {"Rock"}, true},
-        {"Scene", {"Rock", "Deer"}, false},  // tags compare case-sensitively
-    };
-    for (const TagCase& c : cases) {
-        hits.clear();
-        engine::GameObject& shooter = Box("Shooter", Vector3(0, 0, 5), Vector3(2), true, "Player");
-        engine::GameObject& rock = Box("Rock", Vector3(0, 0, 40), Vector3(2), true, c.tag);
-        engine::GameObject& deer = Box("Deer", Vector3(0, 0, 70));
-        AS_Bullet& bullet =
-            Fire(Vector3(0), kForward, {true, [](AS_Bullet& b) { b.DestroyWhenHit = false; }});
-        Frames(10);
-        EXPECT_EQ(hits, c.expected) << c.tag;
-        EXPECT_EQ(bullet.isDestroyed(), c.spent) << c.tag;
-        for (engine::GameObject* go : {&shooter, &rock, &deer, &bullet.gameObject()})
-            engine::Destroy(*go);
-        Frames(1);
-    }
+using TagTest = BulletCases<TagCase>;
+
+TEST_P(TagTest, PlayerIsPassedThroughAndSceneSpendsTheBullet) {
+    const TagCase& c = GetParam();
+    Box("Shooter", Vector3(0, 0, 5), Vector3(2), true, Tags::Player);
+    Box("Rock", Vector3(0, 0, 40), Vector3(2), true, c.tag);
+    Box("Deer", Vector3(0, 0, 70));
+    AS_Bullet& bullet =
+        Fire(Vector3(0), kForward, {true, [](AS_Bullet& b) { b.DestroyWhenHit = false; }});
+    Frames(10);
+    EXPECT_EQ(hits, c.expected);
+    EXPECT_EQ(bullet.isDestroyed(), c.spent);
 }
+
+INSTANTIATE_TEST_SUITE_P(AS_BulletTest, TagTest,
+                         ::testing::Values(TagCase{"scene", {"Rock"}, true},
+                                           // tags compare case-sensitively
+                                           TagCase{"Scene", {"Rock", "Deer"}, false}),
+                         [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(AS_BulletTest, HitsBehindTheMuzzleAreIgnored) {
     // The first running sweep reaches 2 m back from the muzzle, through this box.
@@ -147,49 +154,48 @@ struct ConeCase {
     bool hit;
 };
 
-TEST_F(AS_BulletTest, HitsMoreThanSixtyDegreesOffTheShotLineAreIgnored) {
-    for (ConeCase c : {ConeCase{45.0f, true}, ConeCase{90.0f, false}, ConeCase{135.0f, false}}) {
-        hits.clear();
-        AS_Bullet& bullet = Fire(Vector3(0), kForward, Straight());
-        Frames(1);  // flies one step down the shot line
-        // Something deflects it; a box waits 60 m along the new heading.
-        const Vector3 heading = engine::math::Euler(0.0f, c.turnDegrees, 0.0f) * kForward;
-        bullet.GetComponent<engine::Rigidbody>()->SetVelocity(heading * 790.0f);
-        engine::GameObject& box =
-            Box("Side", bullet.transform().position() + heading * 60.0f, Vector3(4));
-        Frames(8);
-        EXPECT_EQ(hits, c.hit ? Names{"Side"} : Names{}) << c.turnDegrees;
-        engine::Destroy(box);
-        engine::Destroy(bullet.gameObject());
-        Frames(1);
-    }
+using ConeTest = BulletCases<ConeCase>;
+
+TEST_P(ConeTest, HitsMoreThanSixtyDegreesOffTheShotLineAreIgnored) {
+    const ConeCase c = GetParam();
+    AS_Bullet& bullet = Fire(Vector3(0), kForward, Straight());
+    Frames(1);  // flies one step down the shot line
+    // Something deflects it; a box waits 60 m along the new heading.
+    const Vector3 heading = engine::math::Euler(0.0f, c.turnDegrees, 0.0f) * kForward;
+    bullet.GetComponent<engine::Rigidbody>()->SetVelocity(heading * 790.0f);
+    Box("Side", bullet.transform().position() + heading * 60.0f, Vector3(4));
+    Frames(8);
+    EXPECT_EQ(hits, c.hit ? Names{"Side"} : Names{});
 }
+
+INSTANTIATE_TEST_SUITE_P(AS_BulletTest, ConeTest,
+                         ::testing::Values(ConeCase{45.0f, true}, ConeCase{90.0f, false},
+                                           ConeCase{135.0f, false}));
 
 struct FloorCase {
     float behind;  // metres from the resting bullet back to the box's near face
     bool hit;
 };
 
-TEST_F(AS_BulletTest, ASlowBulletStillSweepsTheLastTwoMetres) {
-    for (FloorCase c : {FloorCase{1.6f, true}, FloorCase{2.6f, false}}) {
-        hits.clear();
-        // 5 m/s: 0.1 m a step, far below the 2 m floor of a sweep.
-        AS_Bullet& bullet = Fire(Vector3(0), kForward, Straight([](AS_Bullet& b) {
-                                     b.MuzzleVelocity = 5.0f;
-                                     b.FirstRaylength = 0.0f;
-                                 }));
-        Frames(30);
-        const float z = bullet.transform().position().z;
-        ASSERT_NEAR(z, 3.0f, 0.05f);
-        engine::GameObject& box =
-            Box("Post", Vector3(0, 0, z - c.behind + 0.1f), Vector3(2, 2, 0.2f));
-        Frames(1);
-        EXPECT_EQ(hits, c.hit ? Names{"Post"} : Names{}) << c.behind;
-        engine::Destroy(box);
-        engine::Destroy(bullet.gameObject());
-        Frames(1);
-    }
+using FloorTest = BulletCases<FloorCase>;
+
+TEST_P(FloorTest, ASlowBulletStillSweepsTheLastTwoMetres) {
+    const FloorCase c = GetParam();
+    // 5 m/s: 0.1 m a step, far below the 2 m floor of a sweep.
+    AS_Bullet& bullet = Fire(Vector3(0), kForward, Straight([](AS_Bullet& b) {
+                                 b.MuzzleVelocity = 5.0f;
+                                 b.FirstRaylength = 0.0f;
+                             }));
+    Frames(30);
+    const float z = bullet.transform().position().z;
+    ASSERT_NEAR(z, 3.0f, 0.05f);
+    Box("Post", Vector3(0, 0, z - c.behind + 0.1f), Vector3(2, 2, 0.2f));
+    Frames(1);
+    EXPECT_EQ(hits, c.hit ? Names{"Post"} : Names{});
 }
+
+INSTANTIATE_TEST_SUITE_P(AS_BulletTest, FloorTest,
+                         ::testing::Values(FloorCase{1.6f, true}, FloorCase{2.6f, false}));
 
 // --- Prediction and homing -----------------------------------------------------
 
@@ -210,43 +216,46 @@ TEST_F(AS_BulletTest, PredictionLocksTheFirstReceiverOnTheBallisticPath) {
     EXPECT_EQ(bullet.preset(), nullptr);  // no action camera, no preset calls
 }
 
-TEST_F(AS_BulletTest, PredictionReachesEveryMetreOfItsDetectorLength) {
-    struct Case {
-        float distance;
-        bool locked;
-    };
-    // Either side of where the path is laid in parts, far out, and past the end.
-    const Case cases[] = {{60.0f, true},   {255.6f, true},  {256.4f, true},  {513.0f, true},
-                          {1400.0f, true}, {1998.0f, true}, {2040.0f, false}};
-    for (const Case& c : cases) {
-        engine::GameObject& deer = Box("Deer", OnBallisticPath(c.distance), Vector3(1.0f));
-        AS_Bullet& bullet = Fire(Vector3(0), kForward);
-        Frames(1);
-        EXPECT_EQ(bullet.lockedTarget(), c.locked ? &deer : nullptr) << c.distance;
-        engine::Destroy(deer);
-        engine::Destroy(bullet.gameObject());
-        Frames(1);
-    }
+struct ReachCase {
+    float distance;
+    bool locked;
+};
+
+using ReachTest = BulletCases<ReachCase>;
+
+TEST_P(ReachTest, PredictionReachesEveryMetreOfItsDetectorLength) {
+    const ReachCase c = GetParam();
+    engine::GameObject& deer = Box("Deer", OnBallisticPath(c.distance), Vector3(1.0f));
+    AS_Bullet& bullet = Fire(Vector3(0), kForward);
+    Frames(1);
+    EXPECT_EQ(bullet.lockedTarget(), c.locked ? &deer : nullptr);
 }
 
-TEST_F(AS_BulletTest, HomingFollowsThePredictedTargetWithoutAnActionCamera) {
-    for (bool homing : {true, false}) {
-        hits.clear();
-        engine::GameObject& deer = Box("Deer", OnBallisticPath(300.0f), Vector3(1.0f));
-        AS_Bullet& bullet =
-            Fire(Vector3(0), kForward, {true, [homing](AS_Bullet& b) { b.Homing = homing; }});
-        Frames(1);
-        ASSERT_EQ(bullet.lockedTarget(), &deer);
-        // The deer steps aside after the shot, out of the bullet's ballistic path.
-        deer.transform().SetPosition(deer.transform().position() + Vector3(1.5f, 0, 0));
-        engine::Physics::SyncTransforms();
-        Frames(30);
-        EXPECT_EQ(hits, homing ? Names{"Deer"} : Names{}) << "homing " << homing;
-        engine::Destroy(deer);
-        engine::Destroy(bullet.gameObject());
-        Frames(1);
-    }
+// Either side of where the path is laid in parts, far out, and past the end.
+INSTANTIATE_TEST_SUITE_P(AS_BulletTest, ReachTest,
+                         ::testing::Values(ReachCase{60.0f, true}, ReachCase{255.6f, true},
+                                           ReachCase{256.4f, true}, ReachCase{513.0f, true},
+                                           ReachCase{1400.0f, true}, ReachCase{1998.0f, true},
+                                           ReachCase{2040.0f, false}));
+
+using HomingTest = BulletCases<bool>;
+
+TEST_P(HomingTest, HomingFollowsThePredictedTargetWithoutAnActionCamera) {
+    const bool homing = GetParam();
+    engine::GameObject& deer = Box("Deer", OnBallisticPath(300.0f), Vector3(1.0f));
+    AS_Bullet& bullet =
+        Fire(Vector3(0), kForward, {true, [homing](AS_Bullet& b) { b.Homing = homing; }});
+    Frames(1);
+    ASSERT_EQ(bullet.lockedTarget(), &deer);
+    // The deer steps aside after the shot, out of the bullet's ballistic path.
+    deer.transform().SetPosition(deer.transform().position() + Vector3(1.5f, 0, 0));
+    engine::Physics::SyncTransforms();
+    Frames(30);
+    EXPECT_EQ(hits, homing ? Names{"Deer"} : Names{});
 }
+
+INSTANTIATE_TEST_SUITE_P(AS_BulletTest, HomingTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Homing" : "Straight"; });
 
 // --- Ground hits, messages and effects -------------------------------------------
 
@@ -271,32 +280,30 @@ struct GroundCase {
     int raised;
 };
 
-TEST_F(AS_BulletTest, GroundHitIsRaisedOnlyWithAParticleHitOnAPlainCollider) {
-    const GroundCase cases[] = {{false, true, 1}, {false, false, 0}, {true, true, 0}};
-    for (const GroundCase& c : cases) {
-        int raised = 0;
-        events->OnGroundHit.AddListener(events, [&raised] { ++raised; });
-        engine::GameObject& ground = Box("Ground", Vector3(0, 0, 10), Vector3(4), c.receiver);
-        AS_Bullet& bullet = Fire(Vector3(0), kForward, {true, [&c](AS_Bullet& b) {
-                                                            if (c.particle)
-                                                                b.ParticleHit = NamedEffect("Dust");
-                                                        }});
-        Frames(1);
-        EXPECT_EQ(raised, c.raised) << c.receiver << c.particle;
-        engine::GameObject* dust = engine::GameObject::Find("Dust");
-        EXPECT_EQ(dust != nullptr, c.raised == 1);
-        if (dust) {
-            // Placed at the hit point, facing out of the surface.
-            EXPECT_NEAR(dust->transform().position().z, 8.0f, 1e-3f);
-            EXPECT_NEAR(dust->transform().forward().z, -1.0f, 1e-4f);
-            engine::Destroy(*dust);
-        }
-        events->OnGroundHit.RemoveAllListeners();
-        engine::Destroy(ground);
-        engine::Destroy(bullet.gameObject());
-        Frames(1);
+using GroundTest = BulletCases<GroundCase>;
+
+TEST_P(GroundTest, GroundHitIsRaisedOnlyWithAParticleHitOnAPlainCollider) {
+    const GroundCase c = GetParam();
+    int raised = 0;
+    events->OnGroundHit.AddListener(events, [&raised] { ++raised; });
+    Box("Ground", Vector3(0, 0, 10), Vector3(4), c.receiver);
+    Fire(Vector3(0), kForward, {true, [c](AS_Bullet& b) {
+                                    if (c.particle) b.ParticleHit = NamedEffect("Dust");
+                                }});
+    Frames(1);
+    EXPECT_EQ(raised, c.raised);
+    engine::GameObject* dust = engine::GameObject::Find("Dust");
+    ASSERT_EQ(dust != nullptr, c.raised == 1);
+    if (dust) {
+        // Placed at the hit point, facing out of the surface.
+        EXPECT_NEAR(dust->transform().position().z, 8.0f, 1e-3f);
+        EXPECT_NEAR(dust->transform().forward().z, -1.0f, 1e-4f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AS_BulletTest, GroundTest,
+                         ::testing::Values(GroundCase{false, true, 1}, GroundCase{false, false, 0},
+                                           GroundCase{true, true, 0}));
 
 TEST_F(AS_BulletTest, EachHitSendsDamageUpFromTheColliderAndDoHitUpFromTheBullet) {
     engine::GameObject& animal = scene().Create("Animal");
@@ -414,41 +421,38 @@ struct ReportCase {
     bool hitTarget;  // the camera's flag after the shot
 };
 
-TEST_F(AS_BulletTest, TheChosenPresetHearsEachStageOfTheShot) {
+using ReportTest = BulletCases<ReportCase>;
+
+TEST_P(ReportTest, TheChosenPresetHearsEachStageOfTheShot) {
+    const ReportCase& c = GetParam();
     engine::GameObject& camObject = scene().Create("ActionCamera");
     auto& preset = camObject.AddComponent<RecordingPreset>();
     auto& cam = camObject.AddComponent<AS_ActionCamera>();
     cam.ActionPresets = {&preset};
     Frames(1);
-    const ReportCase cases[] = {
-        // Within the first sweep: the camera only hears the shot and its end.
-        {"near", 12.0f, true, {"Shoot", "OnBulletDestroy"}, false},
-        {"far",
-         150.0f,
-         true,
-         {"Shoot", "FirstDetected Deer", "TargetDetected Deer", "TargetHited Deer",
-          "OnBulletDestroy"},
-         true},
-        // Spent on scenery: the view ends and time is asked back to normal.
-        {"ground", 150.0f, false, {"Shoot", "OnBulletDestroy"}, false},
-    };
-    for (const ReportCase& c : cases) {
-        preset.calls.clear();
-        cam.HitTarget = false;
-        cam.timeSetByASK = false;
-        engine::GameObject& deer =
-            Box("Deer", OnBallisticPath(c.distance), Vector3(1.5f), c.receiver);
-        AS_Bullet& bullet = Fire(Vector3(0), kForward);
-        EXPECT_EQ(bullet.preset(), &preset);
-        Frames(20);
-        EXPECT_EQ(preset.calls, c.expected) << c.label;
-        EXPECT_EQ(cam.HitTarget, c.hitTarget) << c.label;
-        EXPECT_EQ(cam.timeSetByASK, !c.hitTarget) << c.label;
-        engine::Destroy(deer);
-        engine::Destroy(bullet.gameObject());
-        Frames(1);
-    }
+    Box("Deer", OnBallisticPath(c.distance), Vector3(1.5f), c.receiver);
+    AS_Bullet& bullet = Fire(Vector3(0), kForward);
+    EXPECT_EQ(bullet.preset(), &preset);
+    Frames(20);
+    EXPECT_EQ(preset.calls, c.expected);
+    EXPECT_EQ(cam.HitTarget, c.hitTarget);
+    EXPECT_EQ(cam.timeSetByASK, !c.hitTarget);
 }
+
+INSTANTIATE_TEST_SUITE_P(AS_BulletTest, ReportTest,
+                         ::testing::Values(
+                             // Within the first sweep: the camera only hears the shot and its end.
+                             ReportCase{"near", 12.0f, true, {"Shoot", "OnBulletDestroy"}, false},
+                             ReportCase{"far",
+                                        150.0f,
+                                        true,
+                                        {"Shoot", "FirstDetected Deer", "TargetDetected Deer",
+                                         "TargetHited Deer", "OnBulletDestroy"},
+                                        true},
+                             // Spent on scenery: the view ends and time is asked back to normal.
+                             ReportCase{
+                                 "ground", 150.0f, false, {"Shoot", "OnBulletDestroy"}, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // A bullet reports to the camera a search of the active objects would find first:
 // none, one, or the first of several, and never one switched off or destroyed.
