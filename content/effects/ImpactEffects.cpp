@@ -59,8 +59,10 @@ const engine::Template& ImpactEffects::BloodSpray() {
     // Droplets thrown back out of the wound, and a red mist that hangs a moment.
     static const BurstLook droplets{
         engine::Color::Hex(0xA01414), engine::Vector3(0.045f), 12, 3.5f, 0.7f, 1.0f, 0.8f};
+    // The mist scatters fast enough to open into a spray within the tenth of a second
+    // the hit shot's slow motion shows, instead of sitting on the wound as a block.
     static const BurstLook mist{
-        engine::Color::Hex(0x7A0E0E), engine::Vector3(0.22f), 5, 0.9f, 0.9f, 0.1f, 0.7f};
+        engine::Color::Hex(0x7A0E0E), engine::Vector3(0.13f), 7, 2.4f, 1.0f, 0.3f, 0.8f};
     static const engine::Template t = Burst("BloodSpray", droplets, &mist);
     return t;
 }

@@ -265,7 +265,10 @@ void AS_ActionCamera::CameraRestore() {
 void AS_ActionCamera::MoveCamera() {
     engine::Transform& t = transform();
     if (onWallCollision) {
-        cameraPosition = lookAtPosition - t.forward() * lengthCast;
+        // The pulled-in point lies on the obstacle's surface; on a slope that is the
+        // ground itself, and a camera there sees the level cut in half. The ground
+        // rule holds for it too: at least a metre above what lies below.
+        cameraPosition = AboveGround(lookAtPosition - t.forward() * lengthCast);
         t.SetPosition(cameraPosition);
     } else {
         t.SetPosition(math::Lerp(t.position(), cameraPosition, math::Clamp01(Damping)));
@@ -281,6 +284,16 @@ void AS_ActionCamera::MoveCamera() {
     if (Follow) cameraPosition = CameraOffset + lookAtPosition - t.forward() * lengthCast;
     lengthCast = Length * LengthMult;
     cameraCollision();
+}
+
+Vector3 AS_ActionCamera::AboveGround(Vector3 point) const {
+    // Cast from a hair above, so a point exactly on the ground still finds it.
+    constexpr float kLift = 0.05f;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(point + math::kUp * kLift, math::kDown, hit, 1.0f + kLift) &&
+        BlocksCamera(hit.gameObject()))
+        point.y = std::max(point.y, hit.point.y + 1.0f);
+    return point;
 }
 
 bool AS_ActionCamera::BlocksCamera(const engine::GameObject* hit) const {

@@ -124,6 +124,7 @@ private:
     void MoveCamera();
     void cameraCollision();
     bool BlocksCamera(const engine::GameObject* hit) const;
+    engine::Vector3 AboveGround(engine::Vector3 point) const;
 
     static inline std::vector<AS_ActionCamera*> live_;  // every constructed, undestroyed one
 

@@ -58,7 +58,9 @@ void HowTo::OnGUI() {
     if (engine::Time::realtimeSinceStartup() > shownAt_ + ShowSeconds) return;
     engine::GUIStyle style;
     style.fontSize = 18;
-    style.alignment = engine::TextAnchor::LowerLeft;
+    style.alignment = engine::TextAnchor::LowerCenter;
+    // Along the foot of the screen, clear of the controls in the corners.
+    const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
-    engine::GUI::Label({20.0f, h - 44.0f, 760.0f, 28.0f}, text_, style);
+    engine::GUI::Label({w * 0.5f - 380.0f, h - 40.0f, 760.0f, 28.0f}, text_, style);
 }

@@ -325,6 +325,20 @@ TEST_F(ActionCameraTest, AWallPullsTheCameraInFrontOfItButAnAnimalDoesNot) {
     }
 }
 
+TEST_F(ActionCameraTest, ACameraPulledInFrontOfASlopeStaysAMetreAboveIt) {
+    Rig<AP_BulletFollowPreset>();
+    Box("Hillside", Vector3(0, -0.5f, 10), Vector3(40, 1, 40), false);  // top at 0
+    cam->ActionBullet(5.0f);
+    cam->LengthMult = 1.0f;
+    // Watching a point just above the ground from below the hill's crest: the ray
+    // back to the camera runs into the ground itself.
+    cam->SetLookAtPosition(Vector3(0, 0.5f, 20));
+    cam->SetPosition(Vector3(0, -3.0f, 8), false);
+    Frames(4);
+    EXPECT_GT(cam->transform().position().z, 17.0f);  // pulled in to where the ray met the ground
+    EXPECT_NEAR(cam->transform().position().y, 1.0f, 1e-3f);
+}
+
 struct GroundCase {
     const char* label;
     int layer;
