@@ -7,6 +7,7 @@
 #include "content/sound/ExpDecay.h"
 #include "content/sound/Glide.h"
 #include "content/sound/Noise.h"
+#include "content/sound/NoiseBurst.h"
 #include "content/sound/OnePole.h"
 #include "content/sound/Oscillator.h"
 #include "content/sound/SmoothNoise.h"
@@ -138,10 +139,9 @@ Signal MakeGorilla() {
         Oscillator overtone(Oscillator::Shape::Sine, pitch * 2.3f, kRate);
         ExpDecay drumEnv(0.22f, kRate);
         ExpDecay overtoneEnv(0.08f, kRate);
-        Biquad cavity(Biquad::Type::BandPass, 260.0f * noise.Uniform(0.95f, 1.05f), 4.0f, kRate);
-        ExpDecay cavityEnv(0.12f, kRate);
-        Biquad slap(Biquad::Type::LowPass, 1600.0f, 0.7f, kRate);
-        ExpDecay slapEnv(0.02f, kRate);
+        NoiseBurst cavity(Biquad::Type::BandPass, 260.0f * noise.Uniform(0.95f, 1.05f), 4.0f, 0.12f,
+                          kRate);
+        NoiseBurst slap(Biquad::Type::LowPass, 1600.0f, 0.7f, 0.02f, kRate);
         for (float& s : beat) {
             const float white = noise.White();
             const float f = drumPitch.Next();
@@ -149,8 +149,7 @@ Signal MakeGorilla() {
             overtone.SetFrequency(f * 2.3f);
             s = SoftClip(1.5f * (drum.Next() * drumEnv.Next() +
                                  0.3f * overtone.Next() * overtoneEnv.Next() +
-                                 2.5f * cavity.Process(white) * cavityEnv.Next() +
-                                 0.5f * slap.Process(white) * slapEnv.Next()));
+                                 2.5f * cavity.Next(white) + 0.5f * slap.Next(white)));
         }
         FadeIn(beat, 12);
         MixInto(out, beat, SamplesFor(at), level);

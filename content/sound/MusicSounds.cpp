@@ -13,8 +13,10 @@
 #include "content/sound/ExpDecay.h"
 #include "content/sound/Glide.h"
 #include "content/sound/Noise.h"
+#include "content/sound/NoiseBurst.h"
 #include "content/sound/OnePole.h"
 #include "content/sound/Oscillator.h"
+#include "content/sound/Strike.h"
 
 namespace content {
 namespace {
@@ -234,15 +236,10 @@ constexpr float kStep = kBeat / 4.0f;
 
 Signal RenderKick() {
     Signal out(SamplesFor(0.4f), 0.0f);
-    Oscillator body(Oscillator::Shape::Sine, 150.0f, kRate);
-    Glide pitch({{0.0f, 150.0f}, {0.08f, 45.0f}}, kRate);
-    ExpDecay env(0.35f, kRate);
+    Strike body(Oscillator::Shape::Sine, {{0.0f, 150.0f}, {0.08f, 45.0f}}, 0.35f, kRate);
     ExpDecay clickEnv(0.004f, kRate);
     Noise noise(401);
-    for (float& s : out) {
-        body.SetFrequency(pitch.Next());
-        s = SoftClip(1.5f * body.Next() * env.Next()) + 0.2f * noise.White() * clickEnv.Next();
-    }
+    for (float& s : out) s = SoftClip(1.5f * body.Next()) + 0.2f * noise.White() * clickEnv.Next();
     FadeIn(out, 8);
     return out;
 }
@@ -250,14 +247,9 @@ Signal RenderKick() {
 Signal RenderSnare() {
     Signal out(SamplesFor(0.2f), 0.0f);
     Noise noise(402);
-    Biquad rattle(Biquad::Type::HighPass, 800.0f, 0.7f, kRate);
-    ExpDecay rattleEnv(0.14f, kRate);
-    Oscillator skin(Oscillator::Shape::Triangle, 190.0f, kRate);
-    ExpDecay skinEnv(0.07f, kRate);
-    for (float& s : out) {
-        s = 0.7f * rattle.Process(noise.White()) * rattleEnv.Next() +
-            0.6f * skin.Next() * skinEnv.Next();
-    }
+    NoiseBurst rattle(Biquad::Type::HighPass, 800.0f, 0.7f, 0.14f, kRate);
+    Strike skin(Oscillator::Shape::Triangle, {{0.0f, 190.0f}}, 0.07f, kRate);
+    for (float& s : out) s = 0.7f * rattle.Next(noise.White()) + 0.6f * skin.Next();
     FadeIn(out, 8);
     return out;
 }
@@ -266,15 +258,9 @@ Signal RenderSnare() {
 Signal RenderTom(float pitch) {
     Signal out(SamplesFor(0.3f), 0.0f);
     Noise noise(403);
-    Oscillator body(Oscillator::Shape::Sine, pitch * 1.4f, kRate);
-    Glide fall({{0.0f, pitch * 1.4f}, {0.05f, pitch}}, kRate);
-    ExpDecay env(0.28f, kRate);
-    Biquad skin(Biquad::Type::BandPass, pitch * 3.0f, 2.0f, kRate);
-    ExpDecay skinEnv(0.05f, kRate);
-    for (float& s : out) {
-        body.SetFrequency(fall.Next());
-        s = body.Next() * env.Next() + 1.5f * skin.Process(noise.White()) * skinEnv.Next();
-    }
+    Strike body(Oscillator::Shape::Sine, {{0.0f, pitch * 1.4f}, {0.05f, pitch}}, 0.28f, kRate);
+    NoiseBurst skin(Biquad::Type::BandPass, pitch * 3.0f, 2.0f, 0.05f, kRate);
+    for (float& s : out) s = body.Next() + 1.5f * skin.Next(noise.White());
     FadeIn(out, 8);
     return out;
 }
@@ -282,9 +268,8 @@ Signal RenderTom(float pitch) {
 Signal RenderShaker(uint32_t seed) {
     Signal out(SamplesFor(0.06f), 0.0f);
     Noise noise(seed);
-    Biquad beads(Biquad::Type::HighPass, 6000.0f, 0.7f, kRate);
-    ExpDecay env(0.04f, kRate);
-    for (float& s : out) s = beads.Process(noise.White()) * env.Next();
+    NoiseBurst beads(Biquad::Type::HighPass, 6000.0f, 0.7f, 0.04f, kRate);
+    for (float& s : out) s = beads.Next(noise.White());
     FadeIn(out, 16);
     return out;
 }

@@ -7,8 +7,10 @@
 #include "content/sound/ExpDecay.h"
 #include "content/sound/Glide.h"
 #include "content/sound/Noise.h"
+#include "content/sound/NoiseBurst.h"
 #include "content/sound/OnePole.h"
 #include "content/sound/Oscillator.h"
+#include "content/sound/Strike.h"
 
 namespace content {
 namespace {
@@ -20,16 +22,11 @@ constexpr float kRate = static_cast<float>(kSoundRate);
 Signal MakeClick() {
     Signal out(SamplesFor(0.05f), 0.0f);
     Noise noise(81);
-    Biquad tick(Biquad::Type::HighPass, 2500.0f, 0.7f, kRate);
-    ExpDecay tickEnv(0.01f, kRate);
-    Oscillator body(Oscillator::Shape::Sine, 2200.0f, kRate);
-    ExpDecay bodyEnv(0.03f, kRate);
-    Oscillator edge(Oscillator::Shape::Sine, 3350.0f, kRate);
-    ExpDecay edgeEnv(0.018f, kRate);
-    for (float& s : out) {
-        s = 0.8f * tick.Process(noise.White()) * tickEnv.Next() +
-            0.5f * body.Next() * bodyEnv.Next() + 0.3f * edge.Next() * edgeEnv.Next();
-    }
+    NoiseBurst tick(Biquad::Type::HighPass, 2500.0f, 0.7f, 0.01f, kRate);
+    Strike body(Oscillator::Shape::Sine, {{0.0f, 2200.0f}}, 0.03f, kRate);
+    Strike edge(Oscillator::Shape::Sine, {{0.0f, 3350.0f}}, 0.018f, kRate);
+    for (float& s : out)
+        s = 0.8f * tick.Next(noise.White()) + 0.5f * body.Next() + 0.3f * edge.Next();
     FadeIn(out, 4);
     FadeOut(out, SamplesFor(0.01f));
     return out;
@@ -38,15 +35,9 @@ Signal MakeClick() {
 Signal MakeTap() {
     Signal out(SamplesFor(0.12f), 0.0f);
     Noise noise(82);
-    Oscillator tone(Oscillator::Shape::Sine, 520.0f, kRate);
-    Glide pitch({{0.0f, 520.0f}, {0.03f, 380.0f}}, kRate);
-    ExpDecay toneEnv(0.07f, kRate);
-    Biquad pad(Biquad::Type::LowPass, 1200.0f, 0.7f, kRate);
-    ExpDecay padEnv(0.015f, kRate);
-    for (float& s : out) {
-        tone.SetFrequency(pitch.Next());
-        s = tone.Next() * toneEnv.Next() + 0.6f * pad.Process(noise.White()) * padEnv.Next();
-    }
+    Strike tone(Oscillator::Shape::Sine, {{0.0f, 520.0f}, {0.03f, 380.0f}}, 0.07f, kRate);
+    NoiseBurst pad(Biquad::Type::LowPass, 1200.0f, 0.7f, 0.015f, kRate);
+    for (float& s : out) s = tone.Next() + 0.6f * pad.Next(noise.White());
     FadeIn(out, 24);  // a soft finger: no hard edge at the start
     FadeOut(out, SamplesFor(0.015f));
     return out;
@@ -58,11 +49,8 @@ Signal MakeDead() {
     Noise noise(83);
 
     // The blow: a deep falling thump with a dark burst of noise.
-    Oscillator thump(Oscillator::Shape::Sine, 90.0f, kRate);
-    Glide thumpPitch({{0.0f, 90.0f}, {0.3f, 38.0f}}, kRate);
-    ExpDecay thumpEnv(0.6f, kRate);
-    Biquad burst(Biquad::Type::LowPass, 500.0f, 0.8f, kRate);
-    ExpDecay burstEnv(0.18f, kRate);
+    Strike thump(Oscillator::Shape::Sine, {{0.0f, 90.0f}, {0.3f, 38.0f}}, 0.6f, kRate);
+    NoiseBurst burst(Biquad::Type::LowPass, 500.0f, 0.8f, 0.18f, kRate);
 
     // The fading tone: a minor third sinking a fifth, wavering like failing sight.
     const float start = 0.15f;
@@ -77,9 +65,7 @@ Signal MakeDead() {
 
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        thump.SetFrequency(thumpPitch.Next());
-        const float hit = SoftClip(2.0f * (thump.Next() * thumpEnv.Next() +
-                                           1.2f * burst.Process(noise.White()) * burstEnv.Next()));
+        const float hit = SoftClip(2.0f * (thump.Next() + 1.2f * burst.Next(noise.White())));
 
         const float ratio = sink.Next() * (1.0f + 0.006f * vibrato.Next());
         low.SetFrequency(220.0f * ratio);

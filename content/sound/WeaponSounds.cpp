@@ -9,9 +9,11 @@
 #include "content/sound/ExpDecay.h"
 #include "content/sound/Glide.h"
 #include "content/sound/Noise.h"
+#include "content/sound/NoiseBurst.h"
 #include "content/sound/OnePole.h"
 #include "content/sound/Oscillator.h"
 #include "content/sound/SmoothNoise.h"
+#include "content/sound/Strike.h"
 
 namespace content {
 namespace {
@@ -40,14 +42,12 @@ struct ShotDef {
 Signal RenderShot(const ShotDef& d) {
     Signal out(SamplesFor(d.length), 0.0f);
     Noise noise(d.seed);
-    Biquad crackFilter(Biquad::Type::HighPass, d.crackHighPass, 0.8f, kRate);
-    ExpDecay crackEnv(d.crackDecay, kRate);
+    NoiseBurst crackBurst(Biquad::Type::HighPass, d.crackHighPass, 0.8f, d.crackDecay, kRate);
     Biquad blastFilter(Biquad::Type::LowPass, d.blastFrom, 0.9f, kRate);
     Glide blastCutoff({{0.0f, d.blastFrom}, {0.15f, d.blastTo}}, kRate);
     ExpDecay blastEnv(d.blastDecay, kRate);
-    Oscillator thump(Oscillator::Shape::Sine, d.thumpFrom, kRate);
-    Glide thumpPitch({{0.0f, d.thumpFrom}, {0.12f, d.thumpTo}}, kRate);
-    ExpDecay thumpEnv(d.thumpDecay, kRate);
+    Strike thump(Oscillator::Shape::Sine, {{0.0f, d.thumpFrom}, {0.12f, d.thumpTo}}, d.thumpDecay,
+                 kRate);
     OnePole rumbleFilter(OnePole::Mode::LowPass, 280.0f, kRate);
     OnePole rumbleFilter2(OnePole::Mode::LowPass, 280.0f, kRate);
     ExpDecay rumbleEnv(d.rumbleDecay, kRate);
@@ -59,10 +59,9 @@ Signal RenderShot(const ShotDef& d) {
     for (size_t i = 0; i < out.size(); ++i) {
         const float white = noise.White();
         if (i % 16 == 0) blastFilter.Set(blastCutoff.At(static_cast<float>(i) / kRate), 0.9f);
-        const float crack = crackFilter.Process(white) * crackEnv.Next();
+        const float crack = crackBurst.Next(white);
         const float blast = blastFilter.Process(white) * blastEnv.Next();
-        thump.SetFrequency(thumpPitch.Next());
-        const float low = thump.Next() * thumpEnv.Next();
+        const float low = thump.Next();
         const float dry = SoftClip(d.drive * (1.2f * crack + 0.9f * blast + 0.8f * low));
 
         // The rumble swells over the first few tens of milliseconds: it is the
@@ -87,17 +86,17 @@ void AddMetalHit(Signal& out, float at, float level, std::initializer_list<float
                  float ringDecay, uint32_t seed) {
     Noise noise(seed);
     Signal hit(SamplesFor(ringDecay + 0.02f), 0.0f);
-    Biquad tickFilter(Biquad::Type::HighPass, 2500.0f, 0.7f, kRate);
-    ExpDecay tickEnv(0.006f, kRate);
-    for (size_t i = 0; i < hit.size(); ++i) {
-        hit[i] = 0.9f * tickFilter.Process(noise.White()) * tickEnv.Next();
-    }
+    NoiseBurst tick(Biquad::Type::HighPass, 2500.0f, 0.7f, 0.006f, kRate);
+    for (float& s : hit) s = 0.9f * tick.Next(noise.White());
     for (float mode : modes) {
-        Oscillator ring(Oscillator::Shape::Sine, mode * noise.Uniform(0.97f, 1.03f), kRate,
-                        noise.Uniform(0.0f, 1.0f));
-        ExpDecay env(ringDecay * noise.Uniform(0.6f, 1.2f), kRate);
+        // Drawn one at a time: the order of arguments is unspecified, and a fixed
+        // order makes the same sound with every compiler.
+        const float hz = mode * noise.Uniform(0.97f, 1.03f);
+        const float phase = noise.Uniform(0.0f, 1.0f);
+        Strike ring(Oscillator::Shape::Sine, {{0.0f, hz}}, ringDecay * noise.Uniform(0.6f, 1.2f),
+                    kRate, phase);
         const float gain = noise.Uniform(0.25f, 0.6f);
-        for (float& s : hit) s += gain * ring.Next() * env.Next();
+        for (float& s : hit) s += gain * ring.Next();
     }
     FadeIn(hit, 8);
     MixInto(out, hit, SamplesFor(at), level);
@@ -126,14 +125,9 @@ void AddScrape(Signal& out, float at, float length, float fromHz, float toHz, fl
 void AddThunk(Signal& out, float at, float level, float pitch, uint32_t seed) {
     Noise noise(seed);
     Signal thunk(SamplesFor(0.12f), 0.0f);
-    Biquad body(Biquad::Type::BandPass, pitch * 3.0f, 1.2f, kRate);
-    Oscillator tone(Oscillator::Shape::Sine, pitch, kRate);
-    ExpDecay noiseEnv(0.04f, kRate);
-    ExpDecay toneEnv(0.09f, kRate);
-    for (float& s : thunk) {
-        s = 1.2f * body.Process(noise.White()) * noiseEnv.Next() +
-            0.6f * tone.Next() * toneEnv.Next();
-    }
+    NoiseBurst body(Biquad::Type::BandPass, pitch * 3.0f, 1.2f, 0.04f, kRate);
+    Strike tone(Oscillator::Shape::Sine, {{0.0f, pitch}}, 0.09f, kRate);
+    for (float& s : thunk) s = 1.2f * body.Next(noise.White()) + 0.6f * tone.Next();
     FadeIn(thunk, 16);
     MixInto(out, thunk, SamplesFor(at), level);
 }
@@ -225,19 +219,12 @@ Signal MakeCaseClink() {
 Signal MakeHitFlesh() {
     Signal out(SamplesFor(0.35f), 0.0f);
     Noise noise(61);
-    Oscillator thud(Oscillator::Shape::Sine, 120.0f, kRate);
-    Glide thudPitch({{0.0f, 120.0f}, {0.08f, 55.0f}}, kRate);
-    ExpDecay thudEnv(0.14f, kRate);
-    Biquad meat(Biquad::Type::LowPass, 700.0f, 1.0f, kRate);
-    ExpDecay meatEnv(0.09f, kRate);
-    Biquad slap(Biquad::Type::BandPass, 1300.0f, 1.0f, kRate);
-    ExpDecay slapEnv(0.035f, kRate);
+    Strike thud(Oscillator::Shape::Sine, {{0.0f, 120.0f}, {0.08f, 55.0f}}, 0.14f, kRate);
+    NoiseBurst meat(Biquad::Type::LowPass, 700.0f, 1.0f, 0.09f, kRate);
+    NoiseBurst slap(Biquad::Type::BandPass, 1300.0f, 1.0f, 0.035f, kRate);
     for (float& s : out) {
         const float white = noise.White();
-        thud.SetFrequency(thudPitch.Next());
-        s = SoftClip(1.6f * (1.0f * thud.Next() * thudEnv.Next() +
-                             1.2f * meat.Process(white) * meatEnv.Next() +
-                             3.0f * slap.Process(white) * slapEnv.Next()));
+        s = SoftClip(1.6f * (thud.Next() + 1.2f * meat.Next(white) + 3.0f * slap.Next(white)));
     }
     FadeIn(out, 8);
     return Finish(std::move(out), 0.35f);
@@ -246,18 +233,12 @@ Signal MakeHitFlesh() {
 Signal MakeHitGround() {
     Signal out(SamplesFor(0.7f), 0.0f);
     Noise noise(71);
-    Biquad impact(Biquad::Type::BandPass, 1800.0f, 0.8f, kRate);
-    ExpDecay impactEnv(0.035f, kRate);
-    Oscillator thud(Oscillator::Shape::Sine, 90.0f, kRate);
-    Glide thudPitch({{0.0f, 90.0f}, {0.06f, 50.0f}}, kRate);
-    ExpDecay thudEnv(0.09f, kRate);
-    Biquad dirt(Biquad::Type::LowPass, 3000.0f, 0.7f, kRate);
-    ExpDecay dirtEnv(0.3f, kRate);
+    NoiseBurst impact(Biquad::Type::BandPass, 1800.0f, 0.8f, 0.035f, kRate);
+    Strike thud(Oscillator::Shape::Sine, {{0.0f, 90.0f}, {0.06f, 50.0f}}, 0.09f, kRate);
+    NoiseBurst dirt(Biquad::Type::LowPass, 3000.0f, 0.7f, 0.3f, kRate);
     for (float& s : out) {
         const float white = noise.White();
-        thud.SetFrequency(thudPitch.Next());
-        s = 1.2f * impact.Process(white) * impactEnv.Next() + 0.7f * thud.Next() * thudEnv.Next() +
-            0.25f * dirt.Process(white) * dirtEnv.Next();
+        s = 1.2f * impact.Next(white) + 0.7f * thud.Next() + 0.25f * dirt.Next(white);
     }
     // Grit falling back: tiny ticks, thick at first and thinning out.
     Noise grit(72);
@@ -265,10 +246,10 @@ Signal MakeHitGround() {
         const float u = grit.Uniform(0.0f, 1.0f);
         const float at = 0.02f + 0.5f * u * u;
         const float level = 0.35f * (1.0f - u) * grit.Uniform(0.3f, 1.0f);
-        Biquad tone(Biquad::Type::BandPass, grit.Uniform(2000.0f, 5000.0f), 2.0f, kRate);
-        ExpDecay env(grit.Uniform(0.004f, 0.012f), kRate);
+        const float hz = grit.Uniform(2000.0f, 5000.0f);
+        NoiseBurst tone(Biquad::Type::BandPass, hz, 2.0f, grit.Uniform(0.004f, 0.012f), kRate);
         Signal tick(SamplesFor(0.015f), 0.0f);
-        for (float& s : tick) s = 2.0f * tone.Process(grit.White()) * env.Next();
+        for (float& s : tick) s = 2.0f * tone.Next(grit.White());
         MixInto(out, tick, SamplesFor(at), level);
     }
     FadeIn(out, 8);
