@@ -17,20 +17,13 @@
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 #include "tests/support/ControlsFixture.h"
+#include "tests/support/StillClip.h"
 
 namespace {
 
 using namespace controlstest;
 
-engine::AnimationClipPtr Clip(const char* name, float length, engine::WrapMode wrap) {
-    auto clip = std::make_shared<engine::AnimationClip>();
-    clip->name = name;
-    clip->wrapMode = wrap;
-    clip->AddPositionKey("", 0.0f, Vector3(0.0f));
-    clip->AddPositionKey("", length, Vector3(0.0f));
-    clip->FitLength();
-    return clip;
-}
+using testsupport::StillClip;
 
 // Moves its object at a steady velocity.
 class Walker : public engine::Component {
@@ -66,10 +59,10 @@ protected:
         go.transform().SetParent(&holderObject.transform(), false);
         auto& anim = go.AddComponent<engine::Animation>();
         anim.playAutomatically = false;
-        anim.AddClip(Clip("Idle", 1.0f, engine::WrapMode::Loop));
-        anim.AddClip(Clip("Shoot", 0.3f, engine::WrapMode::Once));
-        anim.AddClip(Clip("Bolt", 0.8f, engine::WrapMode::ClampForever));
-        anim.AddClip(Clip("Reload", 1.5f, engine::WrapMode::ClampForever));
+        anim.AddClip(StillClip("Idle", 1.0f, engine::WrapMode::Loop));
+        anim.AddClip(StillClip("Shoot", 0.3f, engine::WrapMode::Once));
+        anim.AddClip(StillClip("Bolt", 0.8f, engine::WrapMode::ClampForever));
+        anim.AddClip(StillClip("Reload", 1.5f, engine::WrapMode::ClampForever));
         gun = &go.AddComponent<Gun>();
         gun->Bullets = engine::Template("Bullet", [](engine::GameObject& root) {
             root.AddComponent<engine::Rigidbody>();

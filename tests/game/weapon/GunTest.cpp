@@ -27,6 +27,7 @@
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/WeaponZoom.h"
 #include "game/weapon/look/FPSController.h"
+#include "tests/support/StillClip.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ using engine::Vector3;
 constexpr float kBoltLength = 1.0f;    // seconds
 constexpr float kReloadLength = 2.0f;  // seconds
 
-engine::AnimationClipPtr Clip(const char* name, float length, engine::WrapMode wrap) {
-    auto clip = std::make_shared<engine::AnimationClip>();
-    clip->name = name;
-    clip->wrapMode = wrap;
-    clip->AddPositionKey("", 0.0f, Vector3(0.0f));
-    clip->AddPositionKey("", length, Vector3(0.0f));
-    clip->FitLength();
-    return clip;
-}
+using testsupport::StillClip;
 
 engine::AudioClipPtr Sound(const char* name) {
     auto clip = std::make_shared<engine::AudioClip>();
@@ -98,10 +91,11 @@ protected:
         go.transform().SetParent(&holder->transform(), false);
         auto& anim = go.AddComponent<engine::Animation>();
         anim.playAutomatically = false;
-        anim.AddClip(Clip("Idle", 1.0f, engine::WrapMode::Loop));
-        anim.AddClip(Clip("Shoot", 0.3f, engine::WrapMode::Once));
-        anim.AddClip(Clip("Bolt", kBoltLength, engine::WrapMode::ClampForever));
-        if (withReload) anim.AddClip(Clip("Reload", kReloadLength, engine::WrapMode::ClampForever));
+        anim.AddClip(StillClip("Idle", 1.0f, engine::WrapMode::Loop));
+        anim.AddClip(StillClip("Shoot", 0.3f, engine::WrapMode::Once));
+        anim.AddClip(StillClip("Bolt", kBoltLength, engine::WrapMode::ClampForever));
+        if (withReload)
+            anim.AddClip(StillClip("Reload", kReloadLength, engine::WrapMode::ClampForever));
         go.AddComponent<engine::AudioSource>().playOnAwake = false;
         auto& gun = go.AddComponent<Gun>();
         gun.Bullets = engine::Template("Bullet", [](engine::GameObject&) {});
