@@ -4,8 +4,10 @@
 
 #include "content/actioncam/ActionCameraRig.h"
 #include "content/animals/AnimalTemplates.h"
+#include "content/level/Daylight.h"
 #include "content/level/LayerMatrix.h"
 #include "content/level/LevelLayout.h"
+#include "content/level/LevelMood.h"
 #include "content/level/LongLivedServices.h"
 #include "content/level/Scenery.h"
 #include "content/level/SoundLibrary.h"
@@ -19,8 +21,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
@@ -30,6 +30,7 @@
 #include "game/level/PigSpawner.h"
 #include "game/level/PlayerScript.h"
 #include "game/level/ScoreManager.h"
+#include "game/menu/MainMenu.h"
 #include "game/weapon/AS_Environment.h"
 #include "game/weapon/AS_SniperManager.h"
 
@@ -40,28 +41,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 namespace math = engine::math;
-
-void SkyAndSun(engine::Scene& scene) {
-    engine::RenderSettings& sky = engine::RenderSettings::Active();
-    sky.ambientLight = Color(0.42f, 0.44f, 0.48f);
-    sky.skyTopColor = Color::Hex(0x3F7CC4);
-    sky.skyHorizonColor = Color::Hex(0xCFDDE6);
-    sky.skyGroundColor = Color::Hex(0x8C9470);
-    // A light haze: the far rim fades into the sky instead of ending at an edge.
-    sky.fog = true;
-    sky.fogMode = engine::FogMode::Linear;
-    sky.fogColor = Color::Hex(0xC9D8E2);
-    sky.fogStartDistance = 120.0f;
-    sky.fogEndDistance = 650.0f;
-
-    GameObject& sun = scene.Create("Sun");
-    // Late-morning sun from behind the player's left shoulder, so the land in view is lit.
-    sun.transform().SetRotation(math::Euler(48.0f, 100.0f, 0.0f));
-    auto& light = sun.AddComponent<engine::Light>();
-    light.type = engine::LightType::Directional;
-    light.color = Color::Hex(0xFFF1D8);
-    light.intensity = 1.05f;
-}
 
 GameObject& Player(engine::Scene& scene) {
     const float ground = TerrainShape::Height(LevelLayout::kPlayerX, LevelLayout::kPlayerZ);
@@ -144,9 +123,10 @@ void EquipPlayer(GameObject& player) {
 void HuntingScene::Build(engine::Scene& scene) {
     LayerMatrix::Apply();
     LongLivedServices::EnsureIn(scene);
-    SkyAndSun(scene);
-    Terrain::Create(scene);
-    Scenery::Create(scene);
+    const LevelMood& mood = LevelMood::For(MainMenu::SelectedLevel);
+    Daylight::Create(scene, mood);
+    Terrain::Create(scene, mood.groundTint);
+    Scenery::Create(scene, mood.scatter);
     GameObject& player = Player(scene);
     EquipPlayer(player);
     if (auto* eye = player.GetComponentInChildren<engine::Camera>();

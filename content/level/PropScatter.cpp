@@ -37,12 +37,14 @@ Color Tint(RandomGenerator& rng, float spread) {
     return {v + warm, v, v - warm, 1.0f};
 }
 
-PropKind TreeSpeciesAt(float x, float z, RandomGenerator& rng) {
+PropKind TreeSpeciesAt(float x, float z, RandomGenerator& rng, const ScatterDef& def) {
     const float h = TerrainShape::Height(x, z);
     if (h > 9.0f) return rng.Value() < 0.8f ? PropKind::Conifer : PropKind::Broadleaf;
     if (NearRiver(x, z, 25.0f)) return rng.Value() < 0.75f ? PropKind::Broadleaf : PropKind::Acacia;
     const float r = rng.Value();
-    return r < 0.65f ? PropKind::Acacia : (r < 0.85f ? PropKind::Broadleaf : PropKind::Conifer);
+    return r < def.acacia
+               ? PropKind::Acacia
+               : (r < def.acacia + def.broadleaf ? PropKind::Broadleaf : PropKind::Conifer);
 }
 
 void Place(std::vector<PropPlacement>& out, PropKind kind, float x, float z, RandomGenerator& rng,
@@ -64,20 +66,20 @@ bool PropScatter::TreeAllowed(float x, float z) {
     return !InView(x, z);
 }
 
-std::vector<PropPlacement> PropScatter::Scatter() {
-    RandomGenerator rng(20240611);
+std::vector<PropPlacement> PropScatter::Scatter(const ScatterDef& def) {
+    RandomGenerator rng(def.seed);
     std::vector<PropPlacement> out;
     out.reserve(1600);
 
     // Groves: trees grow in clumps, with bushes in their shade.
-    for (int g = 0; g < 70; ++g) {
+    for (int g = 0; g < def.groves; ++g) {
         const float cx = rng.Range(-kInner, kInner), cz = rng.Range(-kInner, kInner);
         if (!TreeAllowed(cx, cz)) continue;
         const int trees = rng.Range(3, 9);
         for (int i = 0; i < trees; ++i) {
             const float x = cx + rng.Range(-18.0f, 18.0f), z = cz + rng.Range(-18.0f, 18.0f);
             if (!TreeAllowed(x, z)) continue;
-            Place(out, TreeSpeciesAt(x, z, rng), x, z, rng, 0.8f, 1.3f, 0.12f);
+            Place(out, TreeSpeciesAt(x, z, rng, def), x, z, rng, 0.8f, 1.3f, 0.12f);
         }
         for (int i = 0; i < 4; ++i) {
             const float x = cx + rng.Range(-22.0f, 22.0f), z = cz + rng.Range(-22.0f, 22.0f);
@@ -85,20 +87,21 @@ std::vector<PropPlacement> PropScatter::Scatter() {
         }
     }
     // Lone trees out on the grass.
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < def.loneTrees; ++i) {
         const float x = rng.Range(-kInner, kInner), z = rng.Range(-kInner, kInner);
-        if (TreeAllowed(x, z)) Place(out, TreeSpeciesAt(x, z, rng), x, z, rng, 0.9f, 1.4f, 0.1f);
+        if (TreeAllowed(x, z))
+            Place(out, TreeSpeciesAt(x, z, rng, def), x, z, rng, 0.9f, 1.4f, 0.1f);
     }
     // Bushes and rocks anywhere dry, the rise excepted.
-    for (int i = 0; i < 170; ++i) {
+    for (int i = 0; i < def.bushes; ++i) {
         const float x = rng.Range(-kInner, kInner), z = rng.Range(-kInner, kInner);
         if (NearRiver(x, z, 0.0f) || DistanceToPlayer(x, z) < 12.0f) continue;
         Place(out, PropKind::Bush, x, z, rng, 0.6f, 1.5f, 0.15f);
     }
-    for (int i = 0; i < 110; ++i) {
+    for (int i = 0; i < def.rocks; ++i) {
         const float x = rng.Range(-kInner, kInner), z = rng.Range(-kInner, kInner);
         if (DistanceToPlayer(x, z) < 12.0f) continue;
-        const bool big = rng.Value() < 0.25f;
+        const bool big = rng.Value() < def.boulders;
         Place(out, big ? PropKind::Boulder : PropKind::Rock, x, z, rng, 0.5f, big ? 1.8f : 1.3f,
               0.1f);
     }
@@ -126,12 +129,21 @@ std::vector<PropPlacement> PropScatter::Scatter() {
         Place(out, i % 3 == 0 ? PropKind::Rock : PropKind::Boulder, x, z, rng, 0.9f, 1.6f, 0.08f);
     }
     // Grass tufts, dense near the player where the eye sees them, thin further out.
-    for (int i = 0; i < 450; ++i) {
+    for (int i = 0; i < def.grassTufts; ++i) {
         const float r = 10.0f + 110.0f * rng.Value() * rng.Value();
         const float a = rng.Range(0.0f, 2.0f * engine::math::kPi);
         const float x = LevelLayout::kPlayerX + r * std::cos(a);
         const float z = LevelLayout::kPlayerZ + r * std::sin(a);
         if (!NearRiver(x, z, 0.0f)) Place(out, PropKind::GrassTuft, x, z, rng, 0.55f, 1.1f, 0.18f);
+    }
+    // And on the rise itself, short and dense, thinning toward the flat top where
+    // the player stands, so the ground under the rifle reads as grass.
+    for (int i = 0; i < def.nearTufts; ++i) {
+        const float r = LevelLayout::kRiseFlatRadius * 0.6f + 11.0f * rng.Value();
+        const float a = rng.Range(0.0f, 2.0f * engine::math::kPi);
+        const float x = LevelLayout::kPlayerX + r * std::cos(a);
+        const float z = LevelLayout::kPlayerZ + r * std::sin(a);
+        Place(out, PropKind::GrassTuft, x, z, rng, 0.35f, 0.7f, 0.2f);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "content/level/LevelMood.h"
 #include "content/level/PropMeshes.h"
 #include "engine/math/Math.h"
 #include "engine/render/Color.h"
@@ -20,7 +21,8 @@ struct PropPlacement {
 
 class PropScatter {
 public:
-    static std::vector<PropPlacement> Scatter();
+    // Each level passes its own mix and density (LevelMood::scatter).
+    static std::vector<PropPlacement> Scatter(const ScatterDef& def = {});
 
     // Trees keep out of these: the river, the player's rise (the view stays open)
     // and a strip along the spawn line (an animal must not land in a crown).

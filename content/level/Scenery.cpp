@@ -79,9 +79,9 @@ engine::MeshPtr WaterMesh() {
 
 }  // namespace
 
-void Scenery::Create(engine::Scene& scene) {
+void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
     const PropMeshes meshes;
-    const std::vector<PropPlacement> props = PropScatter::Scatter();
+    const std::vector<PropPlacement> props = PropScatter::Scatter(scatter);
 
     MaterialPtr foliage = engine::Material::Create();
     foliage->name = "Foliage";

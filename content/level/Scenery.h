@@ -6,6 +6,8 @@ namespace engine {
 class Scene;
 }
 
+#include "content/level/LevelMood.h"
+
 namespace content {
 
 class Scenery {
@@ -16,7 +18,7 @@ public:
 
     // Creates "Props" (merged meshes), "PropColliders" (trunks and stones, tag
     // "scene") and "River" (the water surface, drawn but never hit).
-    static void Create(engine::Scene& scene);
+    static void Create(engine::Scene& scene, const ScatterDef& scatter = {});
 };
 
 }  // namespace content

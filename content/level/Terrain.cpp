@@ -1,5 +1,10 @@
 #include "content/level/Terrain.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "content/level/TerrainShape.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -8,11 +13,66 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/core/Layers.h"
 
 namespace content {
+namespace {
 
-engine::GameObject& Terrain::Create(engine::Scene& scene) {
+float Hash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
+}
+
+// Value noise that wraps every `period` cells, so the tile repeats without a seam.
+float TiledNoise(float x, float y, int period) {
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+    auto at = [period](int cx, int cy) {
+        return Hash(((cx % period) + period) % period, ((cy % period) + period) % period);
+    };
+    const float ux = fx * fx * (3.0f - 2.0f * fx), uy = fy * fy * (3.0f - 2.0f * fy);
+    const float a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * ux;
+    const float b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * ux;
+    return a + (b - a) * uy;
+}
+
+// Grain, clumps and bare patches at the scale of a few metres, multiplied into
+// the ground's vertex colours: up close the ground reads as grass and earth, far
+// off the mipmaps average it back to the plain colours. Its mean is about 0.85,
+// which the material's colour gives back.
+engine::TexturePtr GroundDetail() {
+    constexpr int kSize = 128;
+    std::vector<uint8_t> pixels(static_cast<size_t>(kSize) * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
+            const float clumps = TiledNoise(u * 8.0f, v * 8.0f, 8);
+            const float patches = TiledNoise(u * 3.0f + 0.5f, v * 3.0f, 3);
+            const float grain = Hash(x, y);
+            float value = 0.72f + 0.16f * clumps + 0.14f * grain;
+            // Bare earth: warmer and a little darker.
+            const float bare = std::clamp((0.32f - patches) * 4.0f, 0.0f, 1.0f);
+            const float r = value * (1.0f + 0.08f * bare);
+            const float g = value * (1.0f - 0.1f * bare);
+            const float b = value * (1.0f - 0.2f * bare);
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * kSize + x) * 4];
+            p[0] = static_cast<uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f);
+            p[1] = static_cast<uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f);
+            p[2] = static_cast<uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f);
+            p[3] = 255;
+        }
+    auto texture = engine::Texture::FromPixels(kSize, kSize, std::move(pixels));
+    texture->name = "GroundDetail";
+    texture->filter = engine::Texture::Filter::Linear;
+    texture->wrap = engine::Texture::Wrap::Repeat;
+    return texture;
+}
+
+}  // namespace
+
+engine::GameObject& Terrain::Create(engine::Scene& scene, const engine::Color& tint) {
     engine::GameObject& go = scene.Create("Terrain");
     go.SetTag(Tags::Scene);
     go.SetLayer(Layers::Terrain);
@@ -22,10 +82,16 @@ engine::GameObject& Terrain::Create(engine::Scene& scene) {
     auto& renderer = go.AddComponent<engine::MeshRenderer>();
     renderer.mesh = engine::MeshBuilder::Heightfield(grid);
     renderer.mesh->name = "Terrain";
+    // The builder spans the grid with one repeat; the detail texture wants many.
+    const float repeats = TerrainShape::kSize / kDetailTile;
+    for (engine::Vector2& uv : renderer.mesh->uvs) uv *= repeats;
+    renderer.mesh->MarkModified();
     // The grid's positions are relative to its corner, which the object carries.
     // Not static: it is one draw already, and batching would only copy its vertices.
-    renderer.sharedMaterial = engine::Material::Create();
+    renderer.sharedMaterial = engine::Material::Create(
+        engine::Color(tint.r * 1.17f, tint.g * 1.17f, tint.b * 1.17f, 1.0f));
     renderer.sharedMaterial->name = "Ground";
+    renderer.sharedMaterial->texture = GroundDetail();
 
     const float span = grid.cellSize * static_cast<float>(grid.samplesX - 1);
     go.AddComponent<engine::TerrainCollider>(engine::TerrainCollider::Def{

@@ -1,6 +1,8 @@
 // Terrain: the hunting scene's ground object, drawn and hit from one height grid.
 #pragma once
 
+#include "engine/render/Color.h"
+
 namespace engine {
 class GameObject;
 class Scene;
@@ -10,8 +12,12 @@ namespace content {
 
 class Terrain {
 public:
-    // The "Terrain" object (tag "scene", Terrain layer) with its mesh and collider.
-    static engine::GameObject& Create(engine::Scene& scene);
+    // The "Terrain" object (tag "scene", Terrain layer) with its mesh and collider;
+    // `tint` multiplies the ground's colours (the level's mood).
+    static engine::GameObject& Create(engine::Scene& scene,
+                                      const engine::Color& tint = engine::Color::White());
+    // Metres one repeat of the ground's detail texture covers.
+    static constexpr float kDetailTile = 4.0f;
 };
 
 }  // namespace content

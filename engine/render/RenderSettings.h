@@ -19,7 +19,7 @@ struct RenderSettings {
 
     // The sun in the sky: a disc of this angular radius (degrees) with a glow
     // around it, both tinted by the sun light's colour.
-    float sunDiscSize = 1.2f;
+    float sunDiscSize = 0.8f;
     float sunGlow = 0.6f;  // 0 none, 1 strong haze around the sun
     // Soft procedural clouds: 0 clear sky, 1 overcast.
     float cloudCover = 0.35f;

@@ -191,12 +191,16 @@ void main() {
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
                           : mix(uHorizon, uGround, clamp(-dir.y * 4.0, 0.0, 1.0));
     float toSun = max(dot(dir, uToSun), 0.0);
-    // A wide haze and a tighter halo around the sun.
-    c += uSunColor * uSun.y * (0.35 * pow(toSun, 6.0) + 0.5 * pow(toSun, 48.0));
+    // A wide haze and a tighter halo around the sun, blended toward a paler sun
+    // colour rather than added, so a bright horizon does not burn out to white.
+    vec3 sunTint = min(uSunColor, vec3(1.0));
+    float haze = uSun.y * (0.4 * pow(toSun, 8.0) + 0.45 * pow(toSun, 64.0));
+    c = mix(c, sunTint + (vec3(1.0) - sunTint) * 0.35, clamp(haze, 0.0, 1.0));
     if (dir.y > 0.0 && uCloud.w > 0.0) {
         vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
         float d = Clouds(p);
-        float cover = smoothstep(1.0 - uCloud.w, 1.0 - uCloud.w + 0.35, d);
+        float edge = mix(0.72, 0.28, uCloud.w);
+        float cover = smoothstep(edge, edge + 0.22, d);
         cover *= smoothstep(0.0, 0.12, dir.y);
         // Lit edges toward the sun, greyer bellies away from it.
         vec3 cloud = uCloud.rgb * (0.78 + 0.22 * dir.y) + uSunColor * 0.25 * pow(toSun, 8.0);
