@@ -85,7 +85,7 @@ const std::string& AdmobAdsManager::RewardedId(Tier tier) const {
     return tier == High ? RewardedAdIDHigh : tier == Medium ? RewardedAdIDMedium : RewardedAdIDLow;
 }
 
-// --- Interstitials -------------------------------------------------------------------------
+// --- Interstitials ---
 
 void AdmobAdsManager::RequestInterstitialHigh() {
     if (!UseInterstitial3Ids) {
@@ -229,8 +229,7 @@ void AdmobAdsManager::InterstitialHandleOnAdClosed() {
     RequestInterstitialHigh();
 }
 
-// --- Rewarded videos
-// ------------------------------------------------------------------------------
+// --- Rewarded videos ---
 
 void AdmobAdsManager::RequestRewardedVideoHigh() {
     if (!UseRewardedVideo) return;
@@ -351,8 +350,7 @@ void AdmobAdsManager::HandleRewardedAdClosed(Tier tier) {
     OnAdDismissed.Invoke();
 }
 
-// --- Device gate
-// -------------------------------------------------------------------------------------
+// --- Device gate ---
 
 bool AdmobAdsManager::IsDeviceValid() {
     if (!deviceCheck) return true;

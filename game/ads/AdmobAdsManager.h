@@ -25,7 +25,7 @@ class FullScreenAd;
 
 class AdmobAdsManager : public AdmobBase {
 public:
-    // --- Class-wide state --------------------------------------------------------------
+    // --- Class-wide state ---
     // The first manager created wins and lives for the run; later copies remove themselves.
     static inline engine::Ref<AdmobAdsManager> Instance;
     static inline bool blockAppOpen = false;  // no app-open ad while set
@@ -34,7 +34,7 @@ public:
     static inline bool Reviewbool = false;    // review mode: no ad is requested or shown
     static inline bool firstAppopen = false;  // the first-start work is done
 
-    // --- Settings (scene builder) --------------------------------------------------------
+    // --- Settings (scene builder) ---
     bool UseAppOpen = false;
     bool UseRewardedVideo = false;
     bool UseBigBanner = false;
@@ -53,7 +53,7 @@ public:
     bool UseInterstitial3Ids = true;
     bool UseRewarded3Ids = true;
 
-    // --- Events ----------------------------------------------------------------------------
+    // --- Events ---
     engine::Event<> OnRewardedVideoCompleted;
     engine::Event<> NoVideoAvailble;
     engine::Event<> OnAdShow;               // an interstitial or rewarded ad opened
@@ -69,7 +69,7 @@ public:
     void Start() override;
     void OnApplicationPause(bool paused) override;
 
-    // --- Interstitials -------------------------------------------------------------------------
+    // --- Interstitials ---
     void RequestInterstitialHigh();
     void RequestInterstitialMedium();
     void RequestInterstitialLow();
@@ -77,7 +77,7 @@ public:
     void ShowInterstitial();
     void ShowInterstitialVideoAd();
 
-    // --- Rewarded videos -------------------------------------------------------------------------
+    // --- Rewarded videos ---
     void RequestRewardedVideoHigh();
     void RequestRewardedVideoMedium();
     void RequestRewardedVideoLow();
@@ -87,8 +87,7 @@ public:
     void ShowRewardedVideoAPI();
     void unblockAppOpen() { blockAppOpen = false; }
 
-    // --- Start-up, consent and the app-open ad
-    // --------------------------------------------------------
+    // --- Start-up, consent and the app-open ad ---
     void IntializeAdmob();
     void LoadForm();
     void LoadOpenApp();
@@ -97,8 +96,7 @@ public:
     bool IsAppOpenAdTimedOut() const;
     bool initialised() const { return initialised_; }
 
-    // --- Banners
-    // -------------------------------------------------------------------------------------
+    // --- Banners ---
     void LoadBanner();
     void ShowBanner();
     void HideBanner();
@@ -108,13 +106,11 @@ public:
     void DestoryBannerTop();
     void DestoryBannerBottom();
 
-    // --- Device gate
-    // --------------------------------------------------------------------------------- True unless
-    // deviceCheck is set and the device has 1024 MB of memory or less.
+    // --- Device gate ---
+    // True unless deviceCheck is set and the device has 1024 MB of memory or less.
     static bool IsDeviceValid();
 
-    // --- Paid events (the unit id is the one of the ad that earned it)
-    // ---------------------------------
+    // --- Paid events (the unit id is the one of the ad that earned it) ---
     void HandlePaidEvent(const services::AdValue& value);
     void HandleInterstitialPaidEvent(const services::AdValue& value, const std::string& unitId);
     void HandleRewardedPaidEvent(const services::AdValue& value, const std::string& unitId);

@@ -50,8 +50,7 @@ void AdmobAdsManager::HandleRewardedPaidEvent(const services::AdValue& value,
                          unitId);
 }
 
-// --- Banner lists
-// ----------------------------------------------------------------------------------
+// --- Banner lists ---
 
 namespace {
 template <class Fn>

@@ -104,8 +104,7 @@ void AdmobAdsManager::OnSdkStarted() {
     if (MediationInitialization::Instance) MediationInitialization::Instance->InitializeMedaition();
 }
 
-// --- App-open ad
-// ------------------------------------------------------------------------------------
+// --- App-open ad ---
 
 void AdmobAdsManager::LoadOpenApp() {
     if (Reviewbool || !UseAppOpen) return;

@@ -41,7 +41,7 @@ public:
     explicit AdNetwork(engine::Engine& engine);
     ~AdNetwork() override;
 
-    // --- Start-up ----------------------------------------------------------------------
+    // --- Start-up ---
     // Starts the SDK; `onComplete` runs once it has. A second call answers at once (next frame).
     void Initialize(std::function<void()> onComplete);
     bool initialized() const { return initialized_; }
@@ -50,17 +50,17 @@ public:
     void SetAppPauseOnBackground(bool pause) { pauseOnBackground_ = pause; }
     bool appPauseOnBackground() const { return pauseOnBackground_; }
 
-    // --- Full-screen ads ---------------------------------------------------------------
+    // --- Full-screen ads ---
     void LoadInterstitial(std::string_view unitId, const AdRequest& request, LoadCallback done);
     void LoadRewarded(std::string_view unitId, const AdRequest& request, LoadCallback done);
     void LoadAppOpen(std::string_view unitId, ScreenOrientation orientation,
                      const AdRequest& request, LoadCallback done);
 
-    // --- Banners -----------------------------------------------------------------------
+    // --- Banners ---
     std::shared_ptr<BannerView> CreateBannerView(std::string_view unitId, const AdSize& size,
                                                  AdPosition position);
 
-    // --- Manual mode (tests) -------------------------------------------------------------
+    // --- Manual mode (tests) ---
     struct PendingLoad {
         std::string unitId;
         std::string kind;  // "interstitial", "rewarded", "app-open", "banner"
@@ -79,7 +79,7 @@ public:
     };
     const std::vector<RequestRecord>& requests() const { return requests_; }
 
-    // --- For the ads and views -------------------------------------------------------------
+    // --- For the ads and views ---
     void Post(double delaySeconds, std::function<void()> fn);
     FullScreenAdOverlay& overlay() { return overlay_; }
     float countdown() const;

@@ -41,7 +41,7 @@ public:
     explicit FullScreenAdOverlay(engine::Engine& engine);
     ~FullScreenAdOverlay() override;
 
-    // --- Modal pages -----------------------------------------------------------------
+    // --- Modal pages ---
     bool busy() const { return mode_ != Mode::None; }
     bool showingAd() const { return mode_ == Mode::Ad; }
     bool showingConsent() const { return mode_ == Mode::Consent; }
@@ -66,7 +66,7 @@ public:
     // button (and accepts a consent form) through the input, as a player would.
     void SetAutoClick(bool on) { autoClick_ = on; }
 
-    // --- Banner strips -----------------------------------------------------------------
+    // --- Banner strips ---
     // Shows (or moves) the strip of `id`; ids are the caller's.
     void ShowStrip(std::uint64_t id, const AdSize& size, AdPosition position, std::string label);
     void HideStrip(std::uint64_t id);
