@@ -2,6 +2,7 @@
 
 #include "content/level/AdDebugKey.h"
 #include "content/level/SoundLibrary.h"
+#include "content/sound/SoundMix.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -101,6 +102,10 @@ void LongLivedServices::EnsureIn(engine::Scene& scene) {
         audio.sfxSource = channel();
         audio.soundSource = channel();
         audio.soundExtraSource = channel();
+        audio.musicLevel = SoundMix::kMusicLevel;
+        audio.ambientLevel = SoundMix::kAmbientLevel;
+        audio.duckLevel = SoundMix::kDuckLevel;
+        audio.duckSeconds = SoundMix::kDuckSeconds;
         const GameSounds& sounds = SoundLibrary::Get();
         audio.BG = sounds.Get("BG");
         audio.MainMenu = sounds.Get("MainMenu");

@@ -28,7 +28,7 @@ struct Recipe {
 };
 
 constexpr std::array kRecipes = {
-    Recipe{"BG", MakeBackgroundLoop, 0.5f, true},
+    Recipe{"BG", MakeBackgroundLoop, 0.26f, true},
     Recipe{"MainMenu", MakeMenuLoop, 0.6f, true},
     Recipe{"Click", MakeClick, 0.5f},
     Recipe{"tap", MakeTap, 0.4f},

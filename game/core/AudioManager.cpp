@@ -1,12 +1,20 @@
 #include "game/core/AudioManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"
 #include "game/core/Layers.h"
 
 namespace {
+
+// How long the beds stay fully ducked before they come back: the shot's crack
+// and boom.
+constexpr float kDuckHold = 0.15f;
 
 bool HasClip(const engine::AudioClipPtr& clip, const char* request) {
     if (clip) return true;
@@ -26,6 +34,34 @@ void AudioManager::Awake() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
+void AudioManager::Update() {
+    if (duckElapsed_ < 0.0f) return;
+    duckElapsed_ += engine::Time::unscaledDeltaTime();
+    if (duckElapsed_ >= kDuckHold + duckSeconds) duckElapsed_ = -1.0f;
+    ApplyMix();
+}
+
+void AudioManager::DuckForShot() {
+    if (duckLevel >= 1.0f || duckSeconds <= 0.0f) return;
+    duckElapsed_ = 0.0f;
+    ApplyMix();
+}
+
+float AudioManager::DuckGain() const {
+    if (duckElapsed_ < 0.0f) return 1.0f;
+    const float level = std::clamp(duckLevel, 0.0f, 1.0f);
+    if (duckElapsed_ <= kDuckHold) return level;
+    // Back up evenly in decibels, which the ear hears as a steady return.
+    const float t = std::min((duckElapsed_ - kDuckHold) / duckSeconds, 1.0f);
+    return std::pow(std::max(level, 1e-3f), 1.0f - t);
+}
+
+void AudioManager::ApplyMix() {
+    const float duck = DuckGain();
+    if (soundSource) soundSource->volume = musicRequest_ * musicLevel * duck;
+    if (soundExtraSource) soundExtraSource->volume = ambientRequest_ * ambientLevel * duck;
+}
+
 void AudioManager::PlaySingleBG(const engine::AudioClipPtr& clip, float v, bool loop) {
     if (!HasClip(clip, "PlaySingleBG")) return;
     PlayOnChannel(soundSource, clip, v, loop);
@@ -39,12 +75,15 @@ void AudioManager::PlaySingleExtraBG(const engine::AudioClipPtr& clip, float v, 
 void AudioManager::PlayOnChannel(engine::Ref<engine::AudioSource>& channel,
                                  const engine::AudioClipPtr& clip, float v, bool loop) {
     channel = checkNullAudioSource(channel);
+    (&channel == &soundSource ? musicRequest_ : ambientRequest_) = v;
     if (!isSoundOn) {
         // Looping, so that the music runs on once sound is switched back on.
         setAudioPref(*channel, clip, true, v);
+        ApplyMix();
         return;
     }
     setAudioPref(*channel, clip, loop, v);
+    ApplyMix();
     // Paused part-way: carry on from there rather than start over.
     if (channel->time() != 0.0f)
         channel->UnPause();

@@ -29,7 +29,16 @@ public:
     engine::AudioClipPtr Lion, Tiger, Lioness, Gurilla, Hyena;  // ambient animal loops
     engine::AudioClipPtr Rhino;                                 // the rhino's call
 
+    // --- The mix, set by the scene builder. Levels are linear gains over every
+    // request on the music and ambient channels; after a shot both duck to
+    // duckLevel and come back over duckSeconds of real time. ---
+    float musicLevel = 1.0f;
+    float ambientLevel = 1.0f;
+    float duckLevel = 1.0f;
+    float duckSeconds = 0.0f;
+
     void Awake() override;
+    void Update() override;
 
     // --- Requests. Volumes are linear gains 0..1. With the switch off a request only
     // sets up its channel (clip, volume, loop) so the right clip is ready when sound
@@ -44,6 +53,8 @@ public:
     void stopSFx(engine::Ref<engine::AudioSource> source);
     void stopExtraSFx(engine::Ref<engine::AudioSource> source);
     void resumeBGSound();
+    // A shot was fired: the music and the ambient loop step back for a moment.
+    void DuckForShot();
 
     // Names the source after the clip and sets it to play on creation, its loop,
     // volume and clip. A different clip stops what the source was playing, so the
@@ -57,4 +68,10 @@ public:
 private:
     void PlayOnChannel(engine::Ref<engine::AudioSource>& channel, const engine::AudioClipPtr& clip,
                        float v, bool loop);
+    // Writes the channels' volumes: each request times its level and the duck.
+    void ApplyMix();
+    float DuckGain() const;
+
+    float musicRequest_ = 1.0f, ambientRequest_ = 1.0f;
+    float duckElapsed_ = -1.0f;  // real seconds since the last shot; negative: no duck
 };

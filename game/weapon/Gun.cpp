@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/util/Log.h"
+#include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/weapon/Crosshair.h"
 #include "game/weapon/look/FPSController.h"
@@ -71,6 +72,7 @@ void Gun::Shoot() {
     if (AmmoIn >= 1) {
         if (FPSmotor) FPSmotor->stunY = KickPower;
         PlayOnce(SoundGunFire);
+        if (AudioManager::instance) AudioManager::instance->DuckForShot();
 
         if (Bullets) {
             engine::Vector3 origin = transform().position();

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "tests/support/CoreFixture.h"
 
@@ -166,3 +167,35 @@ TEST_F(AudioManagerTest, ResumeAndStopsLeaveOthersAlone) {
 }
 
 }  // namespace
+
+TEST_F(AudioManagerTest, ShotsDuckBothBedsUnderTheirLevelsAndTheyComeBack) {
+    am->musicLevel = 0.8f;
+    am->ambientLevel = 0.25f;
+    am->duckLevel = 0.35f;
+    am->duckSeconds = 0.9f;
+    am->PlaySingleBG(am->BG, 1.0f, true);
+    am->PlaySingleExtraBG(am->Lion, 0.5f, true);
+    EXPECT_FLOAT_EQ(am->soundSource->volume, 0.8f);
+    EXPECT_FLOAT_EQ(am->soundExtraSource->volume, 0.125f);
+
+    am->DuckForShot();
+    EXPECT_FLOAT_EQ(am->soundSource->volume, 0.8f * 0.35f) << "at once, under the shot";
+    EXPECT_FLOAT_EQ(am->soundExtraSource->volume, 0.125f * 0.35f);
+    Seconds(0.5f);
+    const float halfway = am->soundSource->volume;
+    EXPECT_GT(halfway, 0.8f * 0.35f);
+    EXPECT_LT(halfway, 0.8f);
+    // A second shot ducks again from wherever the beds are.
+    am->DuckForShot();
+    EXPECT_FLOAT_EQ(am->soundSource->volume, 0.8f * 0.35f);
+    // Real time: slow motion after a shot does not hold the music down.
+    engine::Time::SetTimeScale(0.1f);
+    Seconds(1.2f);
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_FLOAT_EQ(am->soundSource->volume, 0.8f);
+    EXPECT_FLOAT_EQ(am->soundExtraSource->volume, 0.125f);
+    // A request while ducked keeps the duck and takes the new volume.
+    am->DuckForShot();
+    am->PlaySingleBG(am->BG, 0.5f, true);
+    EXPECT_FLOAT_EQ(am->soundSource->volume, 0.5f * 0.8f * 0.35f);
+}
