@@ -7,6 +7,7 @@
 #include "content/animals/AnimalClipAssets.h"
 #include "content/animals/AnimalKinds.h"
 #include "content/animals/AnimalRig.h"
+#include "content/animals/HitReaction.h"
 #include "content/level/SoundLibrary.h"
 #include "content/weapon/ReceiverLooks.h"
 #include "engine/audio/AudioSource.h"
@@ -161,6 +162,19 @@ void BuildAnimal(GameObject& root, const Kind& kind) {
     damage.deadbody = kind.corpses;
     damage.hp = traits.hp;
     damage.Score = traits.score;
+
+    // A hit that does not kill shows: a jolt of the trunk and a wound that stays.
+    auto& reaction = root.AddComponent<HitReaction>();
+    if (engine::Transform* trunk = modelObject.transform().Find(BoneNames::Body))
+        reaction.body = trunk;
+    static const engine::MeshPtr woundMesh = engine::MeshBuilder::Sphere(0.05f, 8, 6);
+    static const engine::MaterialPtr woundMaterial = [] {
+        auto m = engine::Material::Create(engine::Color::Hex(0x5C0B0B));
+        m->name = "Wound";
+        return m;
+    }();
+    reaction.woundMesh = woundMesh;
+    reaction.woundMaterial = woundMaterial;
 
     auto& enemy = root.AddComponent<Enemy>();
     enemy.Myself = &modelObject.transform();

@@ -15,6 +15,8 @@ void AnimalPartHiter::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
             bullet.transform().forward() * static_cast<float>(bullet.HitForce);
         const float distance = engine::math::Distance(bullet.pointShoot, hit.point);
         damageManage->ApplyDamage(damage, push, distance, Suffix);
+        if (damageManage && damageManage->hp > 0)
+            damageManage->OnWounded.Invoke(hit.point, bullet.transform().forward(), &transform());
     }
     AddAudio(hit.point);
     AS_BulletHiter::OnHit(hit, bullet);

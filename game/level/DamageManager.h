@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/math/Math.h"
@@ -23,6 +24,11 @@ public:
     int hp = 100;                                // dead at 0 or less
     int Score = 10;  // base score of this animal; a head kill (suffix 2) gives five times it
     float DeathCleanTime = 5.0f;  // seconds the corpse lies before it is removed
+
+    // Raised by the hit receivers when a hit leaves the animal alive: where it
+    // struck (world), the bullet's direction of flight and the bone it struck,
+    // valid during the call. For looks (a flinch, a wound), not for behaviour.
+    engine::Event<engine::Vector3, engine::Vector3, engine::Transform*> OnWounded;
 
     // Kills at once when the hit points run out.
     void ApplyDamage(int damage, const engine::Vector3& velosity, float distance, int suffix);
