@@ -76,6 +76,41 @@ MeshBuilder& MeshBuilder::AddBox(const Vector3& size, const ShapeOptions& option
     return *this;
 }
 
+MeshBuilder& MeshBuilder::AddChamferedBox(const Vector3& size, float chamfer,
+                                          const ShapeOptions& options) {
+    const Vector3 h = size * 0.5f;
+    const float c = std::clamp(chamfer, 0.0f, std::min(h.x, h.y));
+    if (c <= 0.0f) return AddBox(size, options);
+    Begin(options);
+    // The outline across z, anticlockwise seen from +z.
+    const Vector2 ring[8] = {{h.x, -h.y + c}, {h.x, h.y - c},   {h.x - c, h.y},   {-h.x + c, h.y},
+                             {-h.x, h.y - c}, {-h.x, -h.y + c}, {-h.x + c, -h.y}, {h.x - c, -h.y}};
+    for (int i = 0; i < 8; ++i) {
+        const Vector2 a = ring[i], b = ring[(i + 1) % 8];
+        const Vector3 n = math::Normalize(Vector3(b.y - a.y, a.x - b.x, 0.0f));
+        const uint32_t v0 = Vertex({a.x, a.y, -h.z}, n, {0, 0});
+        const uint32_t v1 = Vertex({b.x, b.y, -h.z}, n, {1, 0});
+        const uint32_t v2 = Vertex({b.x, b.y, h.z}, n, {1, 1});
+        const uint32_t v3 = Vertex({a.x, a.y, h.z}, n, {0, 1});
+        Triangle(v0, v1, v2, n);
+        Triangle(v0, v2, v3, n);
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        const Vector3 n(0.0f, 0.0f, side);
+        const uint32_t centre = Vertex({0.0f, 0.0f, side * h.z}, n, {0.5f, 0.5f});
+        uint32_t first = 0, previous = 0;
+        for (int i = 0; i <= 8; ++i) {
+            const Vector2 p = ring[i % 8];
+            const uint32_t v = i == 8 ? first : Vertex({p.x, p.y, side * h.z}, n, {0.5f, 0.5f});
+            if (i == 0) first = v;
+            if (i > 0) Triangle(centre, previous, v, n);
+            previous = v;
+        }
+    }
+    End();
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::AddSphere(float radius, int segments, int rings,
                                     const ShapeOptions& options) {
     segments = std::max(segments, 3);

@@ -47,6 +47,10 @@ public:
     // --- Shapes, centred on the origin of their transform ---
     // Axis-aligned box of the given full size.
     MeshBuilder& AddBox(const Vector3& size, const ShapeOptions& options = {});
+    // A box whose four edges along z are cut off at 45 degrees by `chamfer`
+    // metres: stocks and receivers that read as shaped parts, not crates.
+    MeshBuilder& AddChamferedBox(const Vector3& size, float chamfer,
+                                 const ShapeOptions& options = {});
     MeshBuilder& AddSphere(float radius, int segments = 24, int rings = 16,
                            const ShapeOptions& options = {});
     // Along y; height is the full length including both caps (at least 2 * radius).
