@@ -36,6 +36,9 @@ void Text(GuiDrawCommand::Kind kind, const Rect& rect, std::string_view text,
     c.fontSize = style.fontSize;
     c.alignment = style.alignment;
     c.wordWrap = style.wordWrap;
+    c.outlineColor = GUI::currentSkin().outlineColor * GUI::color;
+    c.outlineWidth = GUI::currentSkin().outlineWidth;
+    c.depth = GUI::depth;
 }
 
 const GUISkin kDefaultSkin{};
@@ -64,6 +67,7 @@ void GUI::DrawTexture(const Rect& rect, const TextureRef& texture, ScaleMode mod
     c.texture = texture;
     c.scaleMode = mode;
     c.alphaBlend = alphaBlend;
+    c.depth = GUI::depth;
 }
 
 void GUI::Box(const Rect& rect, std::string_view text) {

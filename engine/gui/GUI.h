@@ -24,6 +24,10 @@ public:
     // Reset to null at the start of each pass. Not owned: keep it alive meanwhile.
     static inline const GUISkin* skin = nullptr;
     static const GUISkin& currentSkin();
+    // Layering inside one pass: what is drawn at a higher depth lies below what is
+    // drawn at a lower one (call order within a depth). 0 again at each pass start;
+    // a component that changes it sets it back when it is done.
+    static inline int depth = 0;
 
     static void Label(const Rect& rect, std::string_view text);
     static void Label(const Rect& rect, std::string_view text, const GUIStyle& style);

@@ -23,6 +23,10 @@ struct GUISkin {
     GUIStyle label;
     GUIStyle box{{Color::White(), {}}, 0, TextAnchor::UpperCenter, false};
     GUIStyle button{{Color::White(), {}}, 0, TextAnchor::MiddleCenter, false};
+    // A rim around every text drawn while this skin is current, also with a style of
+    // the caller's own, so labels stay readable on whatever lies behind them.
+    Color outlineColor = Color::White();
+    float outlineWidth = 0.0f;  // pixels; 0 draws none
 };
 
 }  // namespace engine

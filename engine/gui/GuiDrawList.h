@@ -34,6 +34,9 @@ struct GuiDrawCommand {
     int fontSize = 0;  // 0: the renderer's default
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
+    Color outlineColor;
+    float outlineWidth = 0.0f;  // pixels; 0 none
+    int depth = 0;              // GUI::depth when recorded
 };
 
 class GuiDrawList {

@@ -31,6 +31,7 @@ void GuiSubsystem::BeginGui() {
     ++passes_;
     GUI::color = Color::White();
     GUI::skin = nullptr;
+    GUI::depth = 0;
 
     releases_.clear();
     Engine* engine = Engine::TryCurrent();

@@ -1,6 +1,7 @@
 #include "engine/render/OverlayBuilder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -82,57 +83,88 @@ Rect Flip(const Rect& r, float screenHeight) {
     return {r.x, screenHeight - r.y - r.height, r.width, r.height};
 }
 
+// Four diagonal copies in the outline colour under the text: a rim that reads on
+// light and dark ground alike, for a fifth of the glyphs a full ring would cost.
+void AddOutlinedText(std::string_view text, const Rect& box, float size, const Color& color,
+                     TextAnchor anchor, const Color& outline, float width, Overlay& overlay) {
+    if (width > 0.0f && outline.a > 0.0f) {
+        for (const Vector2 d : {Vector2(-1, -1), Vector2(1, -1), Vector2(-1, 1), Vector2(1, 1)}) {
+            const Rect shifted{box.x + d.x * width, box.y + d.y * width, box.width, box.height};
+            overlay.AddText(text, shifted, size, outline, anchor);
+        }
+    }
+    overlay.AddText(text, box, size, color, anchor);
+}
+
+void AddGuiCommand(const GuiDrawList& list, const GuiDrawCommand& c, float screenHeight,
+                   std::string& wrapped, Overlay& overlay) {
+    const Rect r = Flip(c.rect, screenHeight);
+    if (c.kind == GuiDrawCommand::Kind::Texture) {
+        const Texture* t = c.texture.texture.get();
+        if (!t || t->width() <= 0 || t->height() <= 0 || r.width <= 0 || r.height <= 0) return;
+        const float texAspect = static_cast<float>(t->width()) / static_cast<float>(t->height());
+        const float boxAspect = r.width / r.height;
+        Rect dst = r, uv{0, 0, 1, 1};
+        if (c.scaleMode == ScaleMode::ScaleToFit) {
+            // Letterbox: the whole picture, centred, aspect kept.
+            if (texAspect > boxAspect) {
+                dst.height = r.width / texAspect;
+                dst.y = r.y + (r.height - dst.height) * 0.5f;
+            } else {
+                dst.width = r.height * texAspect;
+                dst.x = r.x + (r.width - dst.width) * 0.5f;
+            }
+        } else if (c.scaleMode == ScaleMode::ScaleAndCrop) {
+            // Fill the box, cutting the picture's overhang evenly.
+            if (texAspect > boxAspect) {
+                uv.width = boxAspect / texAspect;
+                uv.x = (1.0f - uv.width) * 0.5f;
+            } else {
+                uv.height = texAspect / boxAspect;
+                uv.y = (1.0f - uv.height) * 0.5f;
+            }
+        }
+        overlay.AddImage(dst, c.texture.texture, c.color, uv);
+        return;
+    }
+    if (c.kind == GuiDrawCommand::Kind::Box || c.kind == GuiDrawCommand::Kind::Button) {
+        if (c.texture)
+            overlay.AddImage(r, c.texture.texture, c.backgroundColor);
+        else
+            overlay.AddRect(r, c.backgroundColor);
+    }
+    std::string_view text = list.TextOf(c);
+    if (text.empty()) return;
+    const float size =
+        c.fontSize > 0 ? static_cast<float>(c.fontSize) : OverlayBuilder::kDefaultGuiFontSize;
+    if (c.wordWrap) {
+        WrapWords(text, size, r.width, wrapped);
+        text = wrapped;
+    }
+    AddOutlinedText(text, r, size, c.color, c.alignment, c.outlineColor, c.outlineWidth, overlay);
+}
+
+// Next lower depth than `below` that some command uses; false when there is none.
+bool NextDepth(const GuiDrawList& list, long long below, int& depth) {
+    bool found = false;
+    for (const GuiDrawCommand& c : list.commands())
+        if (c.depth < below && (!found || c.depth > depth)) {
+            depth = c.depth;
+            found = true;
+        }
+    return found;
+}
+
 }  // namespace
 
 void OverlayBuilder::AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay) {
     std::string wrapped;
-    for (const GuiDrawCommand& c : list.commands()) {
-        const Rect r = Flip(c.rect, screenHeight);
-        if (c.kind == GuiDrawCommand::Kind::Texture) {
-            const Texture* t = c.texture.texture.get();
-            if (!t || t->width() <= 0 || t->height() <= 0 || r.width <= 0 || r.height <= 0)
-                continue;
-            const float texAspect =
-                static_cast<float>(t->width()) / static_cast<float>(t->height());
-            const float boxAspect = r.width / r.height;
-            Rect dst = r, uv{0, 0, 1, 1};
-            if (c.scaleMode == ScaleMode::ScaleToFit) {
-                // Letterbox: the whole picture, centred, aspect kept.
-                if (texAspect > boxAspect) {
-                    dst.height = r.width / texAspect;
-                    dst.y = r.y + (r.height - dst.height) * 0.5f;
-                } else {
-                    dst.width = r.height * texAspect;
-                    dst.x = r.x + (r.width - dst.width) * 0.5f;
-                }
-            } else if (c.scaleMode == ScaleMode::ScaleAndCrop) {
-                // Fill the box, cutting the picture's overhang evenly.
-                if (texAspect > boxAspect) {
-                    uv.width = boxAspect / texAspect;
-                    uv.x = (1.0f - uv.width) * 0.5f;
-                } else {
-                    uv.height = texAspect / boxAspect;
-                    uv.y = (1.0f - uv.height) * 0.5f;
-                }
-            }
-            overlay.AddImage(dst, c.texture.texture, c.color, uv);
-            continue;
-        }
-        if (c.kind == GuiDrawCommand::Kind::Box || c.kind == GuiDrawCommand::Kind::Button) {
-            if (c.texture)
-                overlay.AddImage(r, c.texture.texture, c.backgroundColor);
-            else
-                overlay.AddRect(r, c.backgroundColor);
-        }
-        std::string_view text = list.TextOf(c);
-        if (text.empty()) continue;
-        const float size = c.fontSize > 0 ? static_cast<float>(c.fontSize) : kDefaultGuiFontSize;
-        if (c.wordWrap) {
-            WrapWords(text, size, r.width, wrapped);
-            text = wrapped;
-        }
-        overlay.AddText(text, r, size, c.color, c.alignment);
-    }
+    // Deepest first; a pass that never sets GUI::depth is one round in call order.
+    int depth = 0;
+    for (long long below = static_cast<long long>(INT_MAX) + 1; NextDepth(list, below, depth);
+         below = depth)
+        for (const GuiDrawCommand& c : list.commands())
+            if (c.depth == depth) AddGuiCommand(list, c, screenHeight, wrapped, overlay);
 }
 
 float OverlayBuilder::BestFitSize(const char* text, size_t length, float boxWidth, float boxHeight,
@@ -149,14 +181,17 @@ float OverlayBuilder::BestFitSize(const char* text, size_t length, float boxWidt
     return static_cast<float>(lo);
 }
 
-void OverlayBuilder::AddUi(const UIDrawList& list, Overlay& overlay) {
+void OverlayBuilder::AddUi(const UIDrawList& list, Overlay& overlay, UiLayer layer) {
+    const bool above = layer == UiLayer::AboveGui;
     for (const UIDrawCommand& c : list.commands()) {
+        if (c.aboveGui != above) continue;
         if (c.kind == UIDrawCommand::Kind::Text) {
             const std::string_view text = list.TextOf(c);
             const float size = c.bestFit ? BestFitSize(text.data(), text.size(), c.rect.width,
                                                        c.rect.height, c.minFontSize, c.maxFontSize)
                                          : c.fontSize;
-            overlay.AddText(text, c.rect, size, c.color, c.alignment);
+            AddOutlinedText(text, c.rect, size, c.color, c.alignment, c.outlineColor,
+                            c.outlineWidth, overlay);
         } else if (c.radial && c.radialFill < 1.0f) {
             AddRadial(c, overlay);
         } else if (c.texture) {

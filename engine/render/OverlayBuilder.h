@@ -12,8 +12,10 @@ class GuiDrawList;
 
 class OverlayBuilder {
 public:
+    // Canvases drawn before the GUI, or those drawn after it (Canvas::aboveGui).
+    enum class UiLayer { BelowGui, AboveGui };
     // Screen pixels, origin lower-left.
-    static void AddUi(const UIDrawList& list, Overlay& overlay);
+    static void AddUi(const UIDrawList& list, Overlay& overlay, UiLayer layer = UiLayer::BelowGui);
     // GUI pixels (origin top-left, y down) flipped with the screen height.
     static void AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay);
     // Default size of GUI text that asks for none, pixels.

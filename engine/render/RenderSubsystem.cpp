@@ -48,10 +48,11 @@ void RenderSubsystem::BeginFrame() {
 
 void RenderSubsystem::ComposeOverlay() {
     composed_.Clear();
-    if (const UISystem* ui = engine_.Find<UISystem>())
-        OverlayBuilder::AddUi(ui->drawList(), composed_);
+    const UISystem* ui = engine_.Find<UISystem>();
+    if (ui) OverlayBuilder::AddUi(ui->drawList(), composed_, OverlayBuilder::UiLayer::BelowGui);
     if (const GuiSubsystem* gui = engine_.Find<GuiSubsystem>())
         OverlayBuilder::AddGui(gui->drawList(), static_cast<float>(Screen::height()), composed_);
+    if (ui) OverlayBuilder::AddUi(ui->drawList(), composed_, OverlayBuilder::UiLayer::AboveGui);
     composed_.Append(overlay_);
 }
 

@@ -22,6 +22,10 @@ public:
     int resizeTextMaxSize = 40;
     // Labels let clicks through to what lies below them unless asked otherwise.
     bool raycastTarget = false;
+    // A rim of outlineColor, outlineWidth canvas units wide, keeps the text readable
+    // on any background; 0 draws none.
+    Color outlineColor = Color::Black();
+    float outlineWidth = 0.0f;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ struct UIDrawCommand {
     Rect rect;    // screen pixels, bottom-left origin (already cut for linear fills)
     Color color;  // final colour (element colour x control tint)
     int canvasSortOrder = 0;
+    bool aboveGui = false;  // the canvas draws after the immediate-mode GUI
 
     // Image: texture (may be empty: a plain rectangle) and the part of it to show.
     TextureRef texture;
@@ -40,6 +41,8 @@ struct UIDrawCommand {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bestFit = false;
     float minFontSize = 10.0f, maxFontSize = 40.0f;  // screen pixels
+    Color outlineColor;
+    float outlineWidth = 0.0f;  // screen pixels; 0 none
 };
 
 class UIDrawList {

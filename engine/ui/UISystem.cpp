@@ -84,8 +84,10 @@ void UISystem::SortCanvases() {
     sorted_.clear();
     for (const Ref<Canvas>& c : canvases_)
         if (Canvas* cv = c.Get(); cv && cv->isActiveAndEnabled()) sorted_.push_back(cv);
-    StableSortSmall(sorted_,
-                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    StableSortSmall(sorted_, [](const Canvas* a, const Canvas* b) {
+        if (a->aboveGui != b->aboveGui) return b->aboveGui;
+        return a->sortOrder < b->sortOrder;
+    });
 }
 
 // --- Pointer events -----------------------------------------------------------
@@ -208,7 +210,9 @@ void UISystem::BeginFrame() {
 
 // --- Draw list ----------------------------------------------------------------
 
-void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, int sortOrder, bool isRoot) {
+void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas& canvas,
+                         bool isRoot) {
+    const int sortOrder = canvas.sortOrder;
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     if (!isRoot && go.GetComponent<Canvas>()) return;
@@ -227,6 +231,7 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, int sortOrde
                 UIDrawCommand& c = drawList_.Add();
                 c.kind = UIDrawCommand::Kind::Image;
                 c.canvasSortOrder = sortOrder;
+                c.aboveGui = canvas.aboveGui;
                 c.rect = screen;
                 c.texture = img->sprite.texture;
                 c.uv = img->sprite.uv;
@@ -257,8 +262,11 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, int sortOrde
             UIDrawCommand& c = drawList_.Add();
             c.kind = UIDrawCommand::Kind::Text;
             c.canvasSortOrder = sortOrder;
+            c.aboveGui = canvas.aboveGui;
             c.rect = screen;
             c.color = txt->color;
+            c.outlineColor = txt->outlineColor;
+            c.outlineWidth = txt->outlineWidth * scale;
             c.fontSize = static_cast<float>(txt->fontSize) * scale;
             c.alignment = txt->alignment;
             c.bestFit = txt->resizeTextForBestFit;
@@ -267,13 +275,13 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, int sortOrde
             drawList_.SetText(c, txt->text);
         }
     }
-    for (Transform* child : t.children()) VisitDraw(*child, frame, sortOrder, false);
+    for (Transform* child : t.children()) VisitDraw(*child, frame, canvas, false);
 }
 
 void UISystem::CollectDrawList() {
     drawList_.Clear();
     SortCanvases();
-    for (Canvas* c : sorted_) VisitDraw(c->transform(), CanvasFrameOf(*c), c->sortOrder, true);
+    for (Canvas* c : sorted_) VisitDraw(c->transform(), CanvasFrameOf(*c), *c, true);
 }
 
 void UISystem::EndGui() {

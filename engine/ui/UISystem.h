@@ -60,7 +60,7 @@ private:
     void CollectTargets();
     // Frames are handed down the hierarchy so each element is laid out once.
     void VisitTargets(Transform& t, const UIRect::Frame& parent, bool isRoot);
-    void VisitDraw(Transform& t, const UIRect::Frame& parent, int sortOrder, bool isRoot);
+    void VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas& canvas, bool isRoot);
     Pointer& PointerFor(int id);
     void Press(Pointer& p, const Vector2& at);
     void Drag(Pointer& p, const Vector2& at);

@@ -9,3 +9,7 @@ void AdsManager::Awake() {
 void AdsManager::ShowVideoAdOnTimer(std::string_view placement) {
     engine::Log::Debug("AdsManager: ShowVideoAdOnTimer {}", placement);
 }
+
+void AdsManager::ShowRewardedVideo(std::string_view placement) {
+    engine::Log::Debug("AdsManager: ShowRewardedVideo {}", placement);
+}

@@ -20,4 +20,6 @@ public:
 
     // A timed interstitial request; the caller relies on nothing it does.
     void ShowVideoAdOnTimer(std::string_view placement);
+    // Offers a rewarded video; an earned reward arrives as EventManager::onRewardedVedio.
+    void ShowRewardedVideo(std::string_view placement);
 };

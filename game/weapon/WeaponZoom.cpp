@@ -7,6 +7,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/weapon/Crosshair.h"
 
+namespace {
+constexpr int kMaskDepth = 100;  // deeper than anything else the GUI pass draws
+}  // namespace
+
 void WeaponZoom::Start() {
     objectTemp.clear();
     for (engine::MeshRenderer* r :
@@ -35,7 +39,12 @@ void WeaponZoom::OnGUI() {
         const float side = 1.8f * static_cast<float>(engine::Screen::height());
         const float x = static_cast<float>(engine::Screen::width()) * 0.5f - side * 0.5f;
         const float y = static_cast<float>(engine::Screen::height()) * 0.5f - side * 0.5f;
+        // The mask is the backdrop of the zoomed view: the score and every other GUI
+        // draw of the pass lie on it, whichever component drew first.
+        const int depth = engine::GUI::depth;
+        engine::GUI::depth = kMaskDepth;
         engine::GUI::DrawTexture({x, y, side, side}, CrosshairZoom);
+        engine::GUI::depth = depth;
     } else if (CrosshairImg) {
         Crosshair::DrawCentred(CrosshairImg);
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/util/Log.h"
+#include "game/level/UIEvents.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/look/FPSController.h"
 #include "game/weapon/look/MouseLock.h"
@@ -43,8 +44,9 @@ void FPSInputController::Update() {
         return;
     }
     if (!MouseLock::mouseLocked) {
-        // The click that takes the cursor back is not a shot.
-        if (Input::GetMouseButtonDown(0)) MouseLock::MouseLocked(true);
+        // The click that takes the cursor back is not a shot. While a HUD panel is
+        // open the clicks are the panel's, and its buttons decide about the cursor.
+        if (Input::GetMouseButtonDown(0) && !UIEvents::HoldsCursor()) MouseLock::MouseLocked(true);
         return;
     }
     if (!FPSmotor) return;

@@ -1,0 +1,111 @@
+// UIEvents: the hunting scene's HUD logic. Turns the level's events into banners and
+// panels, owns pause and resume, the home, restart and next-level actions, the zoom
+// indicator and the hint arrow's buttons; unlocks the next level and saves progress
+// when a level is completed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Image;
+class Slider;
+class Text;
+class UIRect;
+}  // namespace engine
+class GameData;
+class EventManager;
+
+class UIEvents : public engine::Component {
+public:
+    // --- Set by the scene builder ---------------------------------------------
+    engine::Ref<engine::GameObject> PausePanel;
+    engine::Ref<engine::GameObject> GameOver;  // level-failed panel
+    engine::Ref<engine::Text> Score;           // score line of the level-failed panel
+    engine::Ref<engine::Text> Rank;            // rank line of the level-failed panel
+    engine::Ref<engine::UIRect> MissionStats;  // mission banner
+    engine::Ref<engine::Text> statsText;       // mission banner text
+    engine::Ref<engine::Image> Damage;         // red overlay shown when the level fails
+    engine::Ref<engine::GameObject> ZoomerToggleButton;
+    engine::Ref<engine::GameObject> Scope;
+    engine::Ref<engine::Text> LevelCompletedScore;
+    engine::Ref<engine::Text> LevelCompletedRank;
+    engine::Ref<engine::GameObject> LevelCompletedPanel;
+    // The progress record; must be the asset the persister saves.
+    std::shared_ptr<GameData> data;
+    engine::Ref<engine::GameObject> WatchRewardedPanel;  // continue by rewarded video
+    engine::Ref<engine::GameObject> Arrow;               // the hint arrow
+    engine::Ref<engine::Slider> Zoomer;                  // zoom indicator, 0 … 1
+
+    // Build indices and the menu's name, as the scene list is laid out.
+    static constexpr int kMenuScene = 1;
+    static constexpr int kHuntingScene = 2;
+    static constexpr const char* kMenuSceneName = "Menu";
+    // The mission banner's resting height, screen pixels from the bottom.
+    static constexpr float kBannerY = 128.0f;
+
+    // True while the HUD's pause holds (from Pause until Resume or the level is left;
+    // false once the HUD is gone). Whatever else writes the time scale, such as an
+    // action camera's slow motion, must leave it at 0 while this is true; the HUD also
+    // puts it back to 0 after every Update while paused.
+    static bool IsPaused();
+    // True while a panel that is used with the pointer is open (pause, the rewarded
+    // offer, level failed, level complete). The desktop look leaves the cursor free
+    // then, so the panels' buttons can be clicked.
+    static bool HoldsCursor();
+
+    // --- Button actions -------------------------------------------------------
+    void Pause();
+    void Resume();
+    void Home();
+    void Restart();
+    void Next();
+    void ResumeGame();  // continue the failed level by watching a rewarded video
+    void NoThanks();    // decline the offer: the level-failed panel
+    void Hint();
+    void HideHint();
+
+    void Start() override;
+    // Desktop: Esc pauses, and resumes again while paused.
+    void Update() override;
+    void LateUpdate() override;
+    // Leaving during the wait before the level-complete panel still keeps the unlock.
+    void OnDestroy() override;
+
+    int32_t zoomSteps() const { return count; }
+
+private:
+    void AddListeners(EventManager& hub);
+    void ShowBanner();
+    void WaveBanner();
+    void ZoomStep();
+    void ZoomReset();
+    void zoom();
+    // The unlock, the wave-size reset and the save of a completed level, once.
+    void CommitLevelCompleted();
+    void PlayClick();
+    void LeaveLevel();
+    void SetPaused(bool on);
+    static void ReportLevel(int level, std::string_view what);
+    static std::string_view ActiveSceneName();
+
+    engine::Routine LevelCompleted();
+    engine::Routine WaitShow();
+    engine::Routine ShowInterstitial();
+    engine::Routine HideMissionPanel();
+
+    int32_t count = 0;  // zoom steps since the zoom was last reset
+    bool completionPending_ = false;
+    static inline engine::Ref<UIEvents> pausedBy_;
+    static inline engine::Ref<UIEvents> current_;  // the HUD of the latest hunting scene
+    // The hub that already carries the two listeners without owner. They are the same
+    // for every visit, and adding them again on each visit would make one earned
+    // reward reload the scene once per visit.
+    static inline engine::Ref<EventManager> ownerlessOn_;
+};
