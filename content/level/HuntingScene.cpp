@@ -1,9 +1,8 @@
 #include "content/level/HuntingScene.h"
 
-#include <string>
-
 #include "content/actioncam/ActionCameraRig.h"
 #include "content/animals/AnimalTemplates.h"
+#include "content/hud/Hud.h"
 #include "content/level/Daylight.h"
 #include "content/level/LayerMatrix.h"
 #include "content/level/LevelLayout.h"
@@ -21,9 +20,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIRect.h"
 #include "game/core/GameData.h"
 #include "game/core/Layers.h"
 #include "game/level/LevelManager.h"
@@ -33,6 +29,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/weapon/AS_Environment.h"
 #include "game/weapon/AS_SniperManager.h"
+#include "game/weapon/GunHanddle.h"
 
 namespace content {
 namespace {
@@ -74,44 +71,6 @@ GameObject& Player(engine::Scene& scene) {
     return player;
 }
 
-// The two lines of the HUD the level flow writes: the mission line and the counter.
-struct HudLabels {
-    engine::Text* stats;
-    engine::Text* hunts;
-};
-
-engine::Text& Label(GameObject& canvas, const char* name, Vector3 anchorPivot, Vector3 size,
-                    engine::TextAnchor align, const std::string& text) {
-    GameObject& go = canvas.scene().Create(name);
-    go.SetLayer(Layers::UI);
-    go.transform().SetParent(&canvas.transform(), false);
-    auto& rect = go.AddComponent<engine::UIRect>();
-    rect.SetAnchors({anchorPivot.x, anchorPivot.y}, {anchorPivot.x, anchorPivot.y});
-    rect.pivot = {anchorPivot.x, anchorPivot.y};
-    rect.anchoredPosition = {anchorPivot.x < 0.5f ? 20.0f : -20.0f, -20.0f * anchorPivot.z};
-    rect.sizeDelta = {size.x, size.y};
-    auto& label = go.AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = static_cast<int>(size.z);
-    label.color = Color::White();
-    label.alignment = align;
-    return label;
-}
-
-HudLabels Hud(engine::Scene& scene) {
-    GameObject& canvas = scene.Create("HUD");
-    canvas.SetLayer(Layers::UI);
-    auto& c = canvas.AddComponent<engine::Canvas>();
-    c.referenceResolution = {1280.0f, 720.0f};
-    c.matchWidthOrHeight = 0.5f;
-    HudLabels labels;
-    labels.stats = &Label(canvas, "StatsText", {0.5f, 1.0f, 1.0f}, {700.0f, 44.0f, 26.0f},
-                          engine::TextAnchor::MiddleCenter, "Find The Targets And Shoot Them All");
-    labels.hunts = &Label(canvas, "PigsHitCount", {1.0f, 1.0f, 1.0f}, {260.0f, 70.0f, 24.0f},
-                          engine::TextAnchor::UpperRight, "Total Hunts:\n0");
-    return labels;
-}
-
 // The rifles, their holder and the weapon camera belong on the player's eye.
 void EquipPlayer(GameObject& player) {
     if (auto* eye = player.GetComponentInChildren<engine::Camera>())
@@ -132,13 +91,17 @@ void HuntingScene::Build(engine::Scene& scene) {
     if (auto* eye = player.GetComponentInChildren<engine::Camera>();
         eye && ActionCameraRig::Enabled())
         ActionCameraRig::Create(scene, *eye);
-    const HudLabels hud = Hud(scene);
 
     GameObject& weather = scene.Create("Environment");
     // A steady crosswind: about 0.2 m of drift at 200 m, which a careful shooter holds against.
-    weather.AddComponent<AS_Environment>().WindSpeed = LevelWind();
+    auto& wind = weather.AddComponent<AS_Environment>();
+    wind.WindSpeed = LevelWind();
     weather.AddComponent<AS_SniperManager>();
-    scene.Create("ScoreManager").AddComponent<ScoreManager>();
+    auto& score = scene.Create("ScoreManager").AddComponent<ScoreManager>();
+    const Hud::Built hud =
+        Hud::Build(scene, {.eye = player.GetComponentInChildren<engine::Camera>(),
+                           .guns = player.GetComponentInChildren<GunHanddle>(true),
+                           .weather = wind});
 
     GameObject& flow = scene.Create("LevelManager");
     auto& spawner = flow.AddComponent<PigSpawner>();
@@ -146,9 +109,8 @@ void HuntingScene::Build(engine::Scene& scene) {
     spawner.player = &player;
     auto& level = flow.AddComponent<LevelManager>();
     level.pigSpwaner = &spawner;
-    level.StatsText = hud.stats;
-    level.PigsHitCount = hud.hunts;
     level.gameData = GameData::Shared();
+    Hud::Wire(hud, level, score);
 }
 
 }  // namespace content

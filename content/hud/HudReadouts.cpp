@@ -1,0 +1,144 @@
+#include "content/hud/HudReadouts.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "game/core/Layers.h"
+#include "game/weapon/AS_Environment.h"
+#include "game/weapon/GunHanddle.h"
+
+namespace content {
+namespace {
+
+// What the reticle can rest on: the land, its props and the animals, not the
+// player's own capsule, rifle or trigger volumes.
+constexpr uint32_t kRangeMask =
+    ~(Layers::Mask(Layers::Player) | Layers::Mask(Layers::Weapon) | Layers::Mask(Layers::UI) |
+      Layers::Mask(Layers::IgnoreRaycast) | Layers::Mask(Layers::TransparentFX));
+
+void Hide(engine::Ref<engine::Text>& text) {
+    if (text) text->gameObject().SetActive(false);
+    text = nullptr;
+}
+
+}  // namespace
+
+engine::Vector2 HudReadouts::WindInView(const engine::Vector3& wind,
+                                        const engine::Vector3& forward) {
+    const engine::Vector2 w(wind.x, wind.z);
+    const float strength = std::sqrt(w.x * w.x + w.y * w.y);
+    if (strength < 1e-4f) return {0.0f, 0.0f};
+    const float windHeading = std::atan2(w.x, w.y);
+    const float viewHeading = std::atan2(forward.x, forward.z);
+    float degrees = (windHeading - viewHeading) * engine::math::kRad2Deg;
+    degrees = std::fmod(degrees + 540.0f, 360.0f) - 180.0f;  // -180 … 180, 0 straight ahead
+    return {degrees, strength};
+}
+
+void HudReadouts::Start() {
+    const engine::Config& config = engine::Engine::Current().config();
+    if (!config.GetBool("hud.showAmmo", true)) Hide(ammo);
+    if (!config.GetBool("hud.showMagnification", true)) Hide(magnification);
+    if (!config.GetBool("hud.showWind", true)) {
+        Hide(wind);
+        if (windDial) windDial->gameObject().SetActive(false);
+        windDial = nullptr;
+        windMarker = nullptr;
+    }
+    if (!config.GetBool("hud.showRange", true)) Hide(range);
+    buffer_.reserve(32);
+}
+
+void HudReadouts::Update() {
+    ShowAmmo();
+    ShowMagnification();
+    ShowWind();
+    ShowRange();
+}
+
+void HudReadouts::ShowAmmo() {
+    if (!ammo || !guns || !guns->CurrentGun) return;
+    const Gun& gun = *guns->CurrentGun;
+    const int clip = gun.Clip + gun.AmmoIn;
+    const int spare = gun.InfinityAmmo ? -1 : gun.AmmoPack;
+    if (clip == shownClip_ && spare == shownSpare_) return;
+    shownClip_ = clip;
+    shownSpare_ = spare;
+    buffer_.clear();
+    if (spare < 0)
+        fmt::format_to(std::back_inserter(buffer_), "AMMO {} / --", clip);
+    else
+        fmt::format_to(std::back_inserter(buffer_), "AMMO {} / {}", clip, spare);
+    ammo->text = buffer_;
+}
+
+void HudReadouts::ShowMagnification() {
+    if (!magnification || !guns || !guns->CurrentGun) return;
+    const Gun& gun = *guns->CurrentGun;
+    float times = 1.0f;
+    if (gun.Zooming && !gun.ZoomFOVLists.empty()) {
+        const size_t i = static_cast<size_t>(
+            std::clamp(gun.IndexZoom, 0, static_cast<int>(gun.ZoomFOVLists.size()) - 1));
+        const float half = gun.ZoomFOVLists[i] * 0.5f * engine::math::kDeg2Rad;
+        const float wide = gun.fovTemp * 0.5f * engine::math::kDeg2Rad;
+        if (half > 0.0f) times = std::tan(wide) / std::tan(half);
+    }
+    const int tenths = static_cast<int>(std::lround(times * 10.0f));
+    if (tenths == shownMagnification_) return;
+    shownMagnification_ = tenths;
+    buffer_.clear();
+    fmt::format_to(std::back_inserter(buffer_), "{}.{}x", tenths / 10, tenths % 10);
+    magnification->text = buffer_;
+}
+
+void HudReadouts::ShowWind() {
+    if (!wind || !weather || !view) return;
+    const engine::Vector2 w = WindInView(weather->WindSpeed, view->transform().forward());
+    const int angle = static_cast<int>(std::lround(w.x));
+    const int tenths = static_cast<int>(std::lround(w.y * 10.0f));
+    if (angle == shownWindAngle_ && tenths == shownWindTenths_) return;
+    shownWindAngle_ = angle;
+    shownWindTenths_ = tenths;
+    buffer_.clear();
+    fmt::format_to(std::back_inserter(buffer_), "WIND {}.{}", tenths / 10, tenths % 10);
+    wind->text = buffer_;
+    if (windDial && windMarker) {
+        const float radius = windDial->sizeDelta.x * 0.5f - windMarker->sizeDelta.x * 0.5f;
+        const float a = w.x * engine::math::kDeg2Rad;
+        windMarker->anchoredPosition =
+            tenths == 0 ? engine::Vector2(0.0f)
+                        : engine::Vector2(std::sin(a) * radius, std::cos(a) * radius);
+    }
+}
+
+void HudReadouts::ShowRange() {
+    if (!range || !view) return;
+    if (--framesToRange_ > 0) return;
+    framesToRange_ = kRangeEveryFrames;
+    const engine::Transform& eye = view->transform();
+    engine::RaycastHit hit;
+    const bool found =
+        engine::Physics::Raycast(eye.position(), eye.forward(), hit, kMaxRange, kRangeMask,
+                                 engine::QueryTriggerInteraction::Ignore);
+    const int metres = found ? static_cast<int>(std::lround(hit.distance)) : -1;
+    if (metres == shownRange_) return;
+    shownRange_ = metres;
+    buffer_.clear();
+    if (metres < 0)
+        buffer_ = "RANGE ---";
+    else
+        fmt::format_to(std::back_inserter(buffer_), "RANGE {} m", metres);
+    range->text = buffer_;
+}
+
+}  // namespace content
