@@ -52,7 +52,7 @@ struct Place {
 // Corners and edges, so the layout below reads like a sketch of the screen.
 constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
 constexpr Vector2 kBottomRight{1.0f, 0.0f}, kBottom{0.5f, 0.0f};
-constexpr Vector2 kRight{1.0f, 0.5f}, kCentre{0.5f, 0.5f}, kTop{0.5f, 1.0f};
+constexpr Vector2 kLeft{0.0f, 0.5f}, kCentre{0.5f, 0.5f}, kTop{0.5f, 1.0f};
 
 GameObject& Element(Transform& parent, const char* name, const Place& p) {
     GameObject& go = parent.gameObject().scene().Create(name);
@@ -203,7 +203,6 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.referenceResolution = {1280.0f, 720.0f};
     canvas.matchWidthOrHeight = 0.5f;
-    canvas.aboveGui = true;
     Transform& root = canvasObject.transform();
     auto& ui = canvasObject.AddComponent<UIEvents>();
     built.events = ui;
@@ -272,29 +271,30 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
     // Shown with the scope only: UIEvents switches this group with the zoom.
     GameObject& scopeGroup = Stretched(root, "Scope");
     readouts.magnification =
-        Label(scopeGroup.transform(), "Magnification", {kRight, kRight, {-24, -150}, {140, 36}},
-              "1.0x", HudStyle::kSmallText, TextAnchor::MiddleRight);
+        Label(scopeGroup.transform(), "Magnification", {kLeft, kLeft, {60, 0}, {140, 36}}, "1.0x",
+              HudStyle::kSmallText, TextAnchor::MiddleLeft);
     scopeGroup.SetActive(false);
     readouts.range = Label(root, "Range", {kCentre, kTop, {0, -70}, {260, 34}}, "RANGE ---",
                            HudStyle::kSmallText);
 
     // --- Zoom indicator and the button that leaves the scope (while zoomed) -------------
-    GameObject& zoomer = Element(root, "Zoomer", {kRight, kRight, {-48, 20}, {22, 260}});
-    Block(zoomer, HudStyle::Panel());
+    GameObject& zoomer = Element(root, "Zoomer", {kLeft, kLeft, {28, 0}, {20, 240}});
+    Block(zoomer, HudStyle::Panel(), false);
     auto& slider = zoomer.AddComponent<engine::Slider>();
     slider.direction = engine::Slider::Direction::BottomToTop;
     slider.interactable = false;  // it shows the scope; the scope button steps it
-    GameObject& fill = Element(zoomer.transform(), "Fill", {});
+    GameObject& fill = Element(zoomer.transform(), "Fill", {.size = {0, 0}});
     Block(fill, HudStyle::Accent(), false);
     slider.fillRect = fill.GetComponent<engine::UIRect>();
     zoomer.SetActive(false);
-    GameObject& leave = ButtonAt(root, "ZoomerToggleButton", {kRight, kRight, {-24, 200}, {96, 56}},
-                                 HudStyle::Button(), events,
-                                 [guns] {
-                                     if (guns) guns->HideZoomer();
-                                 })
-                            .gameObject();
-    Label(leave.transform(), "Text", {kCentre, kCentre, {0, 0}, {96, 56}}, "EXIT",
+    GameObject& leave =
+        ButtonAt(root, "ZoomerToggleButton", {kBottomRight, kBottomRight, {-226, 264}, {112, 56}},
+                 HudStyle::Button(), events,
+                 [guns] {
+                     if (guns) guns->HideZoomer();
+                 })
+            .gameObject();
+    Label(leave.transform(), "Text", {kCentre, kCentre, {0, 0}, {112, 56}}, "EXIT",
           HudStyle::kSmallText);
     leave.SetActive(false);
 

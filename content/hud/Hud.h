@@ -5,8 +5,7 @@
 //
 // Layout: a 1280 x 720 reference, every element pinned to the corner or edge it
 // belongs to, so taller and wider screens move the clusters apart instead of
-// stretching them. The canvas draws above the immediate-mode GUI, so the scope mask
-// never covers it.
+// stretching them. The scope mask is the GUI's backdrop, drawn beneath this canvas.
 #pragma once
 
 #include "engine/core/Ref.h"

@@ -24,9 +24,10 @@ public:
     // Reset to null at the start of each pass. Not owned: keep it alive meanwhile.
     static inline const GUISkin* skin = nullptr;
     static const GUISkin& currentSkin();
-    // Layering inside one pass: what is drawn at a higher depth lies below what is
-    // drawn at a lower one (call order within a depth). 0 again at each pass start;
-    // a component that changes it sets it back when it is done.
+    // Layering: what is drawn at a higher depth lies below what is drawn at a lower
+    // one (call order within a depth). Depths above 0 are the backdrop, drawn even
+    // beneath the retained UI (a scope's mask under the HUD); 0 and below lie over
+    // the UI. 0 again at each pass start; a component that changes it sets it back.
     static inline int depth = 0;
 
     static void Label(const Rect& rect, std::string_view text);

@@ -157,14 +157,17 @@ bool NextDepth(const GuiDrawList& list, long long below, int& depth) {
 
 }  // namespace
 
-void OverlayBuilder::AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay) {
+void OverlayBuilder::AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay,
+                            GuiLayer layer) {
     std::string wrapped;
     // Deepest first; a pass that never sets GUI::depth is one round in call order.
-    int depth = 0;
-    for (long long below = static_cast<long long>(INT_MAX) + 1; NextDepth(list, below, depth);
-         below = depth)
+    const bool backdrop = layer == GuiLayer::Backdrop;
+    long long below = backdrop ? static_cast<long long>(INT_MAX) + 1 : 1;
+    for (int depth = 0; NextDepth(list, below, depth); below = depth) {
+        if (backdrop && depth <= 0) break;
         for (const GuiDrawCommand& c : list.commands())
             if (c.depth == depth) AddGuiCommand(list, c, screenHeight, wrapped, overlay);
+    }
 }
 
 float OverlayBuilder::BestFitSize(const char* text, size_t length, float boxWidth, float boxHeight,
@@ -181,10 +184,8 @@ float OverlayBuilder::BestFitSize(const char* text, size_t length, float boxWidt
     return static_cast<float>(lo);
 }
 
-void OverlayBuilder::AddUi(const UIDrawList& list, Overlay& overlay, UiLayer layer) {
-    const bool above = layer == UiLayer::AboveGui;
+void OverlayBuilder::AddUi(const UIDrawList& list, Overlay& overlay) {
     for (const UIDrawCommand& c : list.commands()) {
-        if (c.aboveGui != above) continue;
         if (c.kind == UIDrawCommand::Kind::Text) {
             const std::string_view text = list.TextOf(c);
             const float size = c.bestFit ? BestFitSize(text.data(), text.size(), c.rect.width,

@@ -12,12 +12,13 @@ class GuiDrawList;
 
 class OverlayBuilder {
 public:
-    // Canvases drawn before the GUI, or those drawn after it (Canvas::aboveGui).
-    enum class UiLayer { BelowGui, AboveGui };
     // Screen pixels, origin lower-left.
-    static void AddUi(const UIDrawList& list, Overlay& overlay, UiLayer layer = UiLayer::BelowGui);
+    static void AddUi(const UIDrawList& list, Overlay& overlay);
+    // The GUI's backdrop (depths above 0, drawn before the UI) or the rest of it.
+    enum class GuiLayer { Backdrop, Front };
     // GUI pixels (origin top-left, y down) flipped with the screen height.
-    static void AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay);
+    static void AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay,
+                       GuiLayer layer = GuiLayer::Front);
     // Default size of GUI text that asks for none, pixels.
     static constexpr float kDefaultGuiFontSize = 14.0f;
     // Largest whole size in [minSize, maxSize] whose text fits the box (minSize if none does).

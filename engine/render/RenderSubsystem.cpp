@@ -48,11 +48,15 @@ void RenderSubsystem::BeginFrame() {
 
 void RenderSubsystem::ComposeOverlay() {
     composed_.Clear();
-    const UISystem* ui = engine_.Find<UISystem>();
-    if (ui) OverlayBuilder::AddUi(ui->drawList(), composed_, OverlayBuilder::UiLayer::BelowGui);
-    if (const GuiSubsystem* gui = engine_.Find<GuiSubsystem>())
-        OverlayBuilder::AddGui(gui->drawList(), static_cast<float>(Screen::height()), composed_);
-    if (ui) OverlayBuilder::AddUi(ui->drawList(), composed_, OverlayBuilder::UiLayer::AboveGui);
+    const GuiSubsystem* gui = engine_.Find<GuiSubsystem>();
+    const float height = static_cast<float>(Screen::height());
+    if (gui)
+        OverlayBuilder::AddGui(gui->drawList(), height, composed_,
+                               OverlayBuilder::GuiLayer::Backdrop);
+    if (const UISystem* ui = engine_.Find<UISystem>())
+        OverlayBuilder::AddUi(ui->drawList(), composed_);
+    if (gui)
+        OverlayBuilder::AddGui(gui->drawList(), height, composed_, OverlayBuilder::GuiLayer::Front);
     composed_.Append(overlay_);
 }
 

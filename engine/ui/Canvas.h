@@ -22,10 +22,6 @@ public:
     float constantScaleFactor = 1.0f;
     // Higher draws on top and receives pointer events first.
     int sortOrder = 0;
-    // Drawn after the immediate-mode GUI instead of before it, so that a full-screen
-    // GUI picture (a scope's mask) cannot cover this canvas. Such canvases come above
-    // every other canvas, whatever their sortOrder, for drawing and for the pointer.
-    bool aboveGui = false;
 
     // Screen pixels per canvas unit for the current Screen size.
     float scaleFactor() const;

@@ -22,7 +22,6 @@ struct UIDrawCommand {
     Rect rect;    // screen pixels, bottom-left origin (already cut for linear fills)
     Color color;  // final colour (element colour x control tint)
     int canvasSortOrder = 0;
-    bool aboveGui = false;  // the canvas draws after the immediate-mode GUI
 
     // Image: texture (may be empty: a plain rectangle) and the part of it to show.
     TextureRef texture;

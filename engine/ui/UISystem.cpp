@@ -84,10 +84,8 @@ void UISystem::SortCanvases() {
     sorted_.clear();
     for (const Ref<Canvas>& c : canvases_)
         if (Canvas* cv = c.Get(); cv && cv->isActiveAndEnabled()) sorted_.push_back(cv);
-    StableSortSmall(sorted_, [](const Canvas* a, const Canvas* b) {
-        if (a->aboveGui != b->aboveGui) return b->aboveGui;
-        return a->sortOrder < b->sortOrder;
-    });
+    StableSortSmall(sorted_,
+                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
 // --- Pointer events -----------------------------------------------------------
@@ -231,7 +229,6 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas
                 UIDrawCommand& c = drawList_.Add();
                 c.kind = UIDrawCommand::Kind::Image;
                 c.canvasSortOrder = sortOrder;
-                c.aboveGui = canvas.aboveGui;
                 c.rect = screen;
                 c.texture = img->sprite.texture;
                 c.uv = img->sprite.uv;
@@ -262,7 +259,6 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas
             UIDrawCommand& c = drawList_.Add();
             c.kind = UIDrawCommand::Kind::Text;
             c.canvasSortOrder = sortOrder;
-            c.aboveGui = canvas.aboveGui;
             c.rect = screen;
             c.color = txt->color;
             c.outlineColor = txt->outlineColor;

@@ -1,0 +1,141 @@
+// Plays the hunting scene in a real window, looks through the scope and checks the
+// screenshot: the scope mask's black fills the edges of the view, while the score's
+// GUI label and the HUD's hunt counter stay readable above it. Prints each finding;
+// exit 1 on a failure. Argument: where to write the screenshot.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/RenderSubsystem.h"
+#include "engine/render/gl/GLRenderBackend.h"
+#include "engine/runtime/StandardSubsystems.h"
+#include "engine/window/WindowSubsystem.h"
+#include "game/weapon/GunHanddle.h"
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const char* what, double value) {
+    std::printf("%s %-58s %.3f\n", ok ? "ok  " : "FAIL", what, value);
+    if (!ok) ++failures;
+}
+
+struct Shot {
+    int w = 0, h = 0;
+    unsigned char* data = nullptr;
+    float Luminance(int x, int y) const {  // y from the top
+        const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 3;
+        return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
+    }
+    // Pixels of the rectangle (top-left origin) brighter than `above`.
+    int Bright(int x0, int y0, int x1, int y1, float above = 0.5f) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Luminance(x, y) > above;
+        return n;
+    }
+};
+
+int Render(const std::string& png) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("ridgeline-hud-visual-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    engine::Engine eng;
+    eng.platform().SetDataFolder(data);
+    engine::WindowDef def;
+    def.width = 1280;
+    def.height = 720;
+    def.vsync = false;
+    auto window = engine::Window::Open(def);
+    if (!window) {
+        std::fprintf(stderr, "hud_zoomed_check: %s\n", window.error().c_str());
+        return 1;
+    }
+    auto& ws = eng.Add(std::make_unique<engine::WindowSubsystem>(eng, std::move(*window)));
+    engine::Window* w = &ws.window();
+    auto backend = std::make_unique<engine::GLRenderBackend>(engine::GLRenderBackend::Hooks{
+        [w] { w->SwapBuffers(); }, [w](int& x, int& y) { w->DrawableSize(x, y); }});
+    engine::RenderSubsystem& render = engine::AddStandardSubsystems(
+        eng, {.nullAudio = true, .renderBackend = std::move(backend)});
+    if (auto ok = render.Init(); !ok) {
+        std::fprintf(stderr, "hud_zoomed_check: the renderer cannot start: %s\n",
+                     ok.error().c_str());
+        return 1;
+    }
+    content::RegisterScenes(eng.scenes());
+    eng.scenes().LoadScene(content::SceneIndex::Hunting);
+    eng.scenes().ProcessPendingLoads();
+    for (int i = 0; i < 20; ++i) eng.Frame(1.0 / 60.0);
+    auto rigs = engine::FindObjectsOfType<GunHanddle>();
+    if (rigs.empty()) {
+        std::fprintf(stderr, "hud_zoomed_check: the hunting scene has no weapon rig\n");
+        return 1;
+    }
+    rigs.front()->ZoomToggle();
+    // The field of view closes a tenth of the way each frame; the mask shows once it
+    // is narrow enough.
+    for (int i = 0; i < 60; ++i) eng.Frame(1.0 / 60.0);
+    const auto saved = render.SaveScreenshot(png);
+    std::filesystem::remove_all(data);
+    if (!saved) {
+        std::fprintf(stderr, "hud_zoomed_check: %s\n", saved.error().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: hud_zoomed_check SCREENSHOT.png\n");
+        return 2;
+    }
+    if (const int status = Render(argv[1]); status != 0) return status;
+    // The engine carries the decoder without its file functions.
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    Shot shot;
+    int n = 0;
+    shot.data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &shot.w,
+                                      &shot.h, &n, 3);
+    if (!shot.data) {
+        std::fprintf(stderr, "hud_zoomed_check: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("screenshot %d x %d\n", shot.w, shot.h);
+    Check(shot.w == 1280 && shot.h == 720, "the frame has the window's size (width)", shot.w);
+    if (shot.w != 1280 || shot.h != 720) return 1;
+
+    // The mask: the left and right edges halfway down are black.
+    const int edge = shot.Bright(0, 330, 12, 390, 0.04f) + shot.Bright(1268, 330, 1280, 390, 0.04f);
+    Check(edge == 0, "the scope mask covers the edges (non-black pixels)", edge);
+    // The score label starts in the top-left corner, where the mask is black: its
+    // glyphs there must stand out of the black.
+    const int corner = 40 * 40;
+    const int cornerDark = corner - shot.Bright(20, 20, 60, 60, 0.04f);
+    Check(cornerDark > corner / 3, "the corner behind the score is the mask (dark pixels)",
+          cornerDark);
+    const int score = shot.Bright(20, 20, 60, 60);
+    Check(score > 60, "the score label shows on the mask (light pixels)", score);
+    // The hunt counter, top right, with both of its lines.
+    const int hunts = shot.Bright(926, 24, 1156, 66);
+    const int huntsSecond = shot.Bright(926, 66, 1156, 108);
+    Check(hunts > 150, "the hunt counter's first line shows (light pixels)", hunts);
+    Check(huntsSecond > 20, "the hunt counter's second line shows (light pixels)", huntsSecond);
+    stbi_image_free(shot.data);
+    return failures == 0 ? 0 : 1;
+}
