@@ -1,5 +1,6 @@
 #include "engine/render/Overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Font.h"
@@ -14,6 +15,22 @@ void Overlay::Clear() {
 void Overlay::Append(const Overlay& other) {
     for (const OverlayRun& run : other.runs_)
         AddTriangles(other.vertices_.data() + run.firstVertex, run.vertexCount, run.texture);
+}
+
+void Overlay::RepeatLast(size_t count, const Vector2& offset, uint32_t rgba) {
+    if (count == 0 || count > vertices_.size() || runs_.empty()) return;
+    // Only within the last run: copies of vertices of another texture would draw
+    // with the wrong one.
+    count = std::min(count, static_cast<size_t>(runs_.back().vertexCount));
+    const size_t first = vertices_.size() - count;
+    vertices_.reserve(vertices_.size() + count);
+    for (size_t i = 0; i < count; ++i) {
+        OverlayVertex v = vertices_[first + i];
+        v.position += offset;
+        v.rgba = rgba;
+        vertices_.push_back(v);
+    }
+    runs_.back().vertexCount += static_cast<uint32_t>(count);
 }
 
 OverlayRun& Overlay::RunFor(const std::shared_ptr<const Texture>& texture) {

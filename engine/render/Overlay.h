@@ -46,6 +46,9 @@ public:
 
     // Appends another overlay's triangles after these (drawn on top).
     void Append(const Overlay& other);
+    // Appends a copy of the last `count` vertices moved by `offset` pixels and in
+    // `rgba` (outlines and shadows of text laid out once).
+    void RepeatLast(size_t count, const Vector2& offset, uint32_t rgba);
 
     const std::vector<OverlayVertex>& vertices() const { return vertices_; }
     const std::vector<OverlayRun>& runs() const { return runs_; }

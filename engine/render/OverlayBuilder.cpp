@@ -84,16 +84,23 @@ Rect Flip(const Rect& r, float screenHeight) {
 }
 
 // Four diagonal copies in the outline colour under the text: a rim that reads on
-// light and dark ground alike, for a fifth of the glyphs a full ring would cost.
+// light and dark ground alike, for half the glyphs a full ring would cost. The text
+// is laid out once and its glyphs copied.
 void AddOutlinedText(std::string_view text, const Rect& box, float size, const Color& color,
                      TextAnchor anchor, const Color& outline, float width, Overlay& overlay) {
-    if (width > 0.0f && outline.a > 0.0f) {
-        for (const Vector2 d : {Vector2(-1, -1), Vector2(1, -1), Vector2(-1, 1), Vector2(1, 1)}) {
-            const Rect shifted{box.x + d.x * width, box.y + d.y * width, box.width, box.height};
-            overlay.AddText(text, shifted, size, outline, anchor);
-        }
+    if (width <= 0.0f || outline.a <= 0.0f) {
+        overlay.AddText(text, box, size, color, anchor);
+        return;
     }
-    overlay.AddText(text, box, size, color, anchor);
+    const size_t before = overlay.vertices().size();
+    overlay.AddText(text, {box.x - width, box.y - width, box.width, box.height}, size, outline,
+                    anchor);
+    const size_t count = overlay.vertices().size() - before;
+    const uint32_t rim = outline.ToRGBA8();
+    overlay.RepeatLast(count, {2.0f * width, 0.0f}, rim);
+    overlay.RepeatLast(count, {-2.0f * width, 2.0f * width}, rim);
+    overlay.RepeatLast(count, {2.0f * width, 0.0f}, rim);
+    overlay.RepeatLast(count, {-width, -width}, color.ToRGBA8());
 }
 
 void AddGuiCommand(const GuiDrawList& list, const GuiDrawCommand& c, float screenHeight,

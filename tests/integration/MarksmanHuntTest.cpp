@@ -2,9 +2,13 @@
 // headless, from the first wave of 2 to the wave of 9, with a fixed seed.
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameData.h"
+#include "game/core/ProgressFile.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/look/FPSController.h"
 #include "tests/support/HuntingFixture.h"
@@ -28,8 +32,15 @@ TEST_F(MarksmanHuntTest, CompletesLevelZeroFromAWaveOfTwo) {
         eng.Frame(1.0 / 60.0);
         if (stats.levelCompleted > 0 || stats.gameOvers > 0) break;
     }
-    // Two more seconds: nothing more may happen once the last wave is down.
-    for (int frame = 0; frame < 120; ++frame) eng.Frame(1.0 / 60.0);
+    // Two more seconds: nothing more may happen once the last wave is down, but the
+    // HUD's panel comes up and the next level is unlocked and saved.
+    EXPECT_FALSE(GameData::Shared()->Levels.at(1)) << "not before the panel";
+    for (int frame = 0; frame < 130; ++frame) eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(GameData::Shared()->Levels.at(1));
+    EXPECT_EQ(GameData::Shared()->MaxPigs, 2);
+    const auto saved = ProgressFile::Read(dir_ / "ridgeline_0.pso");
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_TRUE(nlohmann::json::parse(*saved)["Levels"][1].get<bool>());
 
     EXPECT_EQ(stats.gameOvers, 0);
     EXPECT_EQ(levelCompleted, 1);

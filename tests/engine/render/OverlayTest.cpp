@@ -141,3 +141,64 @@ TEST(OverlayTest, RadialFillCoversThatShareOfTheRectangle) {
     }
     EXPECT_NEAR(area, 2500.0, 60.0);
 }
+
+// The scope's mask is drawn at a depth above 0: it goes to the backdrop, drawn before
+// the UI, while labels drawn earlier in the pass lie over it.
+TEST(OverlayTest, GuiDepthsAboveZeroAreTheBackdropDeepestFirst) {
+    GuiDrawList list;
+    TexturePtr mask = Texture::Solid(2, 2, Color::Black());
+    TexturePtr far = Texture::Solid(2, 2, Color::Red());
+    auto texture = [&](const TexturePtr& t, int depth) {
+        GuiDrawCommand& c = list.Add("");
+        c.kind = GuiDrawCommand::Kind::Texture;
+        c.rect = {0, 0, 10, 10};
+        c.color = Color::White();
+        c.texture = TextureRef::From(t);
+        c.depth = depth;
+    };
+    GuiDrawCommand& label = list.Add("SCORE");
+    label.kind = GuiDrawCommand::Kind::Label;
+    label.rect = {0, 0, 200, 40};
+    label.color = Color::Black();
+    texture(mask, 100);
+    texture(far, 200);
+
+    Overlay backdrop, front;
+    OverlayBuilder::AddGui(list, 600.0f, backdrop, OverlayBuilder::GuiLayer::Backdrop);
+    OverlayBuilder::AddGui(list, 600.0f, front, OverlayBuilder::GuiLayer::Front);
+    ASSERT_EQ(backdrop.runs().size(), 2u);
+    EXPECT_EQ(backdrop.runs()[0].texture, far) << "the deeper picture first";
+    EXPECT_EQ(backdrop.runs()[1].texture, mask);
+    ASSERT_FALSE(front.runs().empty());
+    for (const OverlayRun& run : front.runs()) {
+        EXPECT_NE(run.texture, mask);
+        EXPECT_NE(run.texture, far);
+    }
+}
+
+// An outline draws the text five times (four offset rims and the text on top), in the
+// rim colour first, all from the same glyph atlas so it stays one draw.
+TEST(OverlayTest, OutlinedTextPutsItsRimUnderneathInOneRun) {
+    ASSERT_NE(Font::Default(), nullptr) << "install fonts-dejavu-core";
+    UIDrawList list;
+    UIDrawCommand& plain = list.Add();
+    plain.kind = UIDrawCommand::Kind::Text;
+    plain.rect = {0, 0, 300, 40};
+    plain.fontSize = 20.0f;
+    plain.color = Color::White();
+    list.SetText(plain, "HUNTS");
+    Overlay one;
+    OverlayBuilder::AddUi(list, one);
+    const size_t glyphVertices = one.vertices().size();
+    ASSERT_GT(glyphVertices, 0u);
+
+    UIDrawCommand& c = const_cast<UIDrawCommand&>(list.commands().front());
+    c.outlineColor = Color::Black();
+    c.outlineWidth = 2.0f;
+    Overlay outlined;
+    OverlayBuilder::AddUi(list, outlined);
+    ASSERT_EQ(outlined.vertices().size(), glyphVertices * 5);
+    EXPECT_EQ(outlined.runs().size(), 1u);
+    EXPECT_EQ(outlined.vertices().front().rgba, Color::Black().ToRGBA8());
+    EXPECT_EQ(outlined.vertices().back().rgba, Color::White().ToRGBA8());
+}

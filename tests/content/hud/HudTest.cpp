@@ -1,0 +1,109 @@
+// The HUD of the real hunting scene: its readouts, the settings that hide them, and
+// its buttons reaching UIEvents and the weapon rig.
+#include "content/hud/Hud.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/hud/HudReadouts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/level/UIEvents.h"
+#include "game/weapon/GunHanddle.h"
+#include "tests/support/HuntingFixture.h"
+
+namespace {
+
+TEST(HudReadoutsTest, WindIsMeasuredFromStraightAhead) {
+    struct Case {
+        engine::Vector3 wind, forward;
+        float degrees;
+    };
+    const Case cases[] = {
+        {{0, 0, 2}, {0, 0, 1}, 0.0f},       // blowing away from the shooter
+        {{3, 0, 0}, {0, 0, 1}, 90.0f},      // from left to right
+        {{-3, 0, 0}, {0, 0, 1}, -90.0f},    // from right to left
+        {{0, 0, 2}, {1, 0, 0}, -90.0f},     // the same wind after turning right
+        {{1, 5, 1}, {0, -0.5f, 1}, 45.0f},  // height plays no part
+    };
+    for (const Case& c : cases) {
+        const engine::Vector2 w = content::HudReadouts::WindInView(c.wind, c.forward);
+        EXPECT_NEAR(w.x, c.degrees, 1e-3f) << c.wind.x << "," << c.wind.z;
+    }
+    EXPECT_NEAR(std::abs(content::HudReadouts::WindInView({0, 0, -1}, {0, 0, 1}).x), 180.0f, 1e-3f);
+    EXPECT_NEAR(content::HudReadouts::WindInView({3, 0, 4}, {0, 0, 1}).y, 5.0f, 1e-4f);
+    EXPECT_EQ(content::HudReadouts::WindInView({0, 9, 0}, {0, 0, 1}).y, 0.0f)
+        << "no horizontal wind";
+}
+
+class HudSceneTest : public HuntingFixture {
+protected:
+    void Enter(nlohmann::json settings = nlohmann::json::object()) {
+        eng.config() = engine::Config(std::move(settings));
+        LoadHunt();
+        for (int i = 0; i < 10; ++i) eng.Frame(1.0 / 60.0);
+        readouts = engine::FindObjectOfType<content::HudReadouts>();
+        hud = engine::FindObjectOfType<UIEvents>();
+        ASSERT_NE(readouts, nullptr);
+        ASSERT_NE(hud, nullptr);
+    }
+    engine::Button* ButtonNamed(const char* name) {
+        for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+            if (b->gameObject().name() == name) return b;
+        return nullptr;
+    }
+    content::HudReadouts* readouts = nullptr;
+    UIEvents* hud = nullptr;
+};
+
+TEST_F(HudSceneTest, ReadoutsShowWhatTheRifleAndTheViewSee) {
+    Enter();
+    ASSERT_TRUE(readouts->ammo && readouts->wind && readouts->range && readouts->magnification);
+    EXPECT_EQ(readouts->ammo->text.rfind("AMMO ", 0), 0u) << readouts->ammo->text;
+    EXPECT_EQ(readouts->wind->text.rfind("WIND ", 0), 0u);
+    // The player looks out over the land, which lies well within the range ray's reach.
+    EXPECT_NE(readouts->range->text.find(" m"), std::string::npos) << readouts->range->text;
+
+    GunHanddle* guns = engine::FindObjectOfType<GunHanddle>();
+    ASSERT_NE(guns, nullptr);
+    guns->ZoomToggle();
+    eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(readouts->magnification->gameObject().activeInHierarchy())
+        << "shown with the scope";
+    EXPECT_NE(readouts->magnification->text, "1.0x");
+}
+
+TEST_F(HudSceneTest, EachReadoutHidesFromTheSettings) {
+    Enter({{"hud",
+            {{"showAmmo", false},
+             {"showRange", false},
+             {"showWind", false},
+             {"showMagnification", false}}}});
+    EXPECT_FALSE(readouts->ammo);
+    EXPECT_FALSE(readouts->range);
+    EXPECT_FALSE(readouts->wind);
+    EXPECT_FALSE(readouts->windDial);
+    EXPECT_FALSE(readouts->magnification);
+    // Zooming shows the scope group, but not the hidden magnification inside it.
+    engine::FindObjectOfType<GunHanddle>()->ZoomToggle();
+    eng.Frame(1.0 / 60.0);
+    for (engine::Text* t : engine::FindObjectsOfType<engine::Text>())
+        EXPECT_NE(t->gameObject().name(), "Magnification");
+}
+
+TEST_F(HudSceneTest, ThePauseButtonAndThePanelsButtonsReachTheHud) {
+    Enter();
+    engine::Button* pause = ButtonNamed("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    pause->Click();
+    EXPECT_TRUE(UIEvents::IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    engine::Button* resume = ButtonNamed("Resume");
+    ASSERT_NE(resume, nullptr) << "the pause panel is open";
+    resume->Click();
+    EXPECT_FALSE(UIEvents::IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
