@@ -106,8 +106,7 @@ public:
 
     // --- State the presets and tests read ---
     float normalFOV() const { return fovTemp; }  // the field of view the camera started with
-    float currentLength() const { return lengthCast; }
-    // The physics step length of an unslowed game, recorded by the first camera to start.
+    // The physics step length of an unslowed game, taken when a camera starts.
     static inline float initialFixedTimeStep = 0.02f;
 
 private:
