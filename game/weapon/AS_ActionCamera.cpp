@@ -100,6 +100,23 @@ void AS_ActionCamera::LateUpdate() {
                 view.camera->SetEnabled(false);
     }
     if (MainCamera && SpotLight) SpotLight->SetEnabled(MainCamera->enabled());
+    if (!LevelPaused()) CatchUpWithTarget();
+}
+
+void AS_ActionCamera::CatchUpWithTarget() {
+    // The physics step frames the shot from where the bullet was before it moved:
+    // at half speed a bullet covers 8 m a step, and a camera riding 3 m from it would
+    // draw it far out of the picture. Just before drawing, the framing the step chose
+    // is carried along to where the object is now.
+    if (!InAction || !Follow || !ObjectLookAt) return;
+    const Vector3 now = ObjectLookAt->transform().position();
+    const Vector3 moved = now - lookAtPosition;
+    lookAtPosition = now;
+    cameraPosition += moved;
+    engine::Transform& t = transform();
+    t.SetPosition(t.position() + moved);
+    const Vector3 aim = now + LookAtOffset;
+    if (math::SqrMagnitude(aim - t.position()) > 1e-8f) t.LookAt(aim);
 }
 
 void AS_ActionCamera::FixedUpdate() {

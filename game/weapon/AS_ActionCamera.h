@@ -121,6 +121,7 @@ private:
     void UpdateTime(double now);
     void HoldWhilePaused(double realSeconds);
     void MoveCamera();
+    void CatchUpWithTarget();
     void cameraCollision();
     bool BlocksCamera(const engine::GameObject* hit) const;
     engine::Vector3 AboveGround(engine::Vector3 point) const;

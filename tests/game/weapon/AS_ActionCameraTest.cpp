@@ -196,16 +196,27 @@ TEST_F(ActionCameraTest, BulletFollowRidesAtHalfSpeedSlowsAtTheTargetAndHoldsThe
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f);
 
+    // Wherever the flight takes it, the bullet is in the middle of the picture.
+    const auto bulletInView = [&] {
+        const Vector3 v = own->WorldToViewportPoint(bullet.transform().position());
+        return v.z > 0.0f && std::abs(v.x - 0.5f) < 0.1f && std::abs(v.y - 0.5f) < 0.1f;
+    };
     const double shot = Time::realtimeSinceStartup();
     int frames = 0;
-    while (cam->timeScaleTarget == 0.5f && frames++ < 400) Frames(1);
+    while (cam->timeScaleTarget == 0.5f && frames++ < 400) {
+        Frames(1);
+        ASSERT_TRUE(bulletInView()) << "frame " << frames;
+    }
     EXPECT_LT(Time::realtimeSinceStartup() - shot, 3.0);
     // The look-ahead saw the deer: almost frozen, with the deer within its 40 m.
     EXPECT_FLOAT_EQ(cam->timeScaleTarget, 0.015f);
     EXPECT_GT(bullet.transform().position().z, deerZ - 1.0f - 40.0f - 8.0f);
     EXPECT_TRUE(ViewTaken());
 
-    while (!cam->HitTarget && frames++ < 800) Frames(1);
+    while (!cam->HitTarget && frames++ < 800) {
+        ASSERT_TRUE(bulletInView()) << "frame " << frames;
+        Frames(1);
+    }
     ASSERT_TRUE(cam->HitTarget);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
     EXPECT_FLOAT_EQ(cam->TimeDuration, 2.0f);
