@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/level/UIEvents.h"
 #include "game/weapon/AS_ActionPreset.h"
 #include "game/weapon/AS_BulletHiter.h"
 
@@ -53,9 +54,9 @@ AS_ActionCamera* AS_ActionCamera::Current() {
 }
 
 bool AS_ActionCamera::LevelPaused() {
-    // The level's pause is the global time scale held at 0; the camera itself never
-    // eases to 0, so a zero scale can only be someone else's pause.
-    return Time::timeScale() <= 0.0f;
+    // The HUD's pause, and any other hold of the clock at 0 (a full-screen ad): the
+    // camera itself never eases to 0, so a zero scale is always someone's pause.
+    return UIEvents::IsPaused() || Time::timeScale() <= 0.0f;
 }
 
 // --- Lifecycle -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/level/UIEvents.h"
 #include "game/weapon/AP_BulletFollowPreset.h"
 #include "game/weapon/AP_FastHit.h"
 #include "game/weapon/AP_HitSlowPreset.h"
@@ -73,6 +74,13 @@ public:
     }
 
 protected:
+    // The level's pause as the HUD holds it and lets it go.
+    void Pause(bool paused) {
+        if (!hud) hud = &scene().Create("HUD").AddComponent<UIEvents>();
+        paused ? hud->Pause() : hud->Resume();
+    }
+    engine::Ref<UIEvents> hud;
+
     bool ViewTaken() const { return !eye->enabled() && !ears->enabled() && own->enabled(); }
     bool ViewNormal() const {
         return eye->enabled() && ears->enabled() && gunView->enabled() && !spare->enabled() &&
@@ -380,11 +388,6 @@ TEST_F(ActionCameraTest, InActionTheCameraKeepsAMetreAboveWhatLiesBelow) {
 }
 
 // --- Pause and leaving -------------------------------------------------------------
-
-// The level's pause as the HUD holds it.
-void Pause(bool paused) {
-    Time::SetTimeScale(paused ? 0.0f : 1.0f);
-}
 
 TEST_F(ActionCameraTest, ThePauseHoldsSlowMotionStillAndItResumesWhereItWas) {
     Rig<AP_BulletFollowPreset>();
