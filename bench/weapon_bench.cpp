@@ -67,7 +67,7 @@ struct HuntingRange {
             const float px = content::LevelLayout::kPlayerX;
             const float pz = content::LevelLayout::kPlayerZ;
             engine::GameObject& player = scene.Create("Player");
-            player.SetTag("Player");
+            player.SetTag(Tags::Player);
             player.transform().SetPosition({px, content::TerrainShape::Height(px, pz), pz});
             eye = player.transform().position() + Vector3(0, content::LevelLayout::kEyeHeight, 0);
             const engine::Template& animal = content::AnimalTemplates::ForLevels().front();
