@@ -242,29 +242,31 @@ struct ReloadCase {
     int packAfter;
 };
 
-TEST_F(GunTest, ManualReloadDiscardsChamberAndMagazineAndPaysFromThePack) {
-    const ReloadCase cases[] = {
-        {true, 90, 30, 90},
-        {false, 90, 30, 60},
-        {false, 10, 10, 0},
-    };
+// Each case on a fresh rifle, so one case's leftovers cannot pass for the next one's result.
+class ReloadTest : public GunTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ReloadTest, ManualReloadDiscardsChamberAndMagazineAndPaysFromThePack) {
+    const ReloadCase c = GetParam();
     Gun& gun = ReadyGun();
-    for (const ReloadCase& c : cases) {
-        gun.InfinityAmmo = c.infinite;
-        gun.AmmoPack = c.pack;
-        gun.Clip = 17;
-        holder->Reload();
-        EXPECT_EQ(gun.AmmoIn, 0);
-        EXPECT_EQ(gun.Clip, 0);
-        EXPECT_EQ(gun.gunState(), Gun::kReloadRequested);
-        Seconds(kReloadLength);
-        EXPECT_EQ(gun.gunState(), Gun::kBolting) << c.pack;
-        EXPECT_EQ(gun.Clip, c.clipAfter - 1) << c.pack;
-        EXPECT_EQ(gun.AmmoPack, c.packAfter) << c.pack;
-        Seconds(kBoltLength);
-        ASSERT_EQ(gun.gunState(), Gun::kReady);
-    }
+    gun.InfinityAmmo = c.infinite;
+    gun.AmmoPack = c.pack;
+    gun.Clip = 17;
+    holder->Reload();
+    EXPECT_EQ(gun.AmmoIn, 0);
+    EXPECT_EQ(gun.Clip, 0);
+    EXPECT_EQ(gun.gunState(), Gun::kReloadRequested);
+    Seconds(kReloadLength);
+    EXPECT_EQ(gun.gunState(), Gun::kBolting);
+    EXPECT_EQ(gun.Clip, c.clipAfter - 1);
+    EXPECT_EQ(gun.AmmoPack, c.packAfter);
+    Seconds(kBoltLength);
+    EXPECT_EQ(gun.gunState(), Gun::kReady);
 }
+
+INSTANTIATE_TEST_SUITE_P(GunTest, ReloadTest,
+                         ::testing::Values(ReloadCase{true, 90, 30, 90},
+                                           ReloadCase{false, 90, 30, 60},
+                                           ReloadCase{false, 10, 10, 0}));
 
 TEST_F(GunTest, WithoutAmmunitionTheGunNeverFires) {
     Gun& gun = ReadyGun();
