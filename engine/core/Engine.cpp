@@ -23,6 +23,7 @@ Engine::~Engine() {
     // Subsystems may reference objects (physics bodies of colliders): objects go first.
     world_.routines().Clear();
     world_.invokes().Clear();
+    mainThread_->Clear();
     world_.DestroySceneObjects(scenes_.activeScene());
     world_.DestroySceneObjects(scenes_.keptScene());
     while (!subsystems_.empty()) subsystems_.pop_back();
@@ -74,6 +75,7 @@ void Engine::Frame(double realSeconds) {
     world_.RunUpdate();
     world_.routines().Process();
     world_.invokes().Process(Time::time());
+    mainThread_->Drain();
     for (Slot& s : subsystems_) s.subsystem->PreLateUpdate();
     world_.RunLateUpdate();
     for (Slot& s : subsystems_) s.subsystem->PostLateUpdate();

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/World.h"
@@ -34,10 +35,14 @@ public:
     // settings laid over each other by the app before the first scene loads.
     // Components read what they need with a default (config().GetBool("hud.showWind", true)).
     Config& config() { return config_; }
+    // Results of work done on other threads, run on the main loop after the delayed
+    // calls of each frame. Shared so a late worker never posts into freed memory.
+    const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainThread_; }
 
     // Advances one frame by `realSeconds` of real time (scaled by timeScale for game
-    // time). Frame order: input, fixed steps, Update, routines and delayed calls,
-    // LateUpdate, tweens, GUI, render, end-of-frame destroys, pending scene load.
+    // time). Frame order: input, fixed steps, Update, routines and delayed calls, the
+    // main-thread queue, LateUpdate, tweens, GUI, render, end-of-frame destroys, pending scene
+    // load.
     void Frame(double realSeconds);
 
     // The subsystem of type T, created on first use (T is constructed from Engine&).
@@ -57,6 +62,7 @@ private:
     Config config_;
     World world_;
     SceneManager scenes_;
+    std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
     struct Slot {
         std::type_index type;
         std::unique_ptr<Subsystem> subsystem;
