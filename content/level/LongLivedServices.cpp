@@ -12,10 +12,14 @@
 #include "game/ads/AdmobAdsManager.h"
 #include "game/ads/AdmobBanner.h"
 #include "game/ads/AdsManager.h"
+#include "game/analytics/FirebaseInitialize.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PersistableSO.h"
+#include "services/analytics/LocalEventAnalytics.h"
+#include "services/analytics/LocalGameplayAnalytics.h"
+#include "services/analytics/LocalRevenueAnalytics.h"
 
 namespace content {
 namespace {
@@ -82,6 +86,16 @@ void LongLivedServices::EnsureIn(engine::Scene& scene) {
         engine::GameObject& ads = scene.Create("AdsManager");
         ads.AddComponent<AdsManager>();
         engine::DontDestroyOnLoad(ads);
+    }
+    if (!services::EventAnalytics::Instance()) {
+        // The three analytics services, and the game's start-up of the event service
+        // beside them so it lives as long as they do.
+        engine::GameObject& analytics = scene.Create("Analytics");
+        analytics.AddComponent<services::LocalEventAnalytics>();
+        analytics.AddComponent<services::LocalRevenueAnalytics>();
+        analytics.AddComponent<services::LocalGameplayAnalytics>();
+        analytics.AddComponent<FirebaseInitialize>();
+        engine::DontDestroyOnLoad(analytics);
     }
     if (!PersistableSO::Instance) {
         auto& persister = scene.Create("PersistableSO").AddComponent<PersistableSO>();

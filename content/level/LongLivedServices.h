@@ -1,5 +1,5 @@
 // LongLivedServices: the long-lived objects every scene expects (event hub, persister, audio
-// player). The first scene of a run creates them and they survive every load; a
+// player, analytics). The first scene of a run creates them and they survive every load; a
 // scene started directly creates them too, so it plays the same.
 #pragma once
 

@@ -1,8 +1,12 @@
-// AnalyticsType: the kind of a custom analytics event; its value name is sent as
-// the event's name.
+// AnalyticsType: what an ad-revenue analytics event carries; its value name is the
+// event's name.
 #pragma once
+
+#include <string_view>
 
 enum class AnalyticsType { Extras = 0, GameData = 1 };
 
-// "Extras" or "GameData".
-const char* AnalyticsTypeName(AnalyticsType type);
+// "Extras", "GameData".
+constexpr std::string_view NameOf(AnalyticsType type) {
+    return type == AnalyticsType::Extras ? "Extras" : "GameData";
+}

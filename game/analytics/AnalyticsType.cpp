@@ -1,5 +1,0 @@
-#include "game/analytics/AnalyticsType.h"
-
-const char* AnalyticsTypeName(AnalyticsType type) {
-    return type == AnalyticsType::GameData ? "GameData" : "Extras";
-}

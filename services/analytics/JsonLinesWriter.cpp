@@ -1,0 +1,133 @@
+#include "services/analytics/JsonLinesWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "engine/util/Log.h"
+
+namespace services {
+
+JsonLinesWriter::JsonLinesWriter(std::filesystem::path file, std::size_t maxBufferedBytes)
+    : file_(std::move(file)),
+      maxBufferedBytes_(maxBufferedBytes),
+      thread_([this](std::stop_token stop) { Run(stop); }) {}
+
+JsonLinesWriter::~JsonLinesWriter() {
+    thread_.request_stop();
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (out_) std::fclose(out_);
+}
+
+bool JsonLinesWriter::Append(std::string line) {
+    {
+        std::lock_guard lock(mutex_);
+        const std::size_t size = line.size() + 1;
+        if (pendingBytes_ + size > maxBufferedBytes_) {
+            ++dropped_;
+            if (!overflowing_) {
+                overflowing_ = true;
+                engine::Log::Warn(
+                    "{}: the write buffer is full ({} bytes waiting); events are dropped until "
+                    "the disk catches up",
+                    file_.string(), pendingBytes_);
+            }
+            return false;
+        }
+        overflowing_ = false;
+        pendingBytes_ += size;
+        ++appended_;
+        pending_.push_back(std::move(line));
+    }
+    wake_.notify_one();
+    return true;
+}
+
+void JsonLinesWriter::Flush() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = appended_;
+    done_.wait(lock, [&] { return finished_ >= target; });
+}
+
+std::uint64_t JsonLinesWriter::linesWritten() const {
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
+std::uint64_t JsonLinesWriter::linesDropped() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+bool JsonLinesWriter::failing() const {
+    std::lock_guard lock(mutex_);
+    return failing_;
+}
+
+void JsonLinesWriter::Run(std::stop_token stop) {
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, stop, [&] { return !pending_.empty(); });
+            if (pending_.empty()) return;  // stopped with nothing left to write
+            batch_.swap(pending_);
+            pendingBytes_ = 0;
+        }
+        const bool ok = WriteBatch();
+        {
+            std::lock_guard lock(mutex_);
+            finished_ += batch_.size();
+            if (ok)
+                written_ += batch_.size();
+            else
+                dropped_ += batch_.size();
+        }
+        batch_.clear();
+        done_.notify_all();
+    }
+}
+
+bool JsonLinesWriter::WriteBatch() {
+    bytes_.clear();
+    for (const std::string& line : batch_) {
+        bytes_ += line;
+        bytes_.push_back('\n');
+    }
+    std::string reason;
+    if (!out_) {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        out_ = std::fopen(file_.c_str(), "a+b");
+        if (!out_) reason = ec ? ec.message() : std::strerror(errno);
+        // A write that failed half-way may have left a torn line: start on a fresh one so
+        // only that line is lost, not the next one too.
+        if (out_ && std::fseek(out_, -1, SEEK_END) == 0 && std::fgetc(out_) != '\n')
+            bytes_.insert(bytes_.begin(), '\n');
+    }
+    if (out_) {
+        errno = 0;
+        const bool wrote = std::fwrite(bytes_.data(), 1, bytes_.size(), out_) == bytes_.size();
+        if (wrote && std::fflush(out_) == 0) {
+            std::lock_guard lock(mutex_);
+            if (failing_) engine::Log::Info("{}: writing again", file_.string());
+            failing_ = false;
+            return true;
+        }
+        reason = errno ? std::strerror(errno) : "short write";
+        // Reopened on the next batch: the file may have been moved or the disk swapped.
+        std::fclose(out_);
+        out_ = nullptr;
+    }
+    std::lock_guard lock(mutex_);
+    if (!failing_)
+        engine::Log::Error(
+            "{}: cannot write analytics events ({}); they are dropped until it can be written. "
+            "Free some disk space or point --data-dir at a writable folder",
+            file_.string(), reason);
+    failing_ = true;
+    return false;
+}
+
+}  // namespace services
