@@ -1,7 +1,7 @@
 // AdAnalytics: the one door through which the ad layer reports to the analytics
 // services (events, ad revenue, game analytics). Every report is a call record; it is
-// written to the debug log and handed to whoever listens, until the analytics facade
-// takes the records over.
+// written to the debug log, handed to whoever listens, and passed to the service it
+// names through the analytics facade.
 #pragma once
 
 #include <optional>
@@ -13,6 +13,7 @@
 
 #include "engine/core/Event.h"
 #include "services/adnetwork/AdTypes.h"
+#include "services/analytics/RevenueAnalytics.h"
 
 struct AdAnalyticsCall {
     // Events: the event analytics service; Revenue: the ad-revenue service; Game: the
@@ -29,14 +30,7 @@ struct AdAnalyticsCall {
 };
 
 // The revenue report's ad types, as the ad-revenue service numbers them.
-enum class RevenueAdType {
-    Native = 0,
-    Banner = 1,
-    Rewarded = 2,
-    Interstitial = 3,
-    MediumRectangle = 4,
-    Other = 5
-};
+using RevenueAdType = services::RevenueAdType;
 
 class AdAnalytics {
 public:

@@ -4,16 +4,17 @@
 #include <string>
 
 #include "engine/util/Log.h"
+#include "game/ads/AdmobAdsManager.h"
 #include "services/analytics/EventAnalytics.h"
 
 using services::EventAnalytics;
 
 namespace {
 
-// Whether the ad-network manager serves ads for children, which forbids personalised
-// ads. The manager that holds that setting is not in the game yet; until it is, no
-// family setting exists and personalisation stays allowed.
+// Whether the ad-network manager serves ads for children, which forbids personalised ads.
 bool FamilyAds() {
+    if (AdmobAdsManager::Instance) return AdmobAdsManager::Instance->FamilyAds;
+    engine::Log::Debug("FirebaseInitialize: no ad-network manager; ads count as not for families");
     return false;
 }
 
