@@ -14,5 +14,8 @@ int PsoDecode(const std::filesystem::path& file);
 int PsoEncode(const std::filesystem::path& file, std::string_view json);
 // Prints what the game's own progress file in `dataFolder` holds.
 int ProgressShow(const std::filesystem::path& dataFolder);
+// Prints, per analytics service, the events by kind and name, and the ad revenue by ad
+// type, network and currency, read from the analytics files in `dataFolder`.
+int AnalyticsSummary(const std::filesystem::path& dataFolder);
 
 }  // namespace tool

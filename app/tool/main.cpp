@@ -1,4 +1,5 @@
-// ridgeline-tool: looks into and writes the game's progress files.
+// ridgeline-tool: looks into and writes the game's progress files, and sums up its
+// analytics files.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -18,7 +19,10 @@ constexpr const char* kUsage =
     "  ridgeline-tool pso encode FILE --json TEXT  write a progress file holding TEXT\n"
     "  ridgeline-tool progress show [--data-dir DIR]\n"
     "                                              print levels unlocked, wave size and the\n"
-    "                                              ads-off flag of the game's progress\n";
+    "                                              ads-off flag of the game's progress\n"
+    "  ridgeline-tool analytics summary [--data-dir DIR]\n"
+    "                                              count the analytics events by name and add\n"
+    "                                              up the ad revenue by ad type and network\n";
 
 int BadUsage(const std::string& why) {
     std::fprintf(stderr, "ridgeline-tool: %s\n%s", why.c_str(), kUsage);
@@ -45,7 +49,11 @@ int main(int argc, char** argv) {
     progress->set_help_flag();
     CLI::App* show = progress->add_subcommand("show");
     CLI::Option* dataDirOption = show->add_option("--data-dir", dataDir);
-    for (CLI::App* sub : {pso, decode, encode, progress, show}) sub->set_help_flag();
+    CLI::App* analytics = cli.add_subcommand("analytics");
+    CLI::App* summary = analytics->add_subcommand("summary");
+    CLI::Option* summaryDirOption = summary->add_option("--data-dir", dataDir);
+    for (CLI::App* sub : {pso, decode, encode, progress, show, analytics, summary})
+        sub->set_help_flag();
 
     if (argc < 2) return BadUsage("no command given");
     if (auto error = ridgeline::ParseOptions(cli, argc, argv)) {
@@ -72,6 +80,14 @@ int main(int argc, char** argv) {
         return tool::ProgressShow(dataDirOption->count() > 0
                                       ? std::filesystem::path(dataDir)
                                       : engine::Platform::DefaultDataFolder());
+    }
+    if (analytics->parsed()) {
+        if (!summary->parsed()) return BadUsage("analytics needs 'summary'");
+        if (summaryDirOption->count() > 0 && dataDir.empty())
+            return BadUsage("--data-dir needs a folder");
+        return tool::AnalyticsSummary(summaryDirOption->count() > 0
+                                          ? std::filesystem::path(dataDir)
+                                          : engine::Platform::DefaultDataFolder());
     }
     return BadUsage("unknown command '" + ridgeline::Escaped(argv[1]) + "'");
 }

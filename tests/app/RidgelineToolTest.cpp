@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/core/ProgressFile.h"
@@ -116,3 +117,41 @@ TEST_F(RidgelineToolTest, ControlCharactersInArgumentsAreEscapedInErrors) {
 }
 
 }  // namespace
+
+TEST_F(RidgelineToolTest, AnalyticsSummaryCountsEventsAndAddsRevenueByTypeAndNetwork) {
+    const auto folder = dir / "analytics";
+    std::filesystem::create_directories(folder);
+    auto line = [](const char* kind, const char* name, const std::string& parameters = "") {
+        return std::string(R"({"time":"2026-12-24T21:00:00.000Z","service":"x","kind":")") + kind +
+               R"(","name":")" + name + R"(","parameters":[)" + parameters + "]}\n";
+    };
+    auto revenue = [](double amount, const char* type, const char* network) {
+        return R"({"name":"amount","value":)" + std::to_string(amount) +
+               R"(},{"name":"currency","value":"USD"},{"name":"ad_type","value":)" +
+               (type ? std::string("\"") + type + "\"" : std::string("null")) +
+               R"(},{"name":"ad_network","value":")" + network + R"("})";
+    };
+    std::ofstream(folder / "events.jsonl")
+        << line("event", "login") << line("event", "interstitial") << line("event", "interstitial");
+    std::ofstream(folder / "revenue.jsonl")
+        << line("event", "GameData")
+        << line("revenue", "ad_revenue", revenue(0.25, "interstitial", "Admob_Native"))
+        << line("revenue", "ad_revenue", revenue(0.5, "interstitial", "Admob_Native"))
+        << line("revenue", "ad_revenue", revenue(1.0, nullptr, "mediation")) << "{ torn line\n";
+
+    ASSERT_EQ(Run({"analytics", "summary", "--data-dir", dir.path().string()}), 0) << err;
+    EXPECT_NE(out.find("events: 3 events"), std::string::npos) << out;
+    EXPECT_NE(out.find("event interstitial"), std::string::npos) << out;
+    EXPECT_NE(out.find("revenue: 4 events"), std::string::npos) << out;
+    EXPECT_NE(out.find("revenue ad_revenue                       3"), std::string::npos) << out;
+    EXPECT_NE(out.find("interstitial       Admob_Native           0.750000 USD"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("unset              mediation              1.000000 USD"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("1 unreadable lines skipped"), std::string::npos) << out;
+    EXPECT_NE(out.find("game: no events yet"), std::string::npos) << out;
+
+    EXPECT_EQ(Run({"analytics", "summary", "--data-dir", (folder / "events.jsonl").string()}), 1);
+    EXPECT_NE(err.find("is not a folder"), std::string::npos) << err;
+    EXPECT_EQ(Run({"analytics"}), 2);
+}
