@@ -40,6 +40,10 @@ bool JsonLinesWriter::Append(std::string line) {
         pendingBytes_ += size;
         ++appended_;
         pending_.push_back(std::move(line));
+        // Waking the writer is a system call; the frame only pays it when the buffer
+        // is filling up. Otherwise the writer comes round on its own within kWritePeriod.
+        if (urgent_ || pendingBytes_ < maxBufferedBytes_ / 4) return true;
+        urgent_ = true;
     }
     wake_.notify_one();
     return true;
@@ -47,6 +51,8 @@ bool JsonLinesWriter::Append(std::string line) {
 
 void JsonLinesWriter::Flush() {
     std::unique_lock lock(mutex_);
+    urgent_ = true;
+    wake_.notify_one();
     const std::uint64_t target = appended_;
     done_.wait(lock, [&] { return finished_ >= target; });
 }
@@ -70,8 +76,12 @@ void JsonLinesWriter::Run(std::stop_token stop) {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, stop, [&] { return !pending_.empty(); });
-            if (pending_.empty()) return;  // stopped with nothing left to write
+            wake_.wait_for(lock, stop, kWritePeriod, [&] { return urgent_; });
+            urgent_ = false;
+            if (pending_.empty()) {
+                if (stop.stop_requested()) return;  // stopped with nothing left to write
+                continue;
+            }
             batch_.swap(pending_);
             pendingBytes_ = 0;
         }

@@ -4,6 +4,7 @@
 // grow or the frame wait.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,9 @@ public:
     // 4 MiB holds tens of thousands of events, far more than a session sends between
     // two writes; only a stalled disk fills it.
     static constexpr std::size_t kDefaultMaxBufferedBytes = 4u << 20;
+    // How long a line may wait for the writer when nobody hurries it: short enough that
+    // a crash loses little, long enough that lines go out in batches.
+    static constexpr std::chrono::milliseconds kWritePeriod{50};
 
     // The file and its folder are created on the first write, so a writer that never
     // gets a line leaves no trace.
@@ -62,6 +66,7 @@ private:
     std::uint64_t written_ = 0;
     std::uint64_t dropped_ = 0;
     bool overflowing_ = false;
+    bool urgent_ = false;  // write now: Flush, or the buffer is a quarter full
     bool failing_ = false;
 
     // Owned by the writer thread.
