@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,7 @@
 #include "game/level/UIEvents.h"
 #include "game/menu/MainMenu.h"
 #include "game/weapon/look/MouseLock.h"
+#include "services/analytics/LocalRevenueAnalytics.h"
 #include "tests/support/CoreFixture.h"
 #include "tests/support/LevelFixture.h"
 
@@ -65,6 +67,7 @@ protected:
             source.playOnAwake = false;
             *channel = source;
         }
+        revenue = &services.AddComponent<services::LocalRevenueAnalytics>();
         persister = &services.AddComponent<PersistableSO>();
         persister->persisterName = "ridgeline";
         persister->levelStatus = data;
@@ -147,12 +150,25 @@ protected:
         return go && go->activeInHierarchy();
     }
     const std::string& ActiveScene() { return eng.scenes().activeSceneName(); }
+    // The level reports the ad-revenue service received, as "<event> <JSON text>".
+    std::vector<std::string> LevelReports() const {
+        std::vector<std::string> out;
+        for (const auto& r : revenue->journal()->records())
+            if (r.name == "GameData")
+                out.push_back(r.name + " " + std::get<std::string>(r.parameters.at(0).value));
+        return out;
+    }
+    std::size_t Reported(const std::string& json) const {
+        const auto all = LevelReports();
+        return static_cast<std::size_t>(std::count(all.begin(), all.end(), "GameData " + json));
+    }
 
     engine::Log::Capture log;
     std::shared_ptr<GameData> data = std::make_shared<GameData>(GameData::Authored());
     EventManager* hub = nullptr;
     AudioManager* audio = nullptr;
     PersistableSO* persister = nullptr;
+    services::LocalRevenueAnalytics* revenue = nullptr;
     engine::Ref<UIEvents> hud;
     int huntBuilds = 0;
     int pauses = 0;

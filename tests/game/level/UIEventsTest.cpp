@@ -29,7 +29,7 @@ TEST_F(UIEventsTest, FirstFrameReportsTheStartAndSetsTheMenuAd) {
     EnterHunt(3);
     EXPECT_TRUE(MainMenu::ShowAd);
     EXPECT_EQ(engine::AudioListener::volume, 0.0f);
-    EXPECT_EQ(log.Count("GameData LVL3 start"), 1u);
+    EXPECT_EQ(Reported(R"({"LVL3":"start"})"), 1u);
 }
 
 TEST_F(UIEventsTest, LevelThreeCompletedUnlocksTheFourthSavesAndShowsThePanel) {
@@ -52,7 +52,10 @@ TEST_F(UIEventsTest, LevelThreeCompletedUnlocksTheFourthSavesAndShowsThePanel) {
     EXPECT_TRUE(Open(hud->LevelCompletedPanel));
     EXPECT_EQ(hud->LevelCompletedScore->text, "Score : 450");
     EXPECT_EQ(hud->LevelCompletedRank->text, "Rank : A");
-    EXPECT_EQ(log.Count("GameData LVL4 complete"), 1u);
+    EXPECT_EQ(Reported(R"({"LVL4":"complete"})"), 1u);
+    // The start of level 3, then the completion naming the level it unlocked.
+    EXPECT_EQ(LevelReports(), (std::vector<std::string>{R"(GameData {"LVL3":"start"})",
+                                                        R"(GameData {"LVL4":"complete"})"}));
     EXPECT_TRUE(MouseLock::mouseLocked == false) << "the panel's buttons need the cursor";
 
     EXPECT_EQ(log.Count("ShowVideoAdOnTimer Hunt"), 0u);
@@ -67,7 +70,7 @@ TEST_F(UIEventsTest, TheLastLevelUnlocksNothingAndStillShowsThePanel) {
     Seconds(2.05);
     EXPECT_EQ(data->Levels, before);
     EXPECT_TRUE(Open(hud->LevelCompletedPanel));
-    EXPECT_EQ(log.Count("GameData LVL7 complete"), 1u);
+    EXPECT_EQ(Reported(R"({"LVL7":"complete"})"), 1u);
 }
 
 TEST_F(UIEventsTest, PauseDuringTheWaitStillShowsThePanelOnRealTime) {
@@ -110,7 +113,7 @@ TEST_F(UIEventsTest, AFailedSaveIsLoggedAndThePanelStillShows) {
     EXPECT_TRUE(Open(hud->LevelCompletedPanel));
     EXPECT_TRUE(LevelUnlocked(1)) << "kept in memory for the next save";
     EXPECT_EQ(log.Count("progress after level 0 was not saved"), 1u);
-    EXPECT_EQ(log.Count("GameData LVL1 complete"), 1u);
+    EXPECT_EQ(Reported(R"({"LVL1":"complete"})"), 1u);
 }
 
 TEST_F(UIEventsTest, TwoAttacksWithinASecondRunTheFailedSequenceTwice) {
@@ -127,7 +130,7 @@ TEST_F(UIEventsTest, TwoAttacksWithinASecondRunTheFailedSequenceTwice) {
     EXPECT_TRUE(hud->Damage->gameObject().activeInHierarchy());
     Seconds(0.5);
     EXPECT_EQ(deadSounds, 2);
-    EXPECT_EQ(log.Count("GameData LVL2 failed"), 2u);
+    EXPECT_EQ(Reported(R"({"LVL2":"failed"})"), 2u);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "a failed level is not paused";
 }
 
