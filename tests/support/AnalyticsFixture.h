@@ -40,17 +40,6 @@ protected:
         game = &go.AddComponent<services::LocalGameplayAnalytics>();
     }
 
-    // Steps frames until `done` holds, for at most two seconds of wall time: the start-up
-    // check finishes on another thread, so frames alone do not decide when.
-    bool FramesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Frames(1);
-        }
-        return true;
-    }
-
     std::filesystem::path Journal(const char* fileName) const {
         return dir / "analytics" / fileName;
     }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -58,6 +60,16 @@ protected:
     engine::Scene& scene() { return eng.scenes().activeScene(); }
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) eng.Frame(1.0 / 60.0);
+    }
+    // Steps frames until `done` holds, for at most two seconds of wall time: work that
+    // finishes on another thread (a service's worker) is not decided by frames alone.
+    bool FramesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frames(1);
+        }
+        return true;
     }
 
     // Declared before the engine, so the engine shuts down before its folder goes.

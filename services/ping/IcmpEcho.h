@@ -1,0 +1,40 @@
+// IcmpEcho: one ICMP echo request and its reply, the connectivity check of the ad layer.
+// Uses an unprivileged datagram ICMP socket where the system allows it, a raw socket
+// otherwise. The wait happens on a worker thread; the outcome comes back on the main loop.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace services {
+
+struct PingReply {
+    enum class Status {
+        Success,      // an echo reply came back
+        TimedOut,     // nothing came back in time
+        Unreachable,  // the system refused to send there (no route, bad address)
+        Failed,       // no socket could be opened, or the address is not IPv4
+    };
+    Status status = Status::Failed;
+    std::string address;
+    int roundTripMs = -1;  // Success only
+    std::string error;     // why, when not Success
+};
+
+class IcmpEcho {
+public:
+    using Callback = std::function<void(const PingReply&)>;
+
+    // Starts the echo on a worker thread; `onMainThread` runs on the main loop with the
+    // outcome. `address` is a dotted IPv4 address (no name lookup: the check must not
+    // depend on a resolver answering). The worker owns everything it uses, so the caller
+    // may go away meanwhile; its callback must check that it is still there.
+    static void PingAsync(std::string address, int timeoutMs, Callback onMainThread);
+
+    // The same on the calling thread (blocks up to timeoutMs). For workers and tests.
+    static PingReply Ping(const std::string& address, int timeoutMs);
+
+    static const char* StatusName(PingReply::Status status);
+};
+
+}  // namespace services
