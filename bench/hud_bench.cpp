@@ -62,7 +62,7 @@ void BM_HudFrame(benchmark::State& state) {
         size_t draws = 0;
         const long allocationsBefore = bench::AllocationCount();
         for (auto _ : state) {
-            hud->Update();
+            hud->LateUpdate();
             readouts->Update();
             ui.CollectDrawList();
             overlay.Clear();

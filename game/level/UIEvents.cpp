@@ -22,6 +22,7 @@
 #include "game/core/PersistableSO.h"
 #include "game/level/LevelManager.h"
 #include "game/menu/MainMenu.h"
+#include "game/weapon/look/FPSInputController.h"
 #include "game/weapon/look/MouseLock.h"
 
 namespace {
@@ -100,22 +101,24 @@ void UIEvents::AddListeners(EventManager& hub) {
     hub.onRewardedVedioShowing.AddListener([] { engine::AudioListener::volume = 0.0f; });
 }
 
-void UIEvents::Update() {
-    if (!engine::Input::GetKeyDown("escape")) return;
-    if (IsPaused())
-        Resume();
-    else if (!HoldsCursor())
-        Pause();
-}
-
 void UIEvents::LateUpdate() {
+    // After every Update: the desktop look has had its say about the cursor on this
+    // Esc (it frees it), so the cursor that Resume locks stays locked.
+    if (engine::Input::GetKeyDown("escape")) {
+        if (IsPaused())
+            Resume();
+        else if (!HoldsCursor())
+            Pause();
+    }
     if (pausedBy_.Get() == this && engine::Time::timeScale() != 0.0f)
         engine::Time::SetTimeScale(0.0f);
 }
 
 void UIEvents::OnDestroy() {
     if (completionPending_) CommitLevelCompleted();
-    if (pausedBy_.Get() == this) pausedBy_ = nullptr;
+    // Left while paused by a way that is not one of the HUD's buttons: the next
+    // scene must not start frozen.
+    if (pausedBy_.Get() == this) SetPaused(false);
 }
 
 // --- Banners -------------------------------------------------------------------
@@ -230,26 +233,29 @@ void UIEvents::Resume() {
     PlayClick();
     SetPaused(false);
     SetActive(PausePanel, false);
-    MouseLock::MouseLocked(true);
+    // The desktop look takes the cursor back; a rig with touch areas only keeps it free,
+    // as they drive the look only while it is.
+    if (const auto* look = engine::FindObjectOfType<FPSInputController>();
+        look && look->isActiveAndEnabled())
+        MouseLock::MouseLocked(true);
     if (EventManager::Instance) EventManager::Instance->onGameStart.Invoke();
 }
 
 void UIEvents::Home() {
-    LevelManager::Score = 0;
-    LevelManager::totalHit = 0;
-    LevelManager::Rank.clear();
-    PlayClick();
-    LeaveLevel();
-    Scenes().LoadScene(kMenuScene);
+    StartOver(kMenuScene);
 }
 
 void UIEvents::Restart() {
+    StartOver(kHuntingScene);
+}
+
+void UIEvents::StartOver(int scene) {
     LevelManager::Score = 0;
     LevelManager::totalHit = 0;
     LevelManager::Rank.clear();
     PlayClick();
     LeaveLevel();
-    Scenes().LoadScene(kHuntingScene);
+    Scenes().LoadScene(scene);
 }
 
 void UIEvents::Next() {

@@ -53,7 +53,7 @@ public:
     // True while the HUD's pause holds (from Pause until Resume or the level is left;
     // false once the HUD is gone). Whatever else writes the time scale, such as an
     // action camera's slow motion, must leave it at 0 while this is true; the HUD also
-    // puts it back to 0 after every Update while paused.
+    // puts it back to 0 in its LateUpdate while paused.
     static bool IsPaused();
     // True while a panel that is used with the pointer is open (pause, the rewarded
     // offer, level failed, level complete). The desktop look leaves the cursor free
@@ -72,8 +72,8 @@ public:
     void HideHint();
 
     void Start() override;
-    // Desktop: Esc pauses, and resumes again while paused.
-    void Update() override;
+    // Desktop: Esc pauses, and resumes again while paused. Also holds the pause
+    // against other writers of the time scale.
     void LateUpdate() override;
     // Leaving during the wait before the level-complete panel still keeps the unlock.
     void OnDestroy() override;
@@ -90,6 +90,8 @@ private:
     // The unlock, the wave-size reset and the save of a completed level, once.
     void CommitLevelCompleted();
     void PlayClick();
+    // Home and Restart: the hunt counter, score and rank start again from nothing.
+    void StartOver(int scene);
     void LeaveLevel();
     void SetPaused(bool on);
     static void ReportLevel(int level, std::string_view what);

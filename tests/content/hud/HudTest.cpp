@@ -6,11 +6,16 @@
 
 #include "content/hud/HudReadouts.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/level/UIEvents.h"
 #include "game/weapon/GunHanddle.h"
+#include "game/weapon/look/MouseLock.h"
 #include "tests/support/HuntingFixture.h"
 
 namespace {
@@ -104,6 +109,29 @@ TEST_F(HudSceneTest, ThePauseButtonAndThePanelsButtonsReachTheHud) {
     resume->Click();
     EXPECT_FALSE(UIEvents::IsPaused());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// Desktop: Esc frees the cursor and pauses; the panel's buttons take mouse clicks
+// without the look grabbing the cursor back; Resume gives it back to the look.
+TEST_F(HudSceneTest, EscapePausesAndThePanelWorksWithTheMouse) {
+    engine::Screen::SetSize(1280, 720);
+    engine::ScriptedInput input(eng.Get<engine::InputSubsystem>());
+    Enter();
+    ASSERT_TRUE(MouseLock::mouseLocked) << "the desktop look holds the cursor while playing";
+    input.TapKey("escape");
+    eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(UIEvents::IsPaused());
+    EXPECT_FALSE(MouseLock::mouseLocked);
+
+    engine::Button* resume = ButtonNamed("Resume");
+    ASSERT_NE(resume, nullptr);
+    const engine::Rect r = resume->GetComponent<engine::UIRect>()->worldRect();
+    input.Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    eng.Frame(1.0 / 60.0);
+    eng.Frame(1.0 / 60.0);
+    EXPECT_FALSE(UIEvents::IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(MouseLock::mouseLocked);
 }
 
 }  // namespace

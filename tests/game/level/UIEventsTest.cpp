@@ -193,7 +193,7 @@ TEST_F(UIEventsTest, PauseAndResume) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(Open(hud->PausePanel));
     EXPECT_FALSE(UIEvents::IsPaused());
-    EXPECT_TRUE(MouseLock::mouseLocked);
+    EXPECT_FALSE(MouseLock::mouseLocked) << "no desktop look here to take the cursor";
     EXPECT_EQ(resumes, 1);
 }
 
