@@ -116,9 +116,7 @@ void UIEvents::LateUpdate() {
 
 void UIEvents::OnDestroy() {
     if (completionPending_) CommitLevelCompleted();
-    // Left while paused by a way that is not one of the HUD's buttons: the next
-    // scene must not start frozen.
-    if (pausedBy_.Get() == this) SetPaused(false);
+    if (pausedBy_.Get() == this) pausedBy_ = nullptr;
 }
 
 // --- Banners -------------------------------------------------------------------
