@@ -31,10 +31,6 @@ double Number(const AdAnalyticsCall& call, std::string_view key) {
     return number ? *number : 0.0;
 }
 
-bool EventServiceStarted() {
-    return FirebaseInitialize::instance && FirebaseInitialize::instance->firebaseInitialized;
-}
-
 void ForwardEvent(const AdAnalyticsCall& call) {
     if (call.params.empty()) {
         // Through the start-up's helper, which drops it until the service has started.
@@ -46,7 +42,7 @@ void ForwardEvent(const AdAnalyticsCall& call) {
     }
     // The paid-event reports go to the service directly, once it has started.
     services::EventAnalytics* service = services::EventAnalytics::Instance();
-    if (!service || !EventServiceStarted()) return;
+    if (!service || !AdAnalytics::EventsStarted()) return;
     std::vector<services::AnalyticsParameter> parameters;
     parameters.reserve(call.params.size());
     for (const auto& [key, value] : call.params) {
@@ -214,4 +210,8 @@ double AdAnalytics::PaidValue(const services::AdValue& value) {
     const double units = static_cast<double>(value.valueMicros) / 1'000'000.0;
     engine::Log::Debug("Ad Value: {}", units);
     return units;
+}
+
+bool AdAnalytics::EventsStarted() {
+    return FirebaseInitialize::instance && FirebaseInitialize::instance->firebaseInitialized;
 }

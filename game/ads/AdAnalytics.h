@@ -60,7 +60,7 @@ public:
     static double PaidValue(const services::AdValue& value);
     // Whether the event analytics service has started; reports sent directly to it
     // are dropped before.
-    static bool EventsStarted() { return true; }
+    static bool EventsStarted();
     // Only iOS builds also log "paid_ad_impression"; this game does not run there.
     static constexpr bool kIsIOS = false;
 

@@ -13,6 +13,7 @@
 #include "game/ads/AdAnalytics.h"
 #include "game/ads/AdmobAdsManager.h"
 #include "services/ads/FullScreenAdOverlay.h"
+#include "services/analytics/LocalRevenueAnalytics.h"
 #include "tests/support/HuntingFixture.h"
 
 namespace {
@@ -77,12 +78,23 @@ TEST_F(AdNetworkHuntTest, ColdStartAppOpenThenAForcedInterstitialThatPays) {
     eng.Frame(1.0 / 60.0);
     EXPECT_TRUE(engine::Input::GetKey("r"));
 
-    // The app-open ad, the banners shown after it and the interstitial each paid.
-    auto paidBy = [&revenue](std::string_view prefix) {
-        return std::any_of(revenue.begin(), revenue.end(), [prefix](const AdAnalyticsCall& c) {
-            const auto* unit = c.Param("ad_unit_id");
-            return unit && std::get<std::string>(*unit).starts_with(prefix);
-        });
+    // The app-open ad, the banners shown after it and the interstitial each paid, and
+    // the revenue file says so.
+    auto* journal = engine::FindObjectOfType<services::LocalRevenueAnalytics>();
+    ASSERT_NE(journal, nullptr);
+    journal->journal()->Flush();
+    std::vector<std::string> units;
+    std::ifstream file(dir_ / "analytics" / services::LocalRevenueAnalytics::kFileName);
+    for (std::string line; std::getline(file, line);) {
+        const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+        if (record.is_discarded() || record.value("name", "") != "ad_revenue") continue;
+        for (const auto& p : record["parameters"])
+            if (p["name"] == "ad_unit_id") units.push_back(p["value"].get<std::string>());
+    }
+    EXPECT_EQ(units.size(), revenue.size()) << "every revenue report is in the file";
+    auto paidBy = [&units](std::string_view prefix) {
+        return std::any_of(units.begin(), units.end(),
+                           [prefix](const std::string& u) { return u.starts_with(prefix); });
     };
     EXPECT_TRUE(paidBy("ridgeline-app-open"));
     EXPECT_TRUE(paidBy("ridgeline-banner-"));

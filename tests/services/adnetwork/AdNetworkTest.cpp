@@ -7,14 +7,14 @@
 #include "services/adnetwork/BannerView.h"
 #include "services/adnetwork/CallbackQueue.h"
 #include "services/adnetwork/FullScreenAd.h"
-#include "support/AdsFixture.h"
+#include "support/AdNetworkFixture.h"
 
 namespace {
 
 using services::AdFormat;
 using services::FullScreenAd;
 
-class AdNetworkTest : public adstest::AdsTest {
+class AdNetworkTest : public adstest::AdNetworkFixture {
 protected:
     struct Answer {
         std::shared_ptr<FullScreenAd> ad;

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AdsFixture.h"
+#include "support/AdNetworkFixture.h"
 
 namespace {
 
 using services::ConsentStatus;
 
-class UserConsentTest : public adstest::AdsTest {
+class UserConsentTest : public adstest::AdNetworkFixture {
 protected:
     services::UserConsent& consent() { return eng.Get<services::UserConsent>(); }
     std::optional<services::FormError> Update() {
