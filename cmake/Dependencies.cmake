@@ -5,6 +5,8 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(glm REQUIRED)
 find_package(CURL REQUIRED)
+# Far detail: simplified meshes for props and animals seen from afar.
+find_package(meshoptimizer REQUIRED)
 find_package(CLI11 2 CONFIG REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshSimplifier.h"
 #include "game/core/Layers.h"
 
 namespace content {
@@ -127,6 +128,9 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
         auto& r = chunk.AddComponent<engine::MeshRenderer>();
         r.mesh = engine::MeshBuilder::Merge(groups[g]);
         r.mesh->name = chunk.name();
+        // Far chunks draw a clustered copy: the surface moves by about a metre
+        // (a few pixels at that range, in the haze), the triangle count drops by about half.
+        engine::MeshSimplifier::AddLods(*r.mesh, {{0.5f, 150.0f, 0.008f}, {0.25f, 280.0f, 0.016f}});
         r.sharedMaterial = isStone ? stone : foliage;
     }
 

@@ -41,6 +41,22 @@ float DistanceToBounds(const Vector3& p, const Bounds& b) {
     return glm::length(d);
 }
 
+// How much nearer a view makes things look than a 60 degree one: distances for
+// the choice of detail are multiplied by it, so the scope sees full detail far out.
+float DetailScale(const Camera& cam) {
+    const float half = std::clamp(cam.fieldOfView, 0.5f, 170.0f) * 0.5f * math::kDeg2Rad;
+    return std::tan(half) / std::tan(30.0f * math::kDeg2Rad);
+}
+
+// The mesh to draw at that distance (already scaled): the last stand-in whose
+// distance it has passed, or the mesh itself.
+const MeshPtr& DetailFor(const MeshPtr& mesh, float distance) {
+    const MeshPtr* pick = &mesh;
+    for (const Mesh::Lod& lod : mesh->lods)
+        if (distance >= lod.distance && lod.mesh) pick = &lod.mesh;
+    return *pick;
+}
+
 bool LayerVisible(const Camera& cam, int layer, const Bounds& b, const Vector3& camPos,
                   const Frustum& frustum) {
     if ((cam.cullingMask & (1u << static_cast<unsigned>(layer))) == 0) return false;
@@ -89,17 +105,17 @@ int FramePlanner::AppendOpaque(std::vector<Candidate>& candidates, FramePlan& pl
                                int64_t& triangles, int& instancedDraws) {
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        return a.mesh->get() < b.mesh->get();
     });
     int draws = 0;
     for (size_t i = 0; i < candidates.size();) {
         size_t j = i;
         DrawItem item;
-        item.mesh = candidates[i].renderer->mesh;
+        item.mesh = *candidates[i].mesh;
         item.material = candidates[i].material;
         item.firstInstance = static_cast<uint32_t>(plan.instances.size());
         while (j < candidates.size() && candidates[j].material == candidates[i].material &&
-               candidates[j].mesh == candidates[i].mesh) {
+               candidates[j].mesh->get() == candidates[i].mesh->get()) {
             plan.instances.push_back(candidates[j].renderer->transform().localToWorldMatrix());
             ++j;
         }
@@ -139,17 +155,18 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
     // stands in the sun's box; unlit and transparent things throw no shadow.
     const Frustum frustum(fit.viewProjection);
     const Vector3 eye = cam.transform().position();
+    const float detail = DetailScale(cam);
     for (const StaticBatcher::Batch& b : batcher_.batches()) {
         if (!b.material || b.material->transparent || !b.material->lit) continue;
         if (!LayerVisible(cam, b.layer, b.bounds, eye, frustum)) continue;
         DrawItem item;
-        item.mesh = b.mesh;
+        item.mesh = DetailFor(b.mesh, DistanceToBounds(eye, b.bounds) * detail);
         item.material = b.material.get();
         item.firstInstance = static_cast<uint32_t>(plan.instances.size());
         plan.instances.push_back(Matrix4(1.0f));
-        plan.items.push_back(std::move(item));
         ++stats.shadowDrawCalls;
-        stats.shadowTriangles += static_cast<int64_t>(b.mesh->triangleCount());
+        stats.shadowTriangles += static_cast<int64_t>(item.mesh->triangleCount());
+        plan.items.push_back(std::move(item));
     }
     visible_.clear();
     for (const MeshRenderer* r : MeshRenderer::allRenderers()) {
@@ -157,8 +174,9 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
         if (batcher_.IsBatched(*r)) continue;
         const Material* m = r->drawnMaterial();
         if (!m || m->transparent || !m->lit) continue;
-        if (!LayerVisible(cam, r->gameObject().layer(), r->bounds(), eye, frustum)) continue;
-        visible_.push_back({r->mesh.get(), m, r, 0.0f});
+        const Bounds b = r->bounds();
+        if (!LayerVisible(cam, r->gameObject().layer(), b, eye, frustum)) continue;
+        visible_.push_back({&DetailFor(r->mesh, DistanceToBounds(eye, b) * detail), m, r, 0.0f});
     }
     int instanced = 0;
     stats.shadowDrawCalls += AppendOpaque(visible_, plan, stats.shadowTriangles, instanced);
@@ -184,20 +202,21 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
     }
 
     const Frustum frustum(view.viewProjection);
+    const float detail = DetailScale(cam);
     view.firstItem = static_cast<uint32_t>(plan.items.size());
 
     for (const StaticBatcher::Batch& b : batcher_.batches()) {
         if (!LayerVisible(cam, b.layer, b.bounds, view.position, frustum)) continue;
         DrawItem item;
-        item.mesh = b.mesh;
+        item.mesh = DetailFor(b.mesh, DistanceToBounds(view.position, b.bounds) * detail);
         item.material = b.material.get();
         item.firstInstance = static_cast<uint32_t>(plan.instances.size());
         item.instanceCount = 1;
         plan.instances.push_back(Matrix4(1.0f));
-        plan.items.push_back(std::move(item));
         ++stats.staticBatches;
         ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>(b.mesh->triangleCount());
+        stats.triangles += static_cast<int64_t>(item.mesh->triangleCount());
+        plan.items.push_back(std::move(item));
         stats.visibleRenderers += b.sourceCount;
     }
 
@@ -213,7 +232,8 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
             ++stats.culledRenderers;
             continue;
         }
-        const Candidate c{r->mesh.get(), m, r, glm::dot(b.center - view.position, view.forward)};
+        const MeshPtr& drawn = DetailFor(r->mesh, DistanceToBounds(view.position, b) * detail);
+        const Candidate c{&drawn, m, r, glm::dot(b.center - view.position, view.forward)};
         (m->transparent ? transparent_ : visible_).push_back(c);
     }
     stats.visibleRenderers += static_cast<int>(visible_.size() + transparent_.size());
@@ -227,7 +247,7 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
     view.firstTransparent = static_cast<uint32_t>(plan.items.size());
     for (const Candidate& c : transparent_) {
         DrawItem item;
-        item.mesh = c.renderer->mesh;
+        item.mesh = *c.mesh;
         item.material = c.material;
         item.firstInstance = static_cast<uint32_t>(plan.instances.size());
         plan.instances.push_back(c.renderer->transform().localToWorldMatrix());

@@ -35,7 +35,7 @@ private:
     void PlanLines(const Camera& camera, CameraView& view, FramePlan& plan);
     void PlanShadow(const Camera& camera, FramePlan& plan, FrameStats& stats);
     struct Candidate {
-        const Mesh* mesh;
+        const MeshPtr* mesh;  // the renderer's mesh or one of its far stand-ins
         const Material* material;
         const MeshRenderer* renderer;
         float distance;

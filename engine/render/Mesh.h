@@ -29,6 +29,15 @@ public:
     // as the coordinate system is left-handed).
     std::vector<uint32_t> indices;
 
+    // Simpler stand-ins for far off, nearest first: beyond `distance` metres (as
+    // seen through a 60 degree view; a zoomed view scales it) the renderer draws
+    // `mesh` instead. MeshSimplifier::AddLods makes them.
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float distance;
+    };
+    std::vector<Lod> lods;
+
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }
     const Bounds& bounds() const { return bounds_; }

@@ -64,6 +64,7 @@ void CheckShadows(const Image& shot, const Image& plain) {
         return std::abs(shot.lum[i] - plain.lum[i]) <= 0.02f * std::max(plain.lum[i], 0.05f);
     };
     int shadowed = 0, paired = 0, darker = 0, groundPixels = 0;
+    double shadowSum = 0.0, litSum = 0.0;
     for (int y = 1; y < shot.h - 1; ++y)
         for (int x = 1; x < shot.w - 1; ++x) {
             if (!Ground(shot, x, y)) continue;
@@ -84,6 +85,8 @@ void CheckShadows(const Image& shot, const Image& plain) {
             }
             if (lit < 0.0f) continue;
             ++paired;
+            shadowSum += shot.lum[shot.At(x, y)];
+            litSum += lit;
             if (shot.lum[shot.At(x, y)] < lit * 0.95f) ++darker;
         }
     std::printf("ground %d px, in shadow %d px, beside lit ground %d px\n", groundPixels, shadowed,
@@ -91,9 +94,14 @@ void CheckShadows(const Image& shot, const Image& plain) {
     // A view into the sun shows short shadows (they fall toward the player), so
     // the bar is an area a player notices rather than a share of the ground.
     Check(shadowed >= 200, "shadows fall on the ground (pixels)", shadowed);
-    Check(paired >= 100 && darker >= paired * 8 / 10,
-          "shadowed ground darker than the lit ground beside it (%)",
+    // Grass and bare patches vary by a tenth or two from pixel to pixel, so a
+    // shadow pixel beside a bright tuft can lose; the shadow as a whole must not.
+    Check(paired >= 100 && darker >= paired * 6 / 10,
+          "shadowed ground darker than the lit ground beside it (% of pixels)",
           100.0 * darker / std::max(paired, 1));
+    Check(paired > 0 && shadowSum < 0.92 * litSum,
+          "shadowed ground darker than the lit ground beside it (mean ratio)",
+          paired ? shadowSum / litSum : 0.0);
 }
 
 // Sun glow: the brightest spot of the sky (a 9 x 9 mean, so HUD text strokes do

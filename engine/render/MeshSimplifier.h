@@ -1,0 +1,29 @@
+// MeshSimplifier: simpler stand-ins of a mesh for drawing far away, made with the
+// meshoptimizer library. The low-poly props are flat-shaded (no vertex is shared
+// between faces), so the simplifier clusters vertices by position rather than
+// collapsing edges, which would find every edge a seam and keep them all.
+#pragma once
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshSimplifier {
+public:
+    struct LodDef {
+        float ratio;     // share of the triangles to keep, 0..1
+        float distance;  // metres (at a 60 degree view) beyond which it is drawn
+        float error;     // most the surface may move, as a share of the mesh's size
+    };
+
+    // A copy with about `ratio` of the triangles whose surface moves by at most
+    // `error` of the mesh's size; unused vertices are dropped. Null when nothing
+    // could be removed (tiny meshes), so callers keep the original.
+    static MeshPtr Simplify(const Mesh& mesh, float ratio, float error = 0.02f);
+
+    // Fills mesh.lods from `defs` (nearest first), skipping levels that would not
+    // save at least a fifth of the triangles of the level before.
+    static void AddLods(Mesh& mesh, std::initializer_list<LodDef> defs);
+};
+
+}  // namespace engine
