@@ -9,7 +9,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/ridgeline.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # How the stand-in ad and consent services answer; the game looks for it in
 # <prefix>/share/ridgeline/config beside its bin/ folder.
-install(FILES ${PROJECT_SOURCE_DIR}/config/services.json
+install(FILES ${PROJECT_SOURCE_DIR}/config/services.json ${PROJECT_SOURCE_DIR}/config/remote.json
         DESTINATION ${CMAKE_INSTALL_DATADIR}/ridgeline/config)
 
 set(CPACK_PACKAGE_NAME ridgeline)

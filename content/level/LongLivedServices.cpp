@@ -1,5 +1,6 @@
 #include "content/level/LongLivedServices.h"
 
+#include "content/ads/WaitingPanel.h"
 #include "content/level/AdDebugKey.h"
 #include "content/level/SoundLibrary.h"
 #include "content/sound/SoundMix.h"
@@ -12,6 +13,10 @@
 #include "game/ads/AdmobAdsManager.h"
 #include "game/ads/AdmobBanner.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/MediationInitialization.h"
+#include "game/ads/MediationInterstitial.h"
+#include "game/ads/MediationRewardedVideo.h"
+#include "game/ads/RemoteSettings.h"
 #include "game/analytics/FirebaseInitialize.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
@@ -20,6 +25,7 @@
 #include "services/analytics/LocalEventAnalytics.h"
 #include "services/analytics/LocalGameplayAnalytics.h"
 #include "services/analytics/LocalRevenueAnalytics.h"
+#include "services/remoteconfig/LocalRemoteConfig.h"
 
 namespace content {
 namespace {
@@ -84,7 +90,13 @@ void LongLivedServices::EnsureIn(engine::Scene& scene) {
         // The ads orchestrator the level flow asks for interstitials; it lives as long
         // as the other services.
         engine::GameObject& ads = scene.Create("AdsManager");
-        ads.AddComponent<AdsManager>();
+        ads.AddComponent<AdsManager>().Loading = &WaitingPanel::Create(scene);
+        ads.AddComponent<MediationInitialization>();
+        ads.AddComponent<MediationInterstitial>();
+        ads.AddComponent<MediationRewardedVideo>();
+        // The service before the game's settings: their start-up asks it at once.
+        if (!services::RemoteConfig::Instance()) ads.AddComponent<services::LocalRemoteConfig>();
+        ads.AddComponent<RemoteSettings>();
         engine::DontDestroyOnLoad(ads);
     }
     if (!services::EventAnalytics::Instance()) {

@@ -157,6 +157,7 @@ private:
     void OnSdkStarted();
     void OnAppOpenLoaded(AdPtr ad, std::optional<services::AdError> error);
     void RequestAllBanners();
+    void RequestUnloadedBanners();
     void HandleAdDidDismissFullScreenContent();
     void HandleAdFailedToPresentFullScreenContent(const services::AdError& error);
     void HandleAdDidPresentFullScreenContent();

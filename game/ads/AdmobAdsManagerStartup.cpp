@@ -120,6 +120,13 @@ void AdmobAdsManager::RequestAllBanners() {
         if (b.Banner) b.Banner->RequestHighBanner();
 }
 
+void AdmobAdsManager::RequestUnloadedBanners() {
+    if (!UseAdmobBanner) return;
+    for (MyBanner& b : Banners)
+        if (b.Banner && !b.Banner->view(0) && !b.Banner->view(1) && !b.Banner->view(2))
+            b.Banner->RequestHighBanner();
+}
+
 void AdmobAdsManager::OnAppOpenLoaded(AdPtr ad, std::optional<services::AdError> error) {
     if (error || !ad) {
         engine::Log::Debug("App-open ad failed to load: {}",
@@ -184,7 +191,9 @@ void AdmobAdsManager::HandleAdDidPresentFullScreenContent() {
 
 void AdmobAdsManager::HandleAdDidDismissFullScreenContent() {
     engine::Log::Debug("App-open ad closed");
-    RequestAllBanners();
+    // Only slots that never loaded are requested: a reload would show again what the
+    // game had hidden. The orchestrator brings back what showed before the ad.
+    RequestUnloadedBanners();
     if (appopenad) appopenad->Destroy();
     appopenad.reset();
     isShowingAd = false;

@@ -1,0 +1,6 @@
+// AdmobManager: a component without fields or behaviour; scene objects may carry it.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class AdmobManager : public engine::Component {};

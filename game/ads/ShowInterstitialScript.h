@@ -1,0 +1,6 @@
+// ShowInterstitialScript: a component without fields or behaviour; scene objects may carry it.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class ShowInterstitialScript : public engine::Component {};
