@@ -51,6 +51,9 @@ protected:
         // A desktop that the ad SDK accepts, whatever machine runs the tests.
         eng.platform().SetOperatingSystem("Linux 6.1.0 x86_64");
         eng.platform().SetSystemMemorySizeMB(8192);
+        // The ad timer's connectivity check echoes to this host: tests never reach
+        // beyond the machine.
+        eng.config().Set("ads.pingHost", "127.0.0.1");
     }
     void PlayInvalidSdkDevice() {
         eng.platform().SetOperatingSystem("Android OS 8.1.0 / API-27 (OPM1.171019.011)");

@@ -23,6 +23,9 @@ protected:
         eng.platform().SetOperatingSystem("Linux 6.1.0 x86_64");
         eng.platform().SetSystemMemorySizeMB(8192);
         engine::AddStandardSubsystems(eng);
+        // The ad timer's connectivity check echoes to this host: tests never reach
+        // beyond the machine.
+        eng.config().Set("ads.pingHost", "127.0.0.1");
         // A fixed seed for this run; the shared generator is handed back afterwards so
         // the tests that follow in this process see the sequence they would alone.
         savedRandom_ = engine::Random::state();
