@@ -24,6 +24,11 @@ target_include_directories(ridgeline_stb SYSTEM INTERFACE /usr/include/stb)
 # Helper: one static library per folder, sources gathered from the folder so
 # parallel work on separate subsystems never fights over one list.
 function(ridgeline_library name dir)
+  # An optional third argument names the precompiled-header group (cmake/Pch.cmake).
+  set(pch_group lib)
+  if(ARGC GREATER 2)
+    set(pch_group ${ARGV2})
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     # A layer with no sources yet still has to exist for the layers above.
@@ -32,4 +37,5 @@ function(ridgeline_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ridgeline_warnings)
+  ridgeline_precompile(${name} ${pch_group})
 endfunction()
