@@ -3,6 +3,7 @@
 #include "content/ads/WaitingPanel.h"
 #include "content/level/AdDebugKey.h"
 #include "content/level/SoundLibrary.h"
+#include "content/menu/MenuWidgets.h"
 #include "content/sound/SoundMix.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PersistableSO.h"
+#include "game/menu/Loading.h"
 #include "services/analytics/LocalEventAnalytics.h"
 #include "services/analytics/LocalGameplayAnalytics.h"
 #include "services/analytics/LocalRevenueAnalytics.h"
@@ -78,6 +80,24 @@ void CreateAdNetworkManager(engine::Scene& scene) {
                                   services::AdPosition::BottomLeft, BannerType::MediumRectangle)}};
     go.AddComponent<AdDebugKey>();
     go.SetActive(true);
+}
+
+// The loading overlay: a canvas above every other, its panel and its bar.
+void LoadingOverlay(engine::Scene& scene) {
+    using W = MenuWidgets;
+    engine::GameObject& canvas = W::Canvas(scene, "Loading", 100);
+    engine::GameObject& panel = W::Panel(canvas, "Loadingpanel", engine::Color::Hex(0x0E1217));
+    W::Label(panel, "Text", {{0.5f, 0.5f}, {0.0f, 40.0f}, {600, 60}}, "Loading", 40);
+    engine::UIRect& track = W::Element(panel, "Bar", {{0.5f, 0.5f}, {0.0f, -20.0f}, {560, 14}});
+    track.gameObject().AddComponent<engine::Image>().color = engine::Color::Hex(0x2A3038);
+    engine::UIRect& fill = W::Element(track.gameObject(), "Fill", {}, true);
+    auto& bar = fill.gameObject().AddComponent<engine::Image>();
+    bar.color = W::kAccent;
+    bar.type = engine::ImageType::Filled;
+    bar.fillMethod = engine::FillMethod::Horizontal;
+    auto& loading = canvas.AddComponent<Loading>();
+    loading.slider = &bar;
+    loading.Loadingpanel = &panel;
 }
 
 }  // namespace
@@ -145,6 +165,7 @@ void LongLivedServices::EnsureIn(engine::Scene& scene) {
         audio.Hyena = sounds.Get("Hyena");
         audio.Rhino = sounds.Get("Rhino");
     }
+    if (!Loading::instance) LoadingOverlay(scene);
 }
 
 }  // namespace content

@@ -1,6 +1,6 @@
 // LongLivedServices: the long-lived objects every scene expects (event hub, persister, audio
-// player, analytics). The first scene of a run creates them and they survive every load; a
-// scene started directly creates them too, so it plays the same.
+// player, analytics, loading overlay). The first scene of a run creates them and they
+// survive every load; a scene started directly creates them too, so it plays the same.
 #pragma once
 
 namespace engine {

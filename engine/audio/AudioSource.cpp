@@ -19,9 +19,17 @@ AudioSystem* AudioSource::System() {
     return system_;
 }
 
+void AudioSource::SetGroupVolume(AudioGroup g, float v) {
+    groupVolume_[static_cast<int>(g)] = std::clamp(v, 0.0f, 1.0f);
+}
+
+float AudioSource::GroupVolume(AudioGroup g) {
+    return groupVolume_[static_cast<int>(g)];
+}
+
 VoiceParams AudioSource::CurrentParams(float volumeScale) const {
     VoiceParams p;
-    p.gain = mute ? 0.0f : std::max(0.0f, volume * volumeScale);
+    p.gain = mute ? 0.0f : std::max(0.0f, volume * volumeScale * GroupVolume(group));
     p.pitch = pitch;
     p.loop = loop;
     p.spatial = spatialBlend > 0.0f;

@@ -11,6 +11,9 @@ namespace engine {
 
 class AudioSystem;
 
+// Which of the player's two volume settings a source follows.
+enum class AudioGroup : uint8_t { Effects, Music };
+
 class AudioSource : public Component {
 public:
     // --- Editor fields --------------------------------------------------------
@@ -26,6 +29,12 @@ public:
     float spatialBlend = 0.0f;
     float minDistance = 1.0f;    // full volume within this distance, metres
     float maxDistance = 500.0f;  // no further fall-off beyond it
+    AudioGroup group = AudioGroup::Effects;
+
+    // Gain of every source of a group, 0..1, applied on top of each source's volume from
+    // the next frame on (playing sounds included). Both are 1 when an AudioSystem starts.
+    static void SetGroupVolume(AudioGroup g, float v);
+    static float GroupVolume(AudioGroup g);
 
     // --- Playback -------------------------------------------------------------
     // Starts `clip` from the beginning (or from a time set while stopped).
@@ -70,6 +79,8 @@ private:
     bool paused_ = false;
     float time_ = 0.0f;
     float startAt_ = 0.0f;  // a time set while stopped: where the next Play starts
+
+    static inline float groupVolume_[2] = {1.0f, 1.0f};
 };
 
 }  // namespace engine

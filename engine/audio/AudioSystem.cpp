@@ -27,6 +27,8 @@ AudioSystem::AudioSystem(Engine& engine) : AudioSystem(engine, DefaultOptions())
 AudioSystem::AudioSystem(Engine&, Options options) {
     AudioListener::volume = 1.0f;
     AudioListener::pause = false;
+    AudioSource::SetGroupVolume(AudioGroup::Effects, 1.0f);
+    AudioSource::SetGroupVolume(AudioGroup::Music, 1.0f);
     if (options.backend != Backend::Null) {
         backend_ = OpenALAudioBackend::Open();
         if (!backend_)

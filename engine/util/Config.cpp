@@ -35,6 +35,7 @@ void Config::Overlay(nlohmann::json& base, const nlohmann::json& overlay) {
 
 bool Config::LoadFile(const std::filesystem::path& path) {
     values_ = builtIns_;
+    ++revision_;
     warned_.clear();
     source_ = path.string();
     std::error_code ec;
@@ -52,6 +53,7 @@ bool Config::LoadFile(const std::filesystem::path& path) {
 
 bool Config::LoadText(std::string_view text, std::string_view source) {
     values_ = builtIns_;
+    ++revision_;
     warned_.clear();
     source_ = std::string(source);
     nlohmann::json parsed;
@@ -188,6 +190,7 @@ void Config::Set(std::string_view path, nlohmann::json value) {
     }
     *node = std::move(value);
     warned_.clear();
+    ++revision_;
 }
 
 }  // namespace engine

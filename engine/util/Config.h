@@ -48,6 +48,10 @@ public:
     // line. A later LoadFile starts again from the built-ins.
     void Set(std::string_view path, nlohmann::json value);
 
+    // Goes up whenever the values change (Set, a load), so a reader can apply a
+    // setting only when it may have changed instead of looking it up every frame.
+    std::uint64_t revision() const { return revision_; }
+
     const nlohmann::json& Values() const { return values_; }
     const nlohmann::json& BuiltIns() const { return builtIns_; }
     // The file or source last loaded, for messages.
@@ -66,6 +70,7 @@ private:
     nlohmann::json values_;
     std::string source_ = "built-in values";
     mutable std::set<std::string, std::less<>> warned_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

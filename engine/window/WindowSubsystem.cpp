@@ -14,7 +14,7 @@ constexpr int kMouseTouchId = 0;
 }  // namespace
 
 WindowSubsystem::WindowSubsystem(Engine& engine, std::unique_ptr<Window> window)
-    : engine_(engine), window_(std::move(window)) {}
+    : engine_(engine), window_(std::move(window)), fullscreenSetting_(window_->fullscreen()) {}
 
 WindowSubsystem::~WindowSubsystem() = default;
 
@@ -25,6 +25,15 @@ void WindowSubsystem::BeginFrame() {
     window_->DrawableSize(w, h);
     if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
     window_->ApplyCursor(Screen::lockState(), Screen::cursorVisible());
+    if (const Config& config = engine_.config(); config.revision() != seenConfigRevision_) {
+        seenConfigRevision_ = config.revision();
+        // Only a change of the setting moves the window; F11 stays the player's own.
+        const bool wanted = config.GetBool("window.fullscreen", fullscreenSetting_);
+        if (wanted != fullscreenSetting_) {
+            fullscreenSetting_ = wanted;
+            window_->SetFullscreen(wanted);
+        }
+    }
 }
 
 void WindowSubsystem::UpdatePause() {

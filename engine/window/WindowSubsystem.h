@@ -2,8 +2,8 @@
 // the input model (keys, mouse, wheel, touches, with one emulated touch from the
 // mouse while the cursor is free), keeps Screen's size current, applies the
 // cursor lock, reports focus loss and minimising as app pause, toggles full
-// screen (F11, Alt+Enter) and asks the engine to quit when the window closes.
-// Add it first, before the input subsystem.
+// screen (F11, Alt+Enter, or a change of the "window.fullscreen" setting) and asks the engine to
+// quit when the window closes. Add it first, before the input subsystem.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,9 @@ private:
     bool focused_ = true;
     bool minimized_ = false;
     bool mouseTouchDown_ = false;
+    // The "window.fullscreen" setting as last applied; the settings screen changes it.
+    uint64_t seenConfigRevision_ = 0;
+    bool fullscreenSetting_ = false;
     std::map<int64_t, int> fingers_;  // SDL finger id -> small touch id
 };
 

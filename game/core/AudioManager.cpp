@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"
 #include "game/core/Layers.h"
+#include "game/core/PlayerSettings.h"
 
 namespace {
 
@@ -32,6 +33,16 @@ void AudioManager::Awake() {
     }
     instance = this;
     engine::DontDestroyOnLoad(gameObject());
+    ApplyVolumeSettings();
+    PlayerSettings::Changed().AddListener(this, [] { ApplyVolumeSettings(); });
+}
+
+void AudioManager::ApplyVolumeSettings() {
+    const engine::Config& config = engine::Engine::Current().config();
+    engine::AudioSource::SetGroupVolume(engine::AudioGroup::Music,
+                                        config.GetFloat("audio.musicVolume", 1.0f));
+    engine::AudioSource::SetGroupVolume(engine::AudioGroup::Effects,
+                                        config.GetFloat("audio.effectsVolume", 1.0f));
 }
 
 void AudioManager::Update() {
@@ -76,6 +87,8 @@ void AudioManager::PlayOnChannel(engine::Ref<engine::AudioSource>& channel,
                                  const engine::AudioClipPtr& clip, float v, bool loop) {
     channel = checkNullAudioSource(channel);
     (&channel == &soundSource ? musicRequest_ : ambientRequest_) = v;
+    // Music and the ambient layer follow the music volume; everything else is an effect.
+    channel->group = engine::AudioGroup::Music;
     if (!isSoundOn) {
         // Looping, so that the music runs on once sound is switched back on.
         setAudioPref(*channel, clip, true, v);

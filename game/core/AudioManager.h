@@ -40,6 +40,10 @@ public:
     void Awake() override;
     void Update() override;
 
+    // The player's music and effects volumes ("audio.musicVolume", "audio.effectsVolume")
+    // as the gains of the two sound groups; run again whenever the settings change.
+    static void ApplyVolumeSettings();
+
     // --- Requests. Volumes are linear gains 0..1. With the switch off a request only
     // sets up its channel (clip, volume, loop) so the right clip is ready when sound
     // comes back. A request without a clip does nothing. ---

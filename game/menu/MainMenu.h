@@ -1,13 +1,24 @@
-// MainMenu: the menu scene's controller. For now only the selections and flags it
-// shares with the hunting scene; they live for the whole run and are never saved.
+// MainMenu: the menu scene's controller. Leads the player from the main panel to the
+// weapon selection and the level selection, then loads the hunting scene; also keeps
+// the selections and flags it shares with the hunting scene for the whole run.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIRect.h"
+#include "game/core/GameData.h"
 
 class MainMenu : public engine::Component {
 public:
+    // --- Class-wide selections and flags: they live for the run and are never saved ---
     // Weapon chosen on the weapon selection: 0 or 1, the index into the holder's guns.
     static inline int32_t SelectedWeapon = 0;
     // Set by the HUD's next-level action, so the menu opens on the level selection.
@@ -18,4 +29,62 @@ public:
     static inline bool ShowAd = false;
     // False until the first level start of the run, which requests no interstitial.
     static inline bool showad = false;
+
+    // --- Set by the scene builder ---
+    engine::Ref<engine::GameObject> MainMenuPanel;
+    engine::Ref<engine::UIRect> PlayButton;  // pulses
+    engine::Sprite SoundOn;                  // the sound button's image while sound is on
+    engine::Sprite SoundOff;
+    engine::Ref<engine::Button> SoundButton;
+    // The weapon models of the weapon selection; entries 0 and 1 are the two choices.
+    std::vector<engine::Ref<engine::GameObject>> Weapon;
+    engine::Ref<engine::GameObject> SelectionPanel;
+    // One lock icon per level, in level order, each a child of its level's button.
+    std::vector<engine::Ref<engine::GameObject>> LoockedStatus;
+    engine::Ref<engine::GameObject> LoadingPanel;  // shown by the level buttons' wiring
+    std::shared_ptr<GameData> gamedata;
+    engine::Ref<engine::GameObject> WeaponSelection;
+    // Screens of our own beyond the three: each has its own way back.
+    engine::Ref<engine::GameObject> SettingsPanel;
+    engine::Ref<engine::GameObject> RecordsPanel;
+
+    // Settings keys of the pages RateUs and MoreGames open.
+    static constexpr const char* kStorePageKey = "links.storePage";
+    static constexpr const char* kDeveloperPageKey = "links.developerPage";
+    // Seconds of scaled time between choosing a level and starting its load.
+    static constexpr float kLoadDelay = 3.0f;
+
+    void Start() override;
+
+    // --- Button actions ---
+    void Play();
+    void ChangeWeapon();
+    void SelectWeapon();
+    void WeaponSelectionBack();
+    void Home();
+    void ShowSelectionPanel();
+    void BackSelection();
+    void SelectLevel(int level);
+    void LoadButton();
+    void SoundToggle();
+    void RateUs();
+    void MoreGames();
+    void ShowSettings();
+    void ShowRecords();
+
+    // Level buttons follow the unlock flags: unlocked ones take clicks and hide their lock.
+    void SetLockedStatus();
+    // Flips the sound switch (not saved: every run starts with sound on).
+    void Sound();
+
+    // True while model 0 is the one shown.
+    bool weapon1Shown() const { return isWeapon1; }
+
+private:
+    engine::Routine LoadScene();
+    void Click() const;
+    void OpenPage(std::string_view key) const;
+    static engine::Button* LevelButtonOf(const engine::Ref<engine::GameObject>& lock);
+
+    bool isWeapon1 = false;
 };

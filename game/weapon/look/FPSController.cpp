@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/PlayerSettings.h"
 #include "game/weapon/look/CharacterMotor.h"
 
 namespace math = engine::math;
@@ -27,6 +29,20 @@ void FPSController::Start() {
     // The look owns the rig's rotation; physics must not tip it over.
     if (auto* body = GetComponent<engine::Rigidbody>()) body->SetFreezeRotation(true);
     originalRotation = Turned().transform().localRotation();
+    baseSensitivityX = sensitivityX;
+    baseSensitivityY = sensitivityY;
+    ApplyLookSettings();
+    PlayerSettings::Changed().AddListener(this, [this] { ApplyLookSettings(); });
+}
+
+void FPSController::ApplyLookSettings() {
+    const engine::Config& config = engine::Engine::Current().config();
+    const float scale = config.GetFloat("look.sensitivity", 1.0f);
+    const bool invert = config.GetBool("look.invertY", false);
+    // Written into the sensitivities themselves, so whatever reads them (the marksman's
+    // aim) turns the view exactly as the player's input does.
+    sensitivityX = baseSensitivityX * scale;
+    sensitivityY = baseSensitivityY * scale * (invert ? -1.0f : 1.0f);
 }
 
 void FPSController::Update() {

@@ -41,6 +41,8 @@ public:
     engine::Vector3 localCameraRotationOffset{0.0f};  // camera tilt, Euler degrees
 
     // --- Lifecycle ---
+    // Start reads the player's look settings ("look.sensitivity", "look.invertY") and
+    // reads them again whenever the settings change.
     void Start() override;
     void Update() override;       // the look, once per frame
     void FixedUpdate() override;  // camera bob and tilt, once per physics step
@@ -72,6 +74,11 @@ public:
 
 private:
     engine::GameObject& Turned() const;
+    void ApplyLookSettings();
+
+    // The editor's sensitivities, before the player's own scale and inversion.
+    float baseSensitivityX = 0.0f;
+    float baseSensitivityY = 0.0f;
 
     float rotationX = 0.0f;
     float rotationY = 0.0f;

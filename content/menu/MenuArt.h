@@ -1,0 +1,24 @@
+// MenuArt: the pictures of the splash and the menus (the game's logo, the lock of a
+// locked level, the two sound-switch icons, a rounded button face), drawn by our own
+// code once and shared.
+#pragma once
+
+#include "engine/ui/Sprite.h"
+
+namespace content {
+
+class MenuArt {
+public:
+    // A ridgeline under a rising sun inside a ring with reticle ticks, 512 x 256 (the
+    // emblem sits in the left square, the right part is left clear for the title).
+    static const engine::Sprite& Logo();
+    // A padlock, 64 x 64, white on transparent (tinted by the image colour).
+    static const engine::Sprite& Lock();
+    // A speaker with sound waves, and the same speaker struck through; 64 x 64.
+    static const engine::Sprite& SoundOn();
+    static const engine::Sprite& SoundOff();
+    // A white rounded rectangle with a soft lower edge, 64 x 32, tinted per button.
+    static const engine::Sprite& ButtonFace();
+};
+
+}  // namespace content

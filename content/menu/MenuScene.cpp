@@ -1,0 +1,231 @@
+#include "content/menu/MenuScene.h"
+
+#include <string>
+
+#include "content/level/LongLivedServices.h"
+#include "content/menu/MenuArt.h"
+#include "content/menu/MenuWidgets.h"
+#include "content/weapon/RifleModel.h"
+#include "content/weapon/RifleTraits.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameData.h"
+#include "game/core/Layers.h"
+#include "game/menu/MainMenu.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using W = MenuWidgets;
+namespace math = engine::math;
+
+// Where the rifles stand in front of the camera.
+constexpr Vector3 kStage{0.0f, 0.0f, 0.0f};
+constexpr Vector3 kEye{0.0f, 0.18f, -1.9f};
+
+void Stage(engine::Scene& scene) {
+    engine::RenderSettings& sky = engine::RenderSettings::Active();
+    sky.ambientLight = Color(0.38f, 0.38f, 0.42f);
+    sky.skyTopColor = Color::Hex(0x1B2A44);
+    sky.skyHorizonColor = Color::Hex(0xC77B45);
+    sky.skyGroundColor = Color::Hex(0x241B18);
+    sky.fog = false;
+
+    GameObject& eye = scene.Create("Main Camera");
+    eye.SetTag(Tags::MainCamera);
+    eye.transform().SetPosition(kEye);
+    eye.transform().SetRotation(math::LookRotation(kStage - kEye));
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.fieldOfView = 40.0f;
+    camera.nearClipPlane = 0.05f;
+    camera.farClipPlane = 50.0f;
+    camera.clearFlags = engine::CameraClearFlags::Sky;
+    camera.cullingMask = ~Layers::Mask(Layers::UI);
+    eye.AddComponent<engine::AudioListener>();
+
+    GameObject& key = scene.Create("Key Light");
+    key.transform().SetRotation(math::Euler(35.0f, 35.0f, 0.0f));
+    auto& light = key.AddComponent<engine::Light>();
+    light.type = engine::LightType::Directional;
+    light.color = Color::Hex(0xFFE6C8);
+    light.intensity = 1.2f;
+}
+
+// The turn the menu's turntable tween repeats every second.
+const engine::Quaternion& TurntableStep() {
+    static const engine::Quaternion step = math::Euler(-90.0f, -90.0f, 90.0f);
+    return step;
+}
+
+// One rifle on the turntable. The menu spins `pivot` by the same step again and again,
+// which turns it about the step's own axis; the stand tilts that axis upright and the
+// rifle stands on it, so the player sees a rifle turning on a level plate.
+GameObject& RifleOnTurntable(GameObject& parent, const RifleTraits& traits, const char* caption) {
+    const engine::Quaternion& step = TurntableStep();
+    const Vector3 axis =
+        math::Normalize(Vector3(step.x, step.y, step.z) * (step.w < 0 ? -1.f : 1.f));
+    engine::Scene& scene = parent.scene();
+
+    GameObject& stand = scene.Create(traits.name + " Stand");
+    stand.transform().SetParent(&parent.transform(), false);
+    stand.transform().SetLocalPosition(kStage);
+    stand.transform().SetLocalRotation(math::FromToRotation(axis, math::kUp));
+
+    GameObject& pivot = scene.Create(traits.name);
+    pivot.transform().SetParent(&stand.transform(), false);
+
+    GameObject& rifle = scene.Create(traits.name + " Model");
+    rifle.transform().SetParent(&pivot.transform(), false);
+    rifle.transform().SetLocalRotation(math::FromToRotation(math::kUp, axis));
+    const RifleModel model(traits);
+    auto material = engine::Material::Create();
+    material->name = traits.name;
+    const float length = traits.stockLength + traits.receiverLength + traits.barrelLength;
+    auto part = [&](const char* name, const engine::MeshPtr& mesh, const Vector3& at) {
+        GameObject& go = scene.Create(name);
+        go.transform().SetParent(&rifle.transform(), false);
+        // Centred on the pivot, so the rifle turns about its middle.
+        go.transform().SetLocalPosition(at +
+                                        Vector3(0.0f, 0.0f, traits.stockLength - length * 0.5f));
+        auto& r = go.AddComponent<engine::MeshRenderer>();
+        r.mesh = mesh;
+        r.sharedMaterial = material;
+    };
+    part("Body", model.body, Vector3(0.0f));
+    part(RifleModel::kBolt, model.bolt, model.boltPivot);
+    part(RifleModel::kMagazine, model.magazine, model.magazineSeat);
+
+    // The caption follows the model in and out of view.
+    W::Label(pivot, "Caption", {{0.5f, 1.0f}, {0.0f, -120.0f}, {800, 50}}, caption, 34);
+    pivot.SetActive(false);
+    return pivot;
+}
+
+void MainPanel(GameObject& canvas, MainMenu& menu) {
+    GameObject& panel = W::Panel(canvas, "MainMenuPanel", Color::Clear());
+    menu.MainMenuPanel = &panel;
+    engine::Image& logo =
+        W::Picture(panel, "Logo", {{0.5f, 1.0f}, {0.0f, -40.0f}, {220, 220}}, MenuArt::Logo());
+    logo.sprite.uv = {0.0f, 0.0f, 0.5f, 1.0f};
+    W::Label(panel, "Title", {{0.5f, 1.0f}, {0.0f, -262.0f}, {800, 70}}, "RIDGELINE", 60);
+
+    auto bind = [&menu](engine::Button& button, void (MainMenu::*action)()) {
+        button.onClick.AddListener(&menu, [&menu, action] { (menu.*action)(); });
+    };
+    bind(W::Button(panel, "PlayButton", {{0.5f, 0.5f}, {0.0f, -40.0f}, {340, 88}}, "PLAY",
+                   W::kAccent, 40),
+         &MainMenu::Play);
+    bind(W::Button(panel, "SettingsButton", {{0.5f, 0.5f}, {-180.0f, -150.0f}, {220, 60}},
+                   "Settings"),
+         &MainMenu::ShowSettings);
+    bind(W::Button(panel, "RecordsButton", {{0.5f, 0.5f}, {60.0f, -150.0f}, {220, 60}}, "Records"),
+         &MainMenu::ShowRecords);
+    bind(W::Button(panel, "RateUsButton", {{0.5f, 0.5f}, {-180.0f, -225.0f}, {220, 60}}, "Rate Us"),
+         &MainMenu::RateUs);
+    bind(W::Button(panel, "MoreGamesButton", {{0.5f, 0.5f}, {60.0f, -225.0f}, {220, 60}},
+                   "More Games"),
+         &MainMenu::MoreGames);
+
+    engine::Button& sound =
+        W::Button(panel, "SoundButton", {{0.5f, 0.5f}, {230.0f, -187.0f}, {96, 96}}, "");
+    engine::Image* icon = sound.GetComponent<engine::Image>();
+    icon->sprite = AudioManager::isSoundOn ? MenuArt::SoundOn() : MenuArt::SoundOff();
+    icon->preserveAspect = true;
+    bind(sound, &MainMenu::SoundToggle);
+    menu.SoundButton = &sound;
+    menu.SoundOn = MenuArt::SoundOn();
+    menu.SoundOff = MenuArt::SoundOff();
+}
+
+void WeaponSelection(GameObject& canvas, MainMenu& menu) {
+    GameObject& panel = W::Panel(canvas, "WeaponSelection", Color::Clear());
+    menu.WeaponSelection = &panel;
+    W::Label(panel, "Title", {{0.5f, 1.0f}, {0.0f, -40.0f}, {800, 60}}, "Choose Your Rifle", 46);
+    menu.Weapon = {&RifleOnTurntable(panel, HuntingRifleTraits(), "Hunting Rifle"),
+                   &RifleOnTurntable(panel, LongRangeRifleTraits(), "Long-Range Rifle")};
+
+    engine::Button& back =
+        W::Button(panel, "BackButton", {{0.0f, 0.0f}, {40.0f, 40.0f}, {200, 64}}, "Back");
+    back.onClick.AddListener(&menu, [&menu] { menu.WeaponSelectionBack(); });
+    engine::Button& next = W::Button(panel, "ChangeWeaponButton",
+                                     {{0.5f, 0.0f}, {0.0f, 40.0f}, {240, 64}}, "Next Rifle");
+    next.onClick.AddListener(&menu, [&menu] { menu.ChangeWeapon(); });
+    engine::Button& select =
+        W::Button(panel, "SelectWeaponButton", {{1.0f, 0.0f}, {-40.0f, 40.0f}, {240, 76}}, "Select",
+                  W::kAccent, 36);
+    select.onClick.AddListener(&menu, [&menu] { menu.SelectWeapon(); });
+    menu.PlayButton = select.GetComponent<engine::UIRect>();
+    panel.SetActive(false);
+}
+
+void LevelSelection(GameObject& canvas, MainMenu& menu) {
+    GameObject& panel = W::Panel(canvas, "SelectionPanel", W::kPanel);
+    menu.SelectionPanel = &panel;
+    W::Label(panel, "Title", {{0.5f, 1.0f}, {0.0f, -50.0f}, {800, 60}}, "Choose A Level", 46);
+    const int levels = GameData::kLevelCount;
+    const float size = 130.0f, gap = 24.0f;
+    for (int i = 0; i < levels; ++i) {
+        // Four in the first row, three centred under them.
+        const int row = i < 4 ? 0 : 1;
+        const int inRow = row == 0 ? 4 : levels - 4;
+        const int column = row == 0 ? i : i - 4;
+        const float x = (column - (inRow - 1) * 0.5f) * (size + gap);
+        const float y = row == 0 ? 80.0f : -80.0f;
+        const std::string name = "Level" + std::to_string(i + 1);
+        engine::Button& button =
+            W::Button(panel, name.c_str(), {{0.5f, 0.5f}, {x, y}, {size, size}},
+                      std::to_string(i + 1), W::kPlain, 52);
+        button.onClick.AddListener(&menu, [&menu, i] {
+            // Covers the three-second wait and the load.
+            if (menu.LoadingPanel) menu.LoadingPanel->SetActive(true);
+            menu.SelectLevel(i);
+        });
+        engine::Image& lock =
+            W::Picture(button.gameObject(), "Lock", {{1.0f, 1.0f}, {-8.0f, -8.0f}, {44, 44}},
+                       MenuArt::Lock(), Color::Hex(0xF2C14E));
+        menu.LoockedStatus.push_back(&lock.gameObject());
+    }
+    engine::Button& back =
+        W::Button(panel, "HomeButton", {{0.0f, 0.0f}, {40.0f, 40.0f}, {200, 64}}, "Back");
+    back.onClick.AddListener(&menu, [&menu] { menu.Home(); });
+    engine::Button& close =
+        W::Button(panel, "BackSelectionButton", {{1.0f, 1.0f}, {-30.0f, -30.0f}, {64, 64}}, "X");
+    close.onClick.AddListener(&menu, [&menu] { menu.BackSelection(); });
+    panel.SetActive(false);
+}
+
+GameObject& LoadingPanel(GameObject& canvas) {
+    GameObject& panel = W::Panel(canvas, "LoadingPanel", Color::Hex(0x0E1217, 0.92f));
+    W::Label(panel, "Text", {{0.5f, 0.5f}, {0.0f, 0.0f}, {800, 80}}, "Loading the hunt...", 44);
+    panel.SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+void MenuScene::Build(engine::Scene& scene) {
+    LongLivedServices::EnsureIn(scene);
+    Stage(scene);
+
+    GameObject& canvas = W::Canvas(scene, "MenuCanvas");
+    auto& menu = canvas.AddComponent<MainMenu>();
+    menu.gamedata = GameData::Shared();
+    MainPanel(canvas, menu);
+    WeaponSelection(canvas, menu);
+    LevelSelection(canvas, menu);
+    // After the level selection, so it is drawn over it.
+    menu.LoadingPanel = &LoadingPanel(canvas);
+}
+
+}  // namespace content

@@ -1,0 +1,99 @@
+#include "game/core/PlayerSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/ObjectJson.h"
+#include "engine/util/Config.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+// Settings files are a few hundred bytes; anything this large is not one.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+float ClampOr(float v, float lo, float hi, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+
+}  // namespace
+
+std::filesystem::path PlayerSettings::PathIn(const std::filesystem::path& dataFolder) {
+    return dataFolder / kFileName;
+}
+
+void PlayerSettings::Clamp() {
+    const PlayerSettings d;
+    look.sensitivity =
+        ClampOr(look.sensitivity, kMinSensitivity, kMaxSensitivity, d.look.sensitivity);
+    audio.musicVolume = ClampOr(audio.musicVolume, 0.0f, 1.0f, d.audio.musicVolume);
+    audio.effectsVolume = ClampOr(audio.effectsVolume, 0.0f, 1.0f, d.audio.effectsVolume);
+}
+
+engine::Result<PlayerSettings> PlayerSettings::Load(const std::filesystem::path& path,
+                                                    const PlayerSettings& defaults) {
+    auto text = engine::AtomicFile::ReadText(path, kMaxFileBytes);
+    if (!text) return engine::Error("settings file \"" + path.string() + "\": " + text.error());
+    PlayerSettings loaded = defaults;
+    if (auto read = engine::ObjectJson::Overwrite(loaded, text.value()); !read)
+        return engine::Error("settings file \"" + path.string() + "\": " + read.error() +
+                             "; fix or delete it to start from the defaults");
+    loaded.Clamp();
+    return loaded;
+}
+
+engine::Result<void> PlayerSettings::Save(const std::filesystem::path& path) const {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec)
+        return engine::Error("cannot create the data folder \"" + path.parent_path().string() +
+                             "\": " + ec.message() + "; check --data-dir");
+    return engine::AtomicFile::Write(path, engine::ObjectJson::Write(*this));
+}
+
+PlayerSettings PlayerSettings::FromConfig(const engine::Config& config) {
+    PlayerSettings s;
+    s.look.sensitivity = config.GetFloat("look.sensitivity", s.look.sensitivity);
+    s.look.invertY = config.GetBool("look.invertY", s.look.invertY);
+    s.audio.musicVolume = config.GetFloat("audio.musicVolume", s.audio.musicVolume);
+    s.audio.effectsVolume = config.GetFloat("audio.effectsVolume", s.audio.effectsVolume);
+    s.window.fullscreen = config.GetBool("window.fullscreen", s.window.fullscreen);
+    s.actionCamera.enabled = config.GetBool("actionCamera.enabled", s.actionCamera.enabled);
+    s.hud.showAmmo = config.GetBool("hud.showAmmo", s.hud.showAmmo);
+    s.hud.showMagnification = config.GetBool("hud.showMagnification", s.hud.showMagnification);
+    s.hud.showWind = config.GetBool("hud.showWind", s.hud.showWind);
+    s.hud.showRange = config.GetBool("hud.showRange", s.hud.showRange);
+    s.Clamp();
+    return s;
+}
+
+void PlayerSettings::ApplyTo(engine::Config& config) const {
+    config.Set("look.sensitivity", look.sensitivity);
+    config.Set("look.invertY", look.invertY);
+    config.Set("audio.musicVolume", audio.musicVolume);
+    config.Set("audio.effectsVolume", audio.effectsVolume);
+    config.Set("window.fullscreen", window.fullscreen);
+    config.Set("actionCamera.enabled", actionCamera.enabled);
+    config.Set("hud.showAmmo", hud.showAmmo);
+    config.Set("hud.showMagnification", hud.showMagnification);
+    config.Set("hud.showWind", hud.showWind);
+    config.Set("hud.showRange", hud.showRange);
+}
+
+void PlayerSettings::LayOver(engine::Config& config, const std::filesystem::path& dataFolder) {
+    const std::filesystem::path path = PathIn(dataFolder);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;  // first run: nothing saved yet
+    auto loaded = Load(path, FromConfig(config));
+    if (!loaded) {
+        engine::Log::Error("PlayerSettings: {}", loaded.error());
+        return;
+    }
+    loaded.value().ApplyTo(config);
+}
+
+engine::Event<>& PlayerSettings::Changed() {
+    static engine::Event<> changed;
+    return changed;
+}

@@ -1,0 +1,109 @@
+// PlayerSettings: the player's own settings (look, volumes, full screen, action
+// camera, HUD extras), kept as a JSON file in the data folder and laid over the run's
+// settings under the keys every component reads ("look.sensitivity", ...).
+#pragma once
+
+#include <filesystem>
+
+#include "engine/core/Event.h"
+#include "engine/core/Result.h"
+
+namespace engine {
+class Config;
+}
+
+class PlayerSettings {
+public:
+    // The file mirrors the settings' dotted keys: {"look":{"sensitivity":1.0,...},...}.
+    struct Look {
+        float sensitivity = 1.0f;
+        bool invertY = false;
+        template <class V>
+        void Fields(V& v) {
+            v("sensitivity", sensitivity);
+            v("invertY", invertY);
+        }
+    };
+    struct Audio {
+        float musicVolume = 1.0f;
+        float effectsVolume = 1.0f;
+        template <class V>
+        void Fields(V& v) {
+            v("musicVolume", musicVolume);
+            v("effectsVolume", effectsVolume);
+        }
+    };
+    struct Window {
+        bool fullscreen = false;
+        template <class V>
+        void Fields(V& v) {
+            v("fullscreen", fullscreen);
+        }
+    };
+    struct ActionCamera {
+        bool enabled = true;
+        template <class V>
+        void Fields(V& v) {
+            v("enabled", enabled);
+        }
+    };
+    struct Hud {
+        bool showAmmo = true;
+        bool showMagnification = true;
+        bool showWind = true;
+        bool showRange = true;
+        template <class V>
+        void Fields(V& v) {
+            v("showAmmo", showAmmo);
+            v("showMagnification", showMagnification);
+            v("showWind", showWind);
+            v("showRange", showRange);
+        }
+    };
+
+    Look look;
+    Audio audio;
+    Window window;
+    ActionCamera actionCamera;
+    Hud hud;
+
+    template <class V>
+    void Fields(V& v) {
+        v("look", look);
+        v("audio", audio);
+        v("window", window);
+        v("actionCamera", actionCamera);
+        v("hud", hud);
+    }
+
+    // Look sensitivity the settings screen offers; values outside are clamped.
+    static constexpr float kMinSensitivity = 0.1f;
+    static constexpr float kMaxSensitivity = 4.0f;
+
+    static constexpr const char* kFileName = "settings.json";
+    static std::filesystem::path PathIn(const std::filesystem::path& dataFolder);
+
+    // Reads the file over `defaults`: keys it leaves out keep their default. A file
+    // that cannot be read, is not JSON or holds a wrong type is an error of one line
+    // naming the file; the caller keeps its defaults. Numbers are clamped to range.
+    static engine::Result<PlayerSettings> Load(const std::filesystem::path& path,
+                                               const PlayerSettings& defaults);
+    // Writes the whole file atomically (a crash leaves the old file whole).
+    engine::Result<void> Save(const std::filesystem::path& path) const;
+
+    // The values the run's settings hold now (their own defaults where unset).
+    static PlayerSettings FromConfig(const engine::Config& config);
+    // Writes every value into the run's settings under its dotted key.
+    void ApplyTo(engine::Config& config) const;
+
+    // At start-up: lays the data folder's file (if any) over `config`. A damaged file
+    // costs one error line and leaves `config` as it was.
+    static void LayOver(engine::Config& config, const std::filesystem::path& dataFolder);
+
+    // Raised after the settings screen changed the run's settings, so whatever read
+    // them at start (look, volumes) picks the new values up.
+    static engine::Event<>& Changed();
+
+    // Keeps every number in its range (a hand-edited file may hold anything).
+    void Clamp();
+};

@@ -1,0 +1,94 @@
+#include "game/menu/SettingsScreen.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/util/Log.h"
+#include "game/core/AudioManager.h"
+
+void SettingsScreen::Awake() {
+    auto onSlide = [this](float) { Commit(); };
+    auto onFlip = [this](bool) { Commit(); };
+    for (engine::Slider* s : {sensitivity.Get(), musicVolume.Get(), effectsVolume.Get()})
+        if (s) s->onValueChanged.AddListener(this, onSlide);
+    for (engine::Toggle* t : {invertY.Get(), fullscreen.Get(), actionCamera.Get(), showAmmo.Get(),
+                              showMagnification.Get(), showWind.Get(), showRange.Get()})
+        if (t) t->onValueChanged.AddListener(this, onFlip);
+    if (back) back->onClick.AddListener(this, [this] { Close(); });
+    if (sensitivity) {
+        sensitivity->minValue = PlayerSettings::kMinSensitivity;
+        sensitivity->maxValue = PlayerSettings::kMaxSensitivity;
+    }
+}
+
+void SettingsScreen::OnEnable() {
+    ShowValues(PlayerSettings::FromConfig(engine::Engine::Current().config()));
+}
+
+void SettingsScreen::Close() {
+    if (AudioManager::instance)
+        AudioManager::instance->PlaySingleSFX(AudioManager::instance->Click, 1.0f);
+    gameObject().SetActive(false);
+}
+
+void SettingsScreen::ShowValues(const PlayerSettings& s) {
+    showing_ = true;
+    auto slide = [](const engine::Ref<engine::Slider>& slider, float v) {
+        if (!slider) return;
+        slider->SetValueWithoutNotify(v);
+        slider->UpdateVisuals();
+    };
+    auto flip = [](const engine::Ref<engine::Toggle>& toggle, bool on) {
+        if (toggle) toggle->SetIsOnWithoutNotify(on);
+    };
+    slide(sensitivity, s.look.sensitivity);
+    flip(invertY, s.look.invertY);
+    slide(musicVolume, s.audio.musicVolume);
+    slide(effectsVolume, s.audio.effectsVolume);
+    flip(fullscreen, s.window.fullscreen);
+    flip(actionCamera, s.actionCamera.enabled);
+    flip(showAmmo, s.hud.showAmmo);
+    flip(showMagnification, s.hud.showMagnification);
+    flip(showWind, s.hud.showWind);
+    flip(showRange, s.hud.showRange);
+    if (sensitivityValue) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(s.look.sensitivity));
+        sensitivityValue->text = text;
+    }
+    showing_ = false;
+}
+
+void SettingsScreen::Commit() {
+    if (showing_) return;
+    engine::Engine& eng = engine::Engine::Current();
+    // Starting from the run's values keeps any setting without a control on this screen.
+    PlayerSettings s = PlayerSettings::FromConfig(eng.config());
+    if (sensitivity) s.look.sensitivity = sensitivity->value();
+    if (invertY) s.look.invertY = invertY->isOn();
+    if (musicVolume) s.audio.musicVolume = musicVolume->value();
+    if (effectsVolume) s.audio.effectsVolume = effectsVolume->value();
+    if (fullscreen) s.window.fullscreen = fullscreen->isOn();
+    if (actionCamera) s.actionCamera.enabled = actionCamera->isOn();
+    if (showAmmo) s.hud.showAmmo = showAmmo->isOn();
+    if (showMagnification) s.hud.showMagnification = showMagnification->isOn();
+    if (showWind) s.hud.showWind = showWind->isOn();
+    if (showRange) s.hud.showRange = showRange->isOn();
+    s.Clamp();
+    s.ApplyTo(eng.config());
+    ShowValues(s);
+    unsaved_ = true;
+    PlayerSettings::Changed().Invoke();
+}
+
+void SettingsScreen::OnDisable() {
+    // Saved once when the screen closes, not on every step of a dragged slider.
+    if (!unsaved_) return;
+    unsaved_ = false;
+    engine::Engine& eng = engine::Engine::Current();
+    const PlayerSettings s = PlayerSettings::FromConfig(eng.config());
+    if (auto saved = s.Save(PlayerSettings::PathIn(eng.platform().DataFolder())); !saved)
+        engine::Log::Error("SettingsScreen: the settings apply to this run but were not saved: {}",
+                           saved.error());
+}

@@ -1,0 +1,45 @@
+// SettingsScreen: the settings panel of the menu and the pause panel. Shows the run's
+// settings on its controls when it opens; every change goes into the run's settings
+// at once and is announced (PlayerSettings::Changed); the player's settings file is
+// written when the screen closes.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/PlayerSettings.h"
+
+class SettingsScreen : public engine::Component {
+public:
+    // --- Set by the scene builder ---
+    engine::Ref<engine::Slider> sensitivity;  // PlayerSettings' sensitivity range
+    engine::Ref<engine::Text> sensitivityValue;
+    engine::Ref<engine::Toggle> invertY;
+    engine::Ref<engine::Slider> musicVolume;  // 0..1
+    engine::Ref<engine::Slider> effectsVolume;
+    engine::Ref<engine::Toggle> fullscreen;
+    engine::Ref<engine::Toggle> actionCamera;
+    engine::Ref<engine::Toggle> showAmmo;
+    engine::Ref<engine::Toggle> showMagnification;
+    engine::Ref<engine::Toggle> showWind;
+    engine::Ref<engine::Toggle> showRange;
+    engine::Ref<engine::Button> back;  // closes the screen
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Hides the screen (what `back` does).
+    void Close();
+
+private:
+    // Reads every control into the run's settings, saves them and announces the change.
+    void Commit();
+    void ShowValues(const PlayerSettings& s);
+
+    bool showing_ = false;  // controls are being filled in; their events are not changes
+    bool unsaved_ = false;
+};
