@@ -23,6 +23,7 @@
 #include "engine/util/Log.h"
 #include "engine/window/SdlPlatformFacts.h"
 #include "engine/window/WindowSubsystem.h"
+#include "game/core/PlayerSettings.h"
 
 namespace ridgeline {
 namespace {
@@ -92,6 +93,8 @@ int GameApp::Run() {
     LayServiceSettings(builtIns);
     config = engine::Config(std::move(builtIns));
     if (!options_.configFile.empty()) config.LoadFile(options_.configFile);
+    // The player's own choices from the settings screen go over the file's.
+    PlayerSettings::LayOver(config, platform.DataFolder());
     // Without a player the overlay closes its own ads once their countdown is over.
     if (options_.headless && !config.Has("adNetwork.autoClick"))
         config.Set("adNetwork.autoClick", true);

@@ -1,0 +1,113 @@
+#include "game/core/PlayerSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/util/Config.h"
+#include "engine/util/Log.h"
+#include "game/core/AudioManager.h"
+#include "game/menu/SettingsScreen.h"
+#include "game/weapon/look/FPSController.h"
+#include "tests/support/CoreFixture.h"
+
+namespace {
+
+using coretest::CoreTest;
+
+class PlayerSettingsTest : public CoreTest {
+protected:
+    std::filesystem::path File() const { return PlayerSettings::PathIn(dir); }
+    void WriteFile(const std::string& text) { std::ofstream(File()) << text; }
+};
+
+TEST_F(PlayerSettingsTest, SavedSettingsComeBackOverTheRunsSettings) {
+    PlayerSettings s;
+    s.look.sensitivity = 2.5f;
+    s.look.invertY = true;
+    s.audio.musicVolume = 0.25f;
+    s.hud.showWind = false;
+    s.actionCamera.enabled = false;
+    ASSERT_TRUE(s.Save(File()));
+
+    engine::Config config;
+    config.Set("audio.effectsVolume", 0.5f);  // from --config; the file's value wins
+    PlayerSettings::LayOver(config, dir);
+    EXPECT_FLOAT_EQ(config.GetFloat("look.sensitivity", 0), 2.5f);
+    EXPECT_TRUE(config.GetBool("look.invertY", false));
+    EXPECT_FLOAT_EQ(config.GetFloat("audio.musicVolume", 0), 0.25f);
+    EXPECT_FLOAT_EQ(config.GetFloat("audio.effectsVolume", 0), 1.0f);
+    EXPECT_FALSE(config.GetBool("hud.showWind", true));
+    EXPECT_TRUE(config.GetBool("hud.showRange", false));
+    EXPECT_FALSE(config.GetBool("actionCamera.enabled", true));
+}
+
+TEST_F(PlayerSettingsTest, APartialFileKeepsTheRestAndNumbersAreHeldInRange) {
+    WriteFile(R"({"look":{"sensitivity":99},"audio":{"musicVolume":-3},"future":{"x":1}})");
+    engine::Config config;
+    config.Set("look.invertY", true);
+    PlayerSettings::LayOver(config, dir);
+    EXPECT_FLOAT_EQ(config.GetFloat("look.sensitivity", 0), PlayerSettings::kMaxSensitivity);
+    EXPECT_FLOAT_EQ(config.GetFloat("audio.musicVolume", 1), 0.0f);
+    EXPECT_TRUE(config.GetBool("look.invertY", false));
+}
+
+TEST_F(PlayerSettingsTest, ADamagedFileCostsOneLineAndChangesNothing) {
+    for (const char* text :
+         {"{\"look\":{\"sensitivity\":", "[1,2]", R"({"look":{"invertY":"yes"}})"}) {
+        SCOPED_TRACE(text);
+        WriteFile(text);
+        engine::Config config;
+        config.Set("look.sensitivity", 1.5f);
+        engine::Log::Capture capture;
+        PlayerSettings::LayOver(config, dir);
+        EXPECT_EQ(capture.Lines(engine::Log::Channel::Error).size(), 1u);
+        EXPECT_TRUE(capture.Contains("settings.json"));
+        EXPECT_FLOAT_EQ(config.GetFloat("look.sensitivity", 0), 1.5f);
+        EXPECT_FALSE(config.Has("look.invertY"));
+    }
+}
+
+// The settings screen changes the run at once, the look and the volumes follow, and
+// the file is written when the screen closes.
+TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
+    eng.Add(std::make_unique<engine::AudioSystem>(
+        eng, engine::AudioSystem::Options{engine::AudioSystem::Backend::Null}));
+    scene().Create("Audio").AddComponent<AudioManager>();
+    auto& look = scene().Create("Rig").AddComponent<FPSController>();
+    engine::GameObject& panel = scene().Create("Settings");
+    panel.SetActive(false);
+    auto& screen = panel.AddComponent<SettingsScreen>();
+    screen.sensitivity = &scene().Create("Sensitivity").AddComponent<engine::Slider>();
+    screen.invertY = &scene().Create("Invert").AddComponent<engine::Toggle>();
+    screen.musicVolume = &scene().Create("Music").AddComponent<engine::Slider>();
+    screen.effectsVolume = &scene().Create("Effects").AddComponent<engine::Slider>();
+    Frames(1);
+    const float baseY = look.sensitivityY;
+
+    panel.SetActive(true);
+    EXPECT_FLOAT_EQ(screen.sensitivity->value(), 1.0f);  // shows the run's values
+    EXPECT_FALSE(screen.invertY->isOn());
+    screen.sensitivity->SetValue(2.0f);
+    screen.invertY->SetIsOn(true);
+    screen.musicVolume->SetValue(0.4f);
+    screen.effectsVolume->SetValue(0.0f);
+    EXPECT_FLOAT_EQ(eng.config().GetFloat("look.sensitivity", 0), 2.0f);
+    EXPECT_FLOAT_EQ(look.sensitivityY, -2.0f * baseY);
+    EXPECT_FLOAT_EQ(engine::AudioSource::GroupVolume(engine::AudioGroup::Music), 0.4f);
+    EXPECT_FLOAT_EQ(engine::AudioSource::GroupVolume(engine::AudioGroup::Effects), 0.0f);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+
+    screen.Close();
+    EXPECT_FALSE(panel.activeSelf());
+    auto saved = PlayerSettings::Load(File(), PlayerSettings{});
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_FLOAT_EQ(saved.value().look.sensitivity, 2.0f);
+    EXPECT_TRUE(saved.value().look.invertY);
+    EXPECT_FLOAT_EQ(saved.value().audio.effectsVolume, 0.0f);
+}
+
+}  // namespace

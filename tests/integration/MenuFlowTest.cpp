@@ -1,0 +1,111 @@
+// The whole scene flow as a player clicks through it, headless: the splash, the menu's
+// three screens, a level, and back to the menu after a completed level.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
+#include "game/ads/AdmobAdsManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/PersistableSO.h"
+#include "game/menu/Loading.h"
+#include "tests/support/HuntingFixture.h"
+
+namespace {
+
+class MenuFlowTest : public HuntingFixture {
+protected:
+    MenuFlowTest() {
+        engine::Screen::SetSize(1280, 720);
+        MainMenu::isLevelCompleted = false;
+        MainMenu::ShowAd = false;
+        MainMenu::showad = false;
+        AdmobAdsManager::firstAppopen = false;
+        AudioManager::isSoundOn = true;
+        *GameData::Shared() = GameData::Authored();
+    }
+    ~MenuFlowTest() override { *GameData::Shared() = GameData::Authored(); }
+
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) eng.Frame(1.0 / 60.0);
+    }
+    const std::string& Active() { return eng.scenes().activeSceneName(); }
+
+    engine::GameObject& Named(const char* name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        return *go;
+    }
+    bool Shown(const char* name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        return go && go->activeInHierarchy();
+    }
+    // A real click: press and release over the button's middle, a few frames to land.
+    void ClickOn(const char* name) {
+        const engine::Rect r = Named(name).GetComponent<engine::UIRect>()->worldRect();
+        script.Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        Seconds(0.1f);
+    }
+
+    engine::ScriptedInput script{eng.Get<engine::InputSubsystem>()};
+};
+
+TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
+    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Splash));
+    eng.scenes().ProcessPendingLoads();
+    Seconds(1.0f);
+    EXPECT_EQ(Active(), "Splash");
+    ASSERT_TRUE(PersistableSO::Instance);
+    ASSERT_TRUE(Loading::instance);
+    Seconds(7.2f);
+    ASSERT_EQ(Active(), "Menu");
+    EXPECT_TRUE(Shown("MainMenuPanel"));
+
+    ClickOn("PlayButton");
+    EXPECT_TRUE(Shown("WeaponSelection"));
+    EXPECT_TRUE(Shown("HuntingRifle"));
+    ClickOn("ChangeWeaponButton");
+    EXPECT_TRUE(Shown("LongRangeRifle"));
+    EXPECT_FALSE(Shown("HuntingRifle"));
+    ClickOn("SelectWeaponButton");
+    EXPECT_EQ(MainMenu::SelectedWeapon, 1);
+    ASSERT_TRUE(Shown("SelectionPanel"));
+
+    // Level 2 is still locked: its button takes no click.
+    ClickOn("Level2");
+    EXPECT_FALSE(Shown("LoadingPanel"));
+    ClickOn("Level1");
+    EXPECT_TRUE(Shown("LoadingPanel"));
+    EXPECT_FALSE(Named("Level1").GetComponent<engine::Button>()->interactable);
+    Seconds(2.8f);
+    EXPECT_EQ(Active(), "Menu");
+    Seconds(0.5f);
+    ASSERT_EQ(Active(), "Hunting");
+    EXPECT_EQ(MainMenu::SelectedLevel, 0);
+
+    // What the HUD's "Next" does once level 1 is complete.
+    GameData::Shared()->Levels[1] = true;
+    MainMenu::isLevelCompleted = true;
+    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Menu));
+    Seconds(0.1f);
+    ASSERT_EQ(Active(), "Menu");
+    EXPECT_TRUE(Shown("SelectionPanel"));
+    engine::GameObject& level2 = Named("Level2");
+    EXPECT_TRUE(level2.GetComponent<engine::Button>()->interactable);
+    for (engine::Transform* child : level2.transform().children())
+        if (child->gameObject().name() == "Lock") {
+            EXPECT_FALSE(child->gameObject().activeSelf());
+        }
+    ClickOn("Level2");
+    Seconds(3.5f);
+    EXPECT_EQ(Active(), "Hunting");
+    EXPECT_EQ(MainMenu::SelectedLevel, 1);
+}
+
+}  // namespace
