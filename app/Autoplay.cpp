@@ -11,20 +11,9 @@
 #include "game/menu/MainMenu.h"
 
 namespace ridgeline {
-namespace {
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
-
-}  // namespace
 
 Autoplay::Autoplay(const AppOptions& options) : options_(options) {
     Marksman::runStats = {};
-    shotMs_.reserve(512);
 }
 
 void Autoplay::BeforeFrame(engine::Engine& engine) {
@@ -39,12 +28,12 @@ void Autoplay::AfterFrame(double frameMs) {
     // the next (it predicts its path and first flies): the slower of the two counts.
     if (shotFramesLeft_ > 0) {
         shotFrameMs_ = std::max(shotFrameMs_, frameMs);
-        if (--shotFramesLeft_ == 0) shotMs_.push_back(shotFrameMs_);
+        if (--shotFramesLeft_ == 0) shotMs_.Add(shotFrameMs_);
     }
     const auto shots = static_cast<uint64_t>(Marksman::runStats.shots);
     if (shots != shotsSeen_) {
         shotsSeen_ = shots;
-        if (shotFramesLeft_ > 0) shotMs_.push_back(shotFrameMs_);
+        if (shotFramesLeft_ > 0) shotMs_.Add(shotFrameMs_);
         shotFrameMs_ = frameMs;
         shotFramesLeft_ = 1;
     }
@@ -68,7 +57,7 @@ void Autoplay::AddToReport(nlohmann::json& report) const {
     report["wavesCleared"] = s.wavesCleared;
     report["levelCompleted"] = s.levelCompleted > 0;
     report["gameOvers"] = s.gameOvers;
-    report["shotFrameTimeMs"] = {{"p99", Percentile(shotMs_, 0.99)}, {"count", shotMs_.size()}};
+    report["shotFrameTimeMs"] = {{"p99", shotMs_.At(0.99)}, {"count", shotMs_.Count()}};
 }
 
 }  // namespace ridgeline

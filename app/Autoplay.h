@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/AppOptions.h"
 #include "engine/core/Ref.h"
+#include "engine/util/PercentileHistogram.h"
 
 namespace engine {
 class Engine;
@@ -37,7 +37,7 @@ private:
     uint64_t shotsSeen_ = 0;
     int shotFramesLeft_ = 0;    // frames of the latest shot still to be timed
     double shotFrameMs_ = 0.0;  // the slowest frame of the latest shot so far
-    std::vector<double> shotMs_;
+    engine::PercentileHistogram shotMs_;
 };
 
 }  // namespace ridgeline

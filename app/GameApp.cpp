@@ -64,13 +64,6 @@ double Milliseconds(GameApp::Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
-
 }  // namespace
 
 GameApp::GameApp(AppOptions options, Clock::time_point started)
@@ -155,8 +148,6 @@ int GameApp::Run() {
 
 int GameApp::Loop(Engine& eng) {
     const bool headless = options_.headless;
-    frameMs_.reserve(
-        static_cast<size_t>(std::min<int64_t>(options_.frames.value_or(4096), 1 << 20)));
     Clock::time_point last = Clock::now();
     double step = headless ? kHeadlessStep : 1.0 / 60.0;
     int64_t frames = 0;
@@ -177,7 +168,7 @@ int GameApp::Loop(Engine& eng) {
             slowMotionSeconds_ += step;
         const Clock::time_point end = Clock::now();
         if (startupMs_ < 0.0) startupMs_ = Milliseconds(end - started_);
-        frameMs_.push_back(Milliseconds(end - begin));
+        frameMs_.Add(Milliseconds(end - begin));
         autoplay_.AfterFrame(Milliseconds(end - begin));
         if (autoplay_.ShouldStop()) break;
 
@@ -197,19 +188,15 @@ void GameApp::PrintReport(Engine& eng) const {
     const engine::RenderSubsystem* render = eng.Find<engine::RenderSubsystem>();
     // In a window a frame's time runs from one frame start to the next, so it
     // includes the wait for the display; headless it is the frame's own work.
-    std::vector<double> intervals = frameMs_;
     nlohmann::json report = {
         {"mode", options_.headless ? "headless" : "window"},
         {"renderer",
          render ? const_cast<engine::RenderSubsystem*>(render)->backend().name() : "none"},
-        {"frames", frameMs_.size()},
+        {"frames", frameMs_.Count()},
         {"simulatedSeconds", simulatedSeconds_},
         {"slowMotionSeconds", slowMotionSeconds_},
         {"frameTimeMs",
-         {{"p50", Percentile(intervals, 0.5)},
-          {"p99", Percentile(intervals, 0.99)},
-          {"max",
-           intervals.empty() ? 0.0 : *std::max_element(intervals.begin(), intervals.end())}}},
+         {{"p50", frameMs_.At(0.5)}, {"p99", frameMs_.At(0.99)}, {"max", frameMs_.Max()}}},
         {"drawCalls", render ? render->stats().drawCalls : 0},
         {"triangles", render ? render->stats().triangles : 0},
         {"startupMs", startupMs_ < 0.0 ? nlohmann::json(nullptr) : nlohmann::json(startupMs_)},

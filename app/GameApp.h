@@ -3,10 +3,11 @@
 #pragma once
 
 #include <chrono>
-#include <vector>
+#include <cstdint>
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "engine/util/PercentileHistogram.h"
 
 namespace engine {
 class Engine;
@@ -34,7 +35,8 @@ private:
     AppOptions options_;
     Clock::time_point started_;
     double startupMs_ = -1.0;
-    std::vector<double> frameMs_;
+    // Fixed size: a run of any length keeps its memory flat.
+    engine::PercentileHistogram frameMs_;
     double simulatedSeconds_ = 0.0;
     double slowMotionSeconds_ = 0.0;  // real seconds of frames run slower than normal
     Autoplay autoplay_{options_};

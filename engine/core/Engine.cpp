@@ -106,4 +106,9 @@ GameObject& Instantiate(const Template& tmpl) {
     return Instantiate(tmpl, math::kZero, math::kIdentity, nullptr);
 }
 
+GameObject& Instantiate(const Template& tmpl, const Vector3& position) {
+    Engine& e = Engine::Current();
+    return e.world().Instantiate(tmpl, position, nullptr, e.scenes().activeScene());
+}
+
 }  // namespace engine

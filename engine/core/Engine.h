@@ -99,6 +99,8 @@ void DontDestroyOnLoad(GameObject& go);
 GameObject& Instantiate(const Template& tmpl, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 GameObject& Instantiate(const Template& tmpl);
+// A copy at `position` that keeps the rotation its recipe gives it.
+GameObject& Instantiate(const Template& tmpl, const Vector3& position);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Engine::Current().world().FindObjectOfType<T>(includeInactive);

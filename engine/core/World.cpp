@@ -35,11 +35,18 @@ GameObject& World::CreateObject(std::string name, Scene& scene) {
 GameObject& World::Instantiate(const Template& tmpl, const Vector3& position,
                                const Quaternion& rotation, Transform* parent, Scene& scene) {
     BuildScope scope(*this);
+    GameObject& go = Instantiate(tmpl, position, parent, scene);
+    go.transform().SetRotation(rotation);
+    return go;
+}
+
+GameObject& World::Instantiate(const Template& tmpl, const Vector3& position, Transform* parent,
+                               Scene& scene) {
+    BuildScope scope(*this);
     GameObject& go = CreateObject(tmpl.name(), parent ? parent->gameObject().scene() : scene);
     tmpl.BuildInto(go);
     if (parent) go.transform().SetParent(parent, false);
     go.transform().SetPosition(position);
-    go.transform().SetRotation(rotation);
     return go;
 }
 

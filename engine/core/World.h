@@ -30,6 +30,9 @@ public:
     // recipe has finished, as if the object had been loaded with a scene.
     GameObject& Instantiate(const Template& tmpl, const Vector3& position,
                             const Quaternion& rotation, Transform* parent, Scene& scene);
+    // The same at `position`, keeping the rotation the recipe gives the copy.
+    GameObject& Instantiate(const Template& tmpl, const Vector3& position, Transform* parent,
+                            Scene& scene);
 
     // Marks an object (with its children) or a single component for destruction at
     // the end of the frame, or after `delay` seconds of scaled time.

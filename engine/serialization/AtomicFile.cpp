@@ -1,13 +1,17 @@
 #include "engine/serialization/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 namespace engine {
 
@@ -59,6 +63,14 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& error) {
 
 std::atomic<unsigned> temporaryCounter{0};
 
+std::string KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "a special file";
+}
+
 }  // namespace
 
 fs::path AtomicFile::TemporaryPathFor(const fs::path& path, unsigned attempt) {
@@ -66,6 +78,68 @@ fs::path AtomicFile::TemporaryPathFor(const fs::path& path, unsigned attempt) {
     temp.replace_filename("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
                           "-" + std::to_string(attempt));
     return temp;
+}
+
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+bool AllDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// A writer that is still alive finishes its write in milliseconds; its file is
+// only left alone for this long, so a recycled pid cannot shield a leftover.
+constexpr auto kFreshTemporary = std::chrono::seconds(30);
+
+bool MayStillBeWritten(const fs::path& path, std::string_view fileName) {
+    const auto mark = fileName.rfind(kTemporaryMark);
+    const std::string_view rest = fileName.substr(mark + kTemporaryMark.size());
+    const std::string pid(rest.substr(0, rest.find('-')));
+    const long value = std::strtol(pid.c_str(), nullptr, 10);
+    if (value <= 0 || value == ::getpid()) return false;
+    if (::kill(static_cast<pid_t>(value), 0) != 0 && errno == ESRCH) return false;
+    std::error_code ec;
+    const auto written = fs::last_write_time(path, ec);
+    if (ec) return false;
+    return fs::file_time_type::clock::now() - written < kFreshTemporary;
+}
+
+}  // namespace
+
+std::string_view AtomicFile::TargetOfTemporary(std::string_view fileName) {
+    if (fileName.size() < 2 || fileName[0] != '.') return {};
+    const auto mark = fileName.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark < 2) return {};
+    const std::string_view rest = fileName.substr(mark + kTemporaryMark.size());
+    const auto dash = rest.find('-');
+    if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) ||
+        !AllDigits(rest.substr(dash + 1)))
+        return {};
+    return fileName.substr(1, mark - 1);
+}
+
+std::size_t
+AtomicFile::RemoveStaleTemporaries(const fs::path& folder,
+                                   const std::function<bool(std::string_view target)>& isOurs) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string name = it->path().filename().string();
+        const std::string_view target = TargetOfTemporary(name);
+        if (target.empty() || !isOurs(target)) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || typeError) continue;
+        if (MayStillBeWritten(it->path(), name)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 Result<void> AtomicFile::Write(const fs::path& path, std::string_view text,
@@ -131,19 +205,24 @@ Result<void> AtomicFile::Write(const fs::path& path, std::span<const std::uint8_
 }
 
 Result<std::vector<std::uint8_t>> AtomicFile::Read(const fs::path& path, std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a
+    // writer forever. It changes nothing for a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return OsError("cannot read", path, errno);
     FileDescriptor file(fd);
 
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) return OsError("cannot read", path, errno);
     if (S_ISDIR(info.st_mode)) return OsError("cannot read", path, EISDIR);
-    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maxBytes)
+    if (!S_ISREG(info.st_mode))
+        return Error("cannot read " + Quoted(path) + ": " + KindOf(info.st_mode) +
+                     ", not a regular file; give the path of a plain file");
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
         return Error("cannot read " + Quoted(path) + ": " + std::to_string(info.st_size) +
                      " bytes is more than the limit of " + std::to_string(maxBytes));
 
     std::vector<std::uint8_t> bytes;
-    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t chunk[16384];
     for (;;) {
         const ssize_t n = ::read(file.get(), chunk, sizeof chunk);

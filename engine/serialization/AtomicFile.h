@@ -38,7 +38,8 @@ public:
                               const AtomicWriteOptions& options = {});
 
     // Reads the whole file. Files larger than maxBytes are refused rather
-    // than read (outside input may be anything).
+    // than read (outside input may be anything), and so is anything but a
+    // regular file: a named pipe or a device would block or never end.
     static Result<std::vector<std::uint8_t>>
     Read(const std::filesystem::path& path,
          std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
@@ -50,6 +51,17 @@ public:
     // hidden, so a crash leftover never looks like a progress file.
     static std::filesystem::path TemporaryPathFor(const std::filesystem::path& path,
                                                   unsigned attempt);
+
+    // Removes the temporary files that interrupted writes left in `folder`: only
+    // names of the pattern above whose target name `isOurs` accepts, and none
+    // that a live process may still be writing (its pid runs and the file is
+    // fresh). Returns how many were removed; files that cannot be removed are
+    // skipped, since the next write does not need them gone.
+    static std::size_t
+    RemoveStaleTemporaries(const std::filesystem::path& folder,
+                           const std::function<bool(std::string_view target)>& isOurs);
+    // The target name of a temporary file name, or empty when it is not one.
+    static std::string_view TargetOfTemporary(std::string_view fileName);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/serialization/ObjectJson.h"
 
+#include "engine/serialization/JsonDepth.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -69,6 +71,8 @@ void AppendDouble(std::string& out, double value) {
 }
 
 Result<nlohmann::json> ParseJson(std::string_view text) {
+    if (auto depth = JsonDepth::Check(text, /*comments=*/false); !depth)
+        return Error("ObjectJson: refused: " + depth.error());
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {

@@ -1,6 +1,7 @@
 #include "engine/util/Config.h"
 
 #include "engine/serialization/AtomicFile.h"
+#include "engine/serialization/JsonDepth.h"
 #include "engine/serialization/JsonErrors.h"
 #include "engine/util/Log.h"
 
@@ -56,6 +57,11 @@ bool Config::LoadText(std::string_view text, std::string_view source) {
     ++revision_;
     warned_.clear();
     source_ = std::string(source);
+    // Overlay and every copy of the values recurse; refuse what could run the stack out.
+    if (auto depth = JsonDepth::Check(text, /*comments=*/true); !depth) {
+        Log::Error("config '{}' is refused: {}; using built-in values", source_, depth.error());
+        return false;
+    }
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, true,

@@ -59,19 +59,27 @@ struct Channels {
     Channels() {
         // Not registered with spdlog's registry: nobody else can grab or
         // replace our loggers by name.
-        auto out = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
-        auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        loggers[0] = Make("engine", out, spdlog::level::info);
-        loggers[1] = Make("debug", out, spdlog::level::debug);
-        loggers[2] = Make("error", err, spdlog::level::err);
+        // The debug and error channels write one level each, named like the
+        // channel, so their lines carry the tag once ("[error] ...", never
+        // "[error] [error] ..."); the engine channel writes several and names both.
+        // A pattern belongs to a sink, so each channel has a console sink of its
+        // own (the console sinks of one stream still share one lock).
+        using Out = spdlog::sinks::stdout_color_sink_mt;
+        using Err = spdlog::sinks::stderr_color_sink_mt;
+        loggers[0] = Make("engine", std::make_shared<Out>(), spdlog::level::info,
+                          "[%H:%M:%S.%e] [%n] [%^%l%$] %v");
+        loggers[1] = Make("debug", std::make_shared<Out>(), spdlog::level::debug,
+                          "[%H:%M:%S.%e] [%^%n%$] %v");
+        loggers[2] =
+            Make("error", std::make_shared<Err>(), spdlog::level::err, "[%H:%M:%S.%e] [%^%n%$] %v");
         loggers[2]->flush_on(spdlog::level::err);
     }
 
     std::shared_ptr<spdlog::logger> Make(const char* name, spdlog::sink_ptr console,
-                                         spdlog::level::level_enum level) {
+                                         spdlog::level::level_enum level, const char* pattern) {
+        console->set_pattern(pattern);
         auto logger = std::make_shared<spdlog::logger>(
             name, spdlog::sinks_init_list{std::move(console), hub});
-        logger->set_pattern("[%H:%M:%S.%e] [%n] [%^%l%$] %v");
         logger->set_level(level);
         return logger;
     }

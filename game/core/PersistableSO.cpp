@@ -1,8 +1,13 @@
 #include "game/core/PersistableSO.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Engine.h"
@@ -41,7 +46,54 @@ void PersistableSO::Awake() {
 
 void PersistableSO::Start() {
     if (Instance != this) return;  // a removed copy neither loads nor saves
-    (void)LoadData();              // the error has been printed; play on with what loaded
+    CheckDataFolder();
+    RemoveStaleTemporaries();
+    (void)LoadData();  // the error has been printed; play on with what loaded
+}
+
+void PersistableSO::CheckDataFolder() {
+    const std::filesystem::path folder = DataFolder();
+    // The folder itself may not exist before the first save; then the nearest
+    // folder above it must be one we can create it in.
+    std::filesystem::path probe = folder;
+    std::error_code ec;
+    while (!std::filesystem::exists(probe, ec) && !ec && probe.has_relative_path() &&
+           probe.has_parent_path() && probe.parent_path() != probe)
+        probe = probe.parent_path();
+    std::string problem;
+    if (ec)
+        problem = ec.message();
+    else if (!std::filesystem::is_directory(probe, ec))
+        problem = "\"" + probe.string() + "\" is not a folder";
+    else if (::access(probe.c_str(), W_OK | X_OK) != 0)
+        problem = "\"" + probe.string() + "\" is not writable (" + std::strerror(errno) + ")";
+    if (problem.empty()) return;
+    (void)Report("PersistableSO: the data folder \"" + folder.string() +
+                 "\" cannot hold progress: " + problem +
+                 "; nothing will be saved. Give a writable folder with --data-dir");
+}
+
+std::size_t PersistableSO::RemoveStaleTemporaries() {
+    const std::filesystem::path folder = DataFolder();
+    const std::string prefix = persisterName + "_";
+    // Only "<persisterName>_<i>.pso": other files of the folder are not ours to touch.
+    const std::size_t removed =
+        engine::AtomicFile::RemoveStaleTemporaries(folder, [&](std::string_view target) {
+            constexpr std::string_view suffix = ".pso";
+            if (target.size() <= prefix.size() + suffix.size() ||
+                target.substr(0, prefix.size()) != prefix ||
+                target.substr(target.size() - suffix.size()) != suffix)
+                return false;
+            const std::string_view index =
+                target.substr(prefix.size(), target.size() - prefix.size() - suffix.size());
+            return std::all_of(index.begin(), index.end(),
+                               [](char c) { return c >= '0' && c <= '9'; });
+        });
+    if (removed > 0)
+        engine::Log::Debug("PersistableSO: removed {} temporary file(s) of interrupted saves from "
+                           "\"{}\"",
+                           removed, folder.string());
+    return removed;
 }
 
 engine::Result<void> PersistableSO::LoadData() {

@@ -2,6 +2,7 @@
 // first frame and writes them back on WriteData; one copy lives for the whole run.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     // first file that cannot be read, with the same one-line error as WriteData; the
     // files after it are not read and the ads-off save is skipped for this run.
     engine::Result<void> LoadData();
+
+    // Start-up checks of the data folder, run on the first frame before the load:
+    // one line when it cannot hold progress (so the player hears of it before a
+    // save fails), and the temporary files of interrupted saves removed.
+    void CheckDataFolder();
+    // Returns how many were removed.
+    std::size_t RemoveStaleTemporaries();
 
 private:
     void SetRemoveAds();

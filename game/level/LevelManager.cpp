@@ -22,9 +22,11 @@ bool FirstWaveDoubled(int level) {
     return level == 0 || level == 3 || level == 5 || level == 6;
 }
 
-// Play never stores a wave above 9. A far larger start wave comes from a damaged
-// progress file, and spawning it would stall the game, so only this many come.
-constexpr int kMostAnimalsInAWave = 100;
+// Play only ever stores waves of 2 to 9 (1 is harmless: it runs 1 to 9). Anything
+// else comes from a damaged or edited progress file, and would leave a level that
+// can never end: no animals at all, or a wave that is never counted as cleared.
+constexpr int kSmallestWave = 1;
+constexpr int kLargestWave = 9;
 
 }  // namespace
 
@@ -43,12 +45,16 @@ void LevelManager::Start() {
             "LevelManager: no gameData set; the level starts with a wave of {}. Give the "
             "level flow the progress asset the persister saves",
             maxPigs);
-    if (maxPigs > kMostAnimalsInAWave)
+    if (maxPigs < kSmallestWave || maxPigs > kLargestWave) {
         engine::Log::Error(
-            "LevelManager: the stored wave size {} is far beyond the last wave (9); only {} "
-            "animals come. The progress file may be damaged; completing a level resets it to 2",
-            maxPigs, kMostAnimalsInAWave);
-    if (maxPigs >= 1) SpawnWave(std::min(maxPigs, kMostAnimalsInAWave), FirstWaveDoubled(level));
+            "LevelManager: the stored wave size {} is outside {} to {}; the level starts with a "
+            "wave of {}. The progress file may be damaged; the next save stores the new size",
+            maxPigs, kSmallestWave, kLargestWave, GameData::kFirstWave);
+        maxPigs = GameData::kFirstWave;
+        // In memory only: the file keeps what it holds until the game next saves.
+        if (gameData) gameData->MaxPigs = maxPigs;
+    }
+    SpawnWave(maxPigs, FirstWaveDoubled(level));
     if (EventManager::Instance)
         EventManager::Instance->OnPigShoot.AddListener(this, [this] { OnPigShoot(); });
     else

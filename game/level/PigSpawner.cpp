@@ -36,7 +36,9 @@ Enemy* PigSpawner::spawn(const engine::Template& tmpl) {
     else
         engine::Log::Error("PigSpawner: no player set; animals drop from height 10");
     const engine::Vector3 at(100.0f * r, y + 10.0f, 100.0f * r);
-    engine::GameObject& copy = engine::Instantiate(tmpl, at, engine::math::kIdentity);
+    // The copy keeps its template's rotation (an animal authored facing a way
+    // lands facing that way).
+    engine::GameObject& copy = engine::Instantiate(tmpl, at);
     Enemy* enemy = copy.GetComponent<Enemy>();
     if (!enemy)
         engine::Log::Error("PigSpawner: template '{}' has no Enemy on its root", tmpl.name());

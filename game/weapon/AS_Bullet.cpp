@@ -66,7 +66,9 @@ void AS_Bullet::Start() {
     }
     engine::Destroy(gameObject(), LifeTime);
     if (rigidBodyComp) rigidBodyComp->SetVelocity(initialVelocity);
-    t.SetForward(engine::math::Normalize(initialVelocity));
+    // A bullet with no muzzle speed keeps its heading: the zero vector has none.
+    const engine::Vector3 forward = engine::math::Normalize(initialVelocity);
+    if (forward != engine::Vector3(0.0f)) t.SetForward(forward);
 }
 
 void AS_Bullet::FixedUpdate() {

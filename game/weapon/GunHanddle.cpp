@@ -68,6 +68,11 @@ void GunHanddle::SwitchGun() {
 
 void GunHanddle::HoldBreath(int noiseMult) {
     if (!CurrentGun) return;
-    if (CurrentGun->FPSmotor)
-        CurrentGun->FPSmotor->breathHolderValtarget = static_cast<float>(noiseMult);
+    // A gun just switched to finds its look controller only on its first frame;
+    // the breath held before that must not be lost, so look it up the same way.
+    FPSController* look = CurrentGun->FPSmotor.Get();
+    if (!look)
+        look =
+            CurrentGun->transform().root().gameObject().GetComponentInChildren<FPSController>(true);
+    if (look) look->breathHolderValtarget = static_cast<float>(noiseMult);
 }

@@ -30,7 +30,17 @@ void FPSInputControllerMobile::Update() {
     if (!FPSmotor) return;
     // On a desktop with both drivers the locked mouse owns the look; a phone never
     // locks a cursor, so there the touch areas always drive.
-    if (MouseLock::mouseLocked) return;
+    if (MouseLock::mouseLocked) {
+        touchesUnwatched_ = true;
+        return;
+    }
+    if (touchesUnwatched_) {
+        // Fingers moved while the mouse owned the look; measured from the anchor of
+        // the last watched touch, the first drag would jump the view.
+        touchesUnwatched_ = false;
+        touchAim.Reanchor();
+        touchMove.Reanchor();
+    }
     FPSController& look = *FPSmotor;
     const engine::Vector2 aim = touchAim.OnDragDirection(true);
     look.Aim({aim.x * TouchSensMult, -aim.y * TouchSensMult});

@@ -32,6 +32,8 @@ public:
 
 private:
     bool hideControls = false;
+    // The touches went unwatched while the desktop cursor was locked.
+    bool touchesUnwatched_ = false;
     engine::Ref<FPSController> FPSmotor;
     engine::Ref<GunHanddle> gunHanddle;
 };

@@ -145,6 +145,17 @@ Vector2 TouchScreenVal::OnDragDirection(bool fixdrag, std::span<const engine::To
     return result;
 }
 
+void TouchScreenVal::Reanchor() {
+    Reanchor(engine::Input::touches());
+}
+
+void TouchScreenVal::Reanchor(std::span<const engine::Touch> touches) {
+    for (const engine::Touch& touch : touches) {
+        if (!Contains(touch.position)) continue;
+        controllerPositionTemp = controllerPositionNext = ToGui(touch.position);
+    }
+}
+
 void TouchScreenVal::Draw() {
     for (const engine::Touch& touch : engine::Input::touches())
         if (Finished(touch.phase)) IsPressed = false;

@@ -56,6 +56,10 @@ public:
     // pixels (y down). With fixdrag the anchor halves its gap every call, so the value
     // is a smoothed drag speed that fades to zero while the finger rests.
     engine::Vector2 OnDragDirection(bool fixdrag);
+    // Moves the anchor to every finger inside, as if each had just come down, so
+    // the next drag is measured from where the finger is now. For a driver that
+    // did not watch the touches for a while.
+    void Reanchor();
     // Refreshes the area and draws its background and knob. Call from OnGUI.
     void Draw();
 
@@ -64,6 +68,7 @@ public:
     bool OnTouchRelease(std::span<const engine::Touch> touches);
     engine::Vector2 OnTouchDirection(bool fixdrag, std::span<const engine::Touch> touches);
     engine::Vector2 OnDragDirection(bool fixdrag, std::span<const engine::Touch> touches);
+    void Reanchor(std::span<const engine::Touch> touches);
 
     // Whether a touch at `position` (bottom-left pixels) lies on the area.
     bool Contains(const engine::Vector2& position) const;

@@ -96,6 +96,21 @@ TEST_F(AtomicFileTest, ReadRefusesFilesOverTheLimit) {
     EXPECT_NE(tooBig.error().find("limit"), std::string::npos);
 }
 
+TEST_F(AtomicFileTest, ReadRefusesAnythingButARegularFileWithoutBlocking) {
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        fs::path path;
+        const char* says;
+    };
+    for (const Case& c : {Case{pipe, "a named pipe"}, Case{"/dev/zero", "a character device"}}) {
+        auto read = AtomicFile::Read(c.path);
+        ASSERT_FALSE(read.ok()) << c.path;
+        EXPECT_NE(read.error().find(c.says), std::string::npos) << read.error();
+        EXPECT_NE(read.error().find(c.path.string()), std::string::npos) << read.error();
+    }
+}
+
 TEST_F(AtomicFileTest, FolderThatTakesNoFilesFailsWithoutTouchingAnything) {
     const fs::path file = dir_ / "P_0.pso";
     ASSERT_TRUE(AtomicFile::Write(file, std::string_view("old")).ok());

@@ -214,6 +214,9 @@ TEST_P(ObjectJsonBadTest, RejectedAndObjectUntouched) {
     EXPECT_EQ(ObjectJson::Write(e), before);  // all or nothing
 }
 
+// Deep even where no field is read: the parser builds the whole tree.
+const std::string kTooDeep = "{\"unknown\":" + std::string(64, '[') + std::string(64, ']') + "}";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObjectJsonBadTest,
     ::testing::Values(
@@ -235,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"main":{"weight":[]}})", "'main.weight'"},
         BadCase{R"({"tiers":[{"id":"ok"},{"id":7}]})", "'tiers[1].id'"},
         BadCase{R"({"main":5})", "'main' must be an object"},
-        BadCase{"{\"label\":\"\xFF\"}", "malformed JSON"}));
+        BadCase{"{\"label\":\"\xFF\"}", "malformed JSON"},
+        BadCase{kTooDeep.c_str(), "nested deeper than 64 levels"}));
 
 TEST(ObjectJsonTest, BoolFieldRejectsNumbers) {
     GameData data;

@@ -3,13 +3,14 @@
 #include "engine/util/Log.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/support/TempDir.h"
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -142,3 +143,66 @@ TEST(ConfigDefaultTest, NoBuiltInsGivesDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Nested(std::size_t depth, char open, char close, std::string_view inner) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open == '{' ? std::string("{\"a\":") : "[";
+    text += inner;
+    text.append(depth, close);
+    return text;
+}
+
+struct DepthCase {
+    const char* name;
+    std::string text;
+    bool used;
+};
+
+class ConfigDepthTest : public ConfigTest, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(ConfigDepthTest, DeepFilesAreRefusedWithOneLineAndTheBuiltInsKept) {
+    const DepthCase& c = GetParam();
+    Config config(kBuiltIns);
+    const fs::path file = WriteFile(c.text);
+    Log::Capture capture;
+    EXPECT_EQ(config.LoadFile(file), c.used);
+    if (c.used) {
+        EXPECT_EQ(capture.Size(), 0u);
+        return;
+    }
+    ASSERT_EQ(capture.Size(), 1u);
+    EXPECT_TRUE(capture.Contains(file.string()));
+    EXPECT_TRUE(capture.Contains("nested deeper than 64 levels"));
+    EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, ConfigDepthTest,
+    ::testing::Values(
+        // What overflowed the stack: 80,000 nested objects, 200,000 nested arrays.
+        DepthCase{"EightyThousandObjects", Nested(80'000, '{', '}', "1"), false},
+        DepthCase{"TwoHundredThousandArrays", "{\"x\":" + Nested(200'000, '[', ']', "") + "}",
+                  false},
+        DepthCase{"SixtyFiveLevels", Nested(65, '{', '}', "1"), false},
+        DepthCase{"SixtyFourLevels", Nested(64, '{', '}', "1"), true},
+        // Brackets inside strings and comments open nothing.
+        DepthCase{"BracketsInStringsAndComments",
+                  "{\"s\": \"" + std::string(100, '[') + "\\\"[[\", // " + std::string(100, '{') +
+                      "\n /* " + std::string(100, '[') + " */ \"t\": 1}",
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+TEST_F(ConfigTest, ANamedPipeIsRefusedWithOneLineInsteadOfBlocking) {
+    const fs::path pipe = dir_ / "settings.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Config config(kBuiltIns);
+    Log::Capture capture;
+    EXPECT_FALSE(config.LoadFile(pipe));
+    ASSERT_EQ(capture.Size(), 1u);
+    EXPECT_TRUE(capture.Contains("named pipe"));
+    EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
+}

@@ -56,6 +56,21 @@ TEST_F(LogTest, CaptureRecordsFormattedLinesOfEveryChannel) {
     EXPECT_EQ(capture.Lines(Log::Channel::Debug).size(), 1u);
 }
 
+TEST_F(LogTest, ConsoleLinesNameTheirChannelAndLevelWithoutRepeatingATag) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Log::Info("engine line");
+    Log::Debug("debug line");
+    Log::Error("error line");
+    Log::Logger(Log::Channel::Engine).flush();
+    Log::Logger(Log::Channel::Debug).flush();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("] [engine] [info] engine line"), std::string::npos) << out;
+    EXPECT_NE(out.find("] [debug] debug line"), std::string::npos) << out;
+    EXPECT_NE(err.find("] [error] error line"), std::string::npos) << err;
+}
+
 TEST_F(LogTest, CaptureSeesOnlyItsOwnLifetime) {
     Log::Info("before");
     Log::Capture outer;

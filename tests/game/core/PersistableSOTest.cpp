@@ -1,11 +1,14 @@
 #include "game/core/PersistableSO.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/serialization/ObjectJson.h"
+#include "engine/util/Log.h"
 #include "game/core/GameData.h"
 #include "game/core/ProgressFile.h"
 #include "tests/support/CoreFixture.h"
@@ -251,6 +254,61 @@ TEST_F(PersistableSOTest, AnUnusableDataFolderIsReportedNotThrown) {
     EXPECT_FALSE(saved);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("not-a-folder"), std::string::npos) << lines[0];
+}
+
+TEST_F(PersistableSOTest, ANamedPipeAsTheProgressFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(File(0).c_str(), 0600), 0);
+    AddPersister();
+    testing::internal::CaptureStdout();
+    Frames();  // would block here for ever if the pipe were opened for reading
+    const auto lines = Lines(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("named pipe"), std::string::npos) << lines[0];
+}
+
+TEST_F(PersistableSOTest, StartUpRemovesOnlyOurOwnLeftoverTemporaryFiles) {
+    const std::string dead = "999999999";  // above any pid the system hands out
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> ours = {".ridgeline_0.pso.tmp-" + dead + "-3",
+                                           ".ridgeline_12.pso.tmp-" + self + "-0"};
+    const std::vector<std::string> others = {".ridgeline_0.pso.tmp-" + std::to_string(::getppid()) +
+                                                 "-1",  // a live writer's
+                                             ".other_0.pso.tmp-" + dead + "-1",
+                                             ".ridgeline_x.pso.tmp-" + dead + "-1",
+                                             ".ridgeline_0.pso.tmp-" + dead + "-1-2",
+                                             "ridgeline_0.pso.tmp-" + dead + "-1",
+                                             ".ridgeline_0.pso.tmp-" + dead,
+                                             "notes.txt"};
+    for (const auto& name : ours) WriteBytes(dir / name, {1});
+    for (const auto& name : others) WriteBytes(dir / name, {1});
+    engine::Log::Capture log;
+    AddPersister();
+    Frames();
+    for (const auto& name : ours) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_EQ(log.Count("removed 2 temporary file(s)"), 1u);
+}
+
+TEST_F(PersistableSOTest, AnUnusableDataFolderIsSaidOnceAtStartUp) {
+    const auto blocker = dir / "not-a-folder";
+    for (const auto& folder : {blocker, blocker / "below"}) {
+        WriteBytes(blocker, {1});
+        eng.platform().SetDataFolder(folder);
+        PersistableSO::Instance = nullptr;
+        AddPersister();
+        testing::internal::CaptureStdout();
+        Frames();
+        const auto lines = Lines(testing::internal::GetCapturedStdout());
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_NE(lines[0].find("cannot hold progress"), std::string::npos) << lines[0];
+    }
+    // A folder that does not exist yet is fine: the first save makes it.
+    eng.platform().SetDataFolder(dir / "new" / "deeper");
+    PersistableSO::Instance = nullptr;
+    AddPersister();
+    testing::internal::CaptureStdout();
+    Frames();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(GameDataTest, TheSharedAssetIsOneAssetWithTheAuthoredValues) {

@@ -80,12 +80,26 @@ TEST_F(LevelFlowTest, FromNineOneWaveEndsTheLevelWithoutAWaveEvent) {
     EXPECT_EQ(LevelManager::Rank, "A");
 }
 
-TEST_F(LevelFlowTest, ADamagedHugeStartWaveSpawnsABoundedWaveWithOneErrorLine) {
-    // A progress file can hold any int; two billion animals would stall the game.
-    Enter(1, 2'000'000'000);
-    EXPECT_EQ(Animals().size(), 100u);
-    EXPECT_EQ(log.Count("stored wave size 2000000000"), 1u);
-    EXPECT_EQ(data->MaxPigs, 2'000'000'000) << "the stored value is left for the player to fix";
+// A progress file can hold any int; only 1 to 9 lets a level end.
+class DamagedStartWaveTest : public LevelFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DamagedStartWaveTest, StartsWithTwoAfterOneErrorLineAndTheLevelEnds) {
+    const int stored = GetParam();
+    Enter(1, stored);
+    EXPECT_EQ(Animals().size(), 2u);
+    EXPECT_EQ(log.Count("stored wave size " + std::to_string(stored) + " is outside 1 to 9"), 1u);
+    EXPECT_EQ(PlayThrough().kills, 44);
+    EXPECT_EQ(levelCompletedCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutsideOneToNine, DamagedStartWaveTest,
+                         ::testing::Values(0, -5, 10, 2'000'000'000));
+
+TEST_F(LevelFlowTest, AStartWaveOfOneIsPlayedAsStored) {
+    Enter(1, 1);
+    EXPECT_EQ(Animals().size(), 1u);
+    EXPECT_FALSE(log.Contains("is outside 1 to 9"));
+    EXPECT_EQ(PlayThrough().kills, 45);
 }
 
 TEST_F(LevelFlowTest, InterstitialOnEverySecondKillOfAWaveWithNoCarryOver) {
@@ -165,6 +179,19 @@ TEST_F(LevelFlowTest, AnimalsDropOntoTheDiagonalTenUnitsAboveThePlayer) {
         EXPECT_LE(std::abs(p.x), 101.0f);
         EXPECT_GT(p.y, 9.0f);
     }
+}
+
+TEST_F(LevelFlowTest, ASpawnedCopyKeepsItsTemplatesRotation) {
+    Enter(1, 2);
+    const engine::Quaternion authored = engine::math::Euler(0.0f, 70.0f, 0.0f);
+    const engine::Template turned(
+        "Turned", [authored](engine::GameObject& root) { root.transform().SetRotation(authored); });
+    PigSpawner::Instance->spawn(turned);
+    engine::GameObject* copy = engine::GameObject::Find("Turned");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NEAR(
+        engine::math::Distance(copy->transform().forward(), authored * engine::math::kForward),
+        0.0f, 1e-5f);
 }
 
 TEST_F(LevelFlowTest, AmbiencePerLevel) {

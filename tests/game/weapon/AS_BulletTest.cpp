@@ -197,6 +197,14 @@ TEST_P(FloorTest, ASlowBulletStillSweepsTheLastTwoMetres) {
 INSTANTIATE_TEST_SUITE_P(AS_BulletTest, FloorTest,
                          ::testing::Values(FloorCase{1.6f, true}, FloorCase{2.6f, false}));
 
+TEST_F(AS_BulletTest, ABulletWithNoMuzzleSpeedKeepsItsHeading) {
+    const Vector3 aim = engine::math::Normalize(Vector3(1.0f, 0.0f, 1.0f));
+    AS_Bullet& bullet =
+        Fire(Vector3(0), aim, Straight([](AS_Bullet& b) { b.MuzzleVelocity = 0.0f; }));
+    Frames(1);
+    EXPECT_NEAR(engine::math::Distance(bullet.transform().forward(), aim), 0.0f, 1e-4f);
+}
+
 // --- Prediction and homing -----------------------------------------------------
 
 // Where a shot along +z from the origin at 790 m/s is after `z` metres.

@@ -91,6 +91,13 @@ TEST_F(DesktopDriverTest, ShiftRunsAndHoldsTheBreathUntilReleased) {
     EXPECT_FLOAT_EQ(rig.look->breathHolderValtarget, 1.0f);
 }
 
+TEST_F(DesktopDriverTest, ARifleJustSwitchedToHoldsTheBreathBeforeItsFirstFrame) {
+    holder->SwitchGun(1);
+    ASSERT_EQ(holder->CurrentGun.Get(), second);
+    holder->HoldBreath(0);  // same frame: the rifle has not started yet
+    EXPECT_FLOAT_EQ(rig.look->breathHolderValtarget, 0.0f);
+}
+
 TEST_F(DesktopDriverTest, KeyTableReachesTheWeaponHolder) {
     ASSERT_EQ(holder->CurrentGun.Get(), first);
 
@@ -222,4 +229,30 @@ TEST_F(DesktopDriverTest, WithBothDriversTheLockedMouseOwnsTheLookAndAFreeCursor
     // at 0.05 per pixel and 15 degrees per unit.
     EXPECT_NEAR(rig.look->rotationTarget().x, 30.0f + 30.0f * 0.05f * 15.0f, 1e-3f);
     EXPECT_TRUE(phone->isActiveAndEnabled());
+}
+
+TEST_F(DesktopDriverTest, AfterTheCursorIsFreedTheFirstDragIsMeasuredFromTheFingerNotAnOldAnchor) {
+    {
+        engine::World::BuildScope build(eng.world());
+        rig.root->AddComponent<FPSInputControllerMobile>().touchAim.ButtonArea = {0.0f, 0.0f,
+                                                                                  800.0f, 600.0f};
+    }
+    Frames(1);
+    script.TapKey("escape");
+    Frames(1);
+    script.TouchBegin(3, {700.0f, 300.0f}).Then().TouchMove(3, {710.0f, 300.0f}).Then().TouchEnd(3);
+    Frames(4);
+    script.Click({400.0f, 300.0f});
+    Frames(2);
+    ASSERT_TRUE(MouseLock::mouseLocked);
+
+    // A finger comes down far from the last drag while the mouse owns the look...
+    script.TouchBegin(4, {100.0f, 300.0f}).Then().TouchMove(4, {110.0f, 300.0f});
+    Frames(2);
+    const float before = rig.look->rotationTarget().x;
+    // ...and is still down, moving 2 px, when the cursor is freed.
+    script.TapKey("escape").Then().TouchMove(4, {112.0f, 300.0f});
+    Frames(4);
+    ASSERT_FALSE(MouseLock::mouseLocked);
+    EXPECT_LT(std::abs(rig.look->rotationTarget().x - before), 5.0f);
 }
