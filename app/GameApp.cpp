@@ -12,6 +12,7 @@
 
 #include "app/FirstScene.h"
 #include "app/OptionChecks.h"
+#include "app/WindowSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -91,9 +92,10 @@ int GameApp::Run() {
     // Without a player the overlay closes its own ads once their countdown is over.
     if (options_.headless && !config.Has("adNetwork.autoClick"))
         config.Set("adNetwork.autoClick", true);
-    const int width = options_.width.value_or(config.GetInt("window.width", 1280));
-    const int height = options_.height.value_or(config.GetInt("window.height", 720));
-    engine::Time::SetTargetFrameRate(config.GetInt("targetFrameRate", -1));
+    const WindowSettings settings = WindowSettings::From(config);
+    const int width = options_.width.value_or(settings.width);
+    const int height = options_.height.value_or(settings.height);
+    engine::Time::SetTargetFrameRate(settings.targetFrameRate);
 
     engine::RenderSubsystem* render = nullptr;
     if (options_.headless) {
@@ -103,8 +105,8 @@ int GameApp::Run() {
         engine::WindowDef def;
         def.width = width;
         def.height = height;
-        def.fullscreen = config.GetBool("window.fullscreen", false);
-        def.vsync = !options_.noVsync && config.GetBool("window.vsync", true);
+        def.fullscreen = settings.fullscreen;
+        def.vsync = !options_.noVsync && settings.vsync;
         auto window = engine::Window::Open(def);
         if (!window) {
             std::fprintf(stderr, "ridgeline: %s\n", window.error().c_str());

@@ -1,0 +1,42 @@
+// Feeds arbitrary argument lists to the game's command line parser: the input
+// is split at NUL bytes into argv[1..]. It may refuse anything, but must not
+// crash, and its error is a single line; what it accepts stays in range.
+
+#include "app/AppOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> words{"ridgeline"};
+    std::string word;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += static_cast<char>(data[i]);
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    if (words.size() > 64) return 0;  // a real command line is short; keep runs fast
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+
+    std::string usage;
+    const auto options =
+        ridgeline::ParseAppOptions(static_cast<int>(words.size()), argv.data(), usage);
+    if (usage.empty()) std::abort();
+    if (!options) {
+        if (options.error().empty()) std::abort();
+        return 0;
+    }
+    if (options->weapon && (*options->weapon < 0 || *options->weapon > 1)) std::abort();
+    if (options->width && (*options->width < 64 || *options->width > 16384)) std::abort();
+    if (options->frames && *options->frames < 0) std::abort();
+    return 0;
+}
