@@ -1,8 +1,9 @@
 // Feeds arbitrary argument lists to the game's command line parser: the input
 // is split at NUL bytes into argv[1..]. It may refuse anything, but must not
-// crash, and its error is a single line; what it accepts stays in range.
+// crash, its error is a single line, and what it accepts stays in range.
 
 #include "app/AppOptions.h"
+#include "game/core/GameData.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,9 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ridgeline::ParseAppOptions(static_cast<int>(words.size()), argv.data(), usage);
     if (usage.empty()) std::abort();
     if (!options) {
-        if (options.error().empty()) std::abort();
+        // Echoed arguments are escaped, so the reason stays one line.
+        if (options.error().empty() || options.error().find('\n') != std::string::npos)
+            std::abort();
         return 0;
     }
+    if (options->level && (*options->level < 0 || *options->level >= GameData::kLevelCount))
+        std::abort();
     if (options->weapon && (*options->weapon < 0 || *options->weapon > 1)) std::abort();
     if (options->width && (*options->width < 64 || *options->width > 16384)) std::abort();
     if (options->frames && *options->frames < 0) std::abort();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/serialization/BinaryObjectStream.h"
+#include "engine/serialization/JsonDepth.h"
 
 std::filesystem::path ProgressFile::PathFor(const std::filesystem::path& folder,
                                             std::string_view persisterName, std::size_t index) {
@@ -31,6 +32,10 @@ engine::Result<void> ProgressFile::Write(const std::filesystem::path& path, std:
     if (json.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return engine::Error("cannot save \"" + path.string() + "\": the text is " +
                              std::to_string(json.size()) + " bytes, too long for the stream");
+    // The reader refuses these, so writing one would only lose the old progress.
+    if (auto depth = engine::JsonDepth::Check(json, /*comments=*/false); !depth)
+        return engine::Error("cannot save \"" + path.string() + "\": the text is " + depth.error() +
+                             "; the game would refuse it");
     const std::vector<std::uint8_t> bytes = engine::BinaryObjectStream::WriteString(json);
     return engine::AtomicFile::Write(path, std::span<const std::uint8_t>(bytes), options);
 }

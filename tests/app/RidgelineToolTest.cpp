@@ -116,6 +116,16 @@ TEST_F(RidgelineToolTest, ControlCharactersInArgumentsAreEscapedInErrors) {
     EXPECT_NE(err.find("f\\e"), std::string::npos) << err;
 }
 
+TEST_F(RidgelineToolTest, EncodeRefusesATextNestedDeeperThanTheGameReads) {
+    const std::string file = (dir / "ridgeline_0.pso").string();
+    const std::string deep =
+        R"({"MaxPigs":3,"x":)" + std::string(64, '[') + std::string(64, ']') + "}";
+    EXPECT_EQ(Run({"pso", "encode", file, "--json", deep}), 1);
+    EXPECT_EQ(coretest::Lines(err).size(), 1u) << err;
+    EXPECT_NE(err.find("nested deeper than 64 levels"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 }  // namespace
 
 TEST_F(RidgelineToolTest, AnalyticsSummaryCountsEventsAndAddsRevenueByTypeAndNetwork) {
