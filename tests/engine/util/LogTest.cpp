@@ -69,6 +69,8 @@ TEST_F(LogTest, ConsoleLinesNameTheirChannelAndLevelWithoutRepeatingATag) {
     EXPECT_NE(out.find("] [engine] [info] engine line"), std::string::npos) << out;
     EXPECT_NE(out.find("] [debug] debug line"), std::string::npos) << out;
     EXPECT_NE(err.find("] [error] error line"), std::string::npos) << err;
+    EXPECT_EQ(out.find("[debug] [debug]"), std::string::npos) << out;
+    EXPECT_EQ(err.find("[error] [error]"), std::string::npos) << err;
 }
 
 TEST_F(LogTest, CaptureSeesOnlyItsOwnLifetime) {
