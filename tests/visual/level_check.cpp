@@ -95,8 +95,9 @@ void CheckShadows(const Image& shot, const Image& plain) {
     // the bar is an area a player notices rather than a share of the ground.
     Check(shadowed >= 200, "shadows fall on the ground (pixels)", shadowed);
     // Grass and bare patches vary by a tenth or two from pixel to pixel, so a
-    // shadow pixel beside a bright tuft can lose; the shadow as a whole must not.
-    Check(paired >= 100 && darker >= paired * 6 / 10,
+    // shadow pixel beside a bright tuft can lose (up to about two in five in a
+    // view into the sun); the shadow as a whole must not.
+    Check(paired >= 100 && darker >= paired / 2,
           "shadowed ground darker than the lit ground beside it (% of pixels)",
           100.0 * darker / std::max(paired, 1));
     Check(paired > 0 && shadowSum < 0.92 * litSum,

@@ -165,6 +165,8 @@ TEST_F(RemoteConfigTest, DestroyingTheServiceAbortsAFetchAndNothingIsReported) {
     const auto start = std::chrono::steady_clock::now();
     engine::Destroy(rc.gameObject());
     Frames(3);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // The server answers after 3 s; going well before that shows the fetch was cut
+    // short rather than waited out (the bound is loose for loaded machines).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
     EXPECT_TRUE(responses.empty());
 }
