@@ -24,14 +24,13 @@ void LocalRemoteConfig::Awake() {
 void LocalRemoteConfig::OnDestroy() {
     ServiceSlot<RemoteConfig>::Release(this);
     *alive_ = false;
-    // A transfer aborts at its next progress call, which can be a second away: let the
-    // threads finish on their own rather than hold up the frame. They own copies of all
-    // they use, and `alive_` keeps their result from reaching this component.
-    for (std::jthread& fetch : fetches_) {
-        fetch.request_stop();
-        fetch.detach();
-    }
-    fetches_.clear();
+    // A transfer aborts at its next progress call, at most about a second away. The
+    // threads are joined, not left to run: a detached fetch outliving the game would
+    // still be inside libcurl while the process tears its statics down, and crash
+    // there. The service goes only when its long-lived object does (shut-down or a
+    // test's end), so the wait never falls on a frame of play.
+    for (std::jthread& fetch : fetches_) fetch.request_stop();
+    fetches_.clear();  // jthread joins
 }
 
 std::filesystem::path LocalRemoteConfig::CachePath() const {
