@@ -37,6 +37,8 @@ protected:
         eng.platform().SetDataFolder(dir_);
         eng.platform().SetOperatingSystem("Linux 6.1.0 x86_64");
         eng.platform().SetSystemMemorySizeMB(8192);
+        // The ad timer's connectivity check stays on the machine.
+        eng.config().Set("ads.pingHost", "127.0.0.1");
         GameData::Shared()->MaxPigs = GameData::kFirstWave;
         MainMenu::SelectedLevel = GetParam();
         content::RegisterScenes(eng.scenes());
