@@ -111,7 +111,12 @@ void LongLivedServices::EnsureIn(engine::Scene& scene) {
         // as the other services.
         engine::GameObject& ads = scene.Create("AdsManager");
         ads.AddComponent<AdsManager>().Loading = &WaitingPanel::Create(scene);
-        ads.AddComponent<MediationInitialization>();
+        auto& mediation = ads.AddComponent<MediationInitialization>();
+        const engine::Config& config = engine::Engine::Current().config();
+        mediation.appKey = config.GetString("mediation.appKey", "");
+        mediation.position = config.GetString("mediation.bannerPosition", "top") == "bottom"
+                                 ? MediationInitialization::BannerEdge::Bottom
+                                 : MediationInitialization::BannerEdge::Top;
         ads.AddComponent<MediationInterstitial>();
         ads.AddComponent<MediationRewardedVideo>();
         // The service before the game's settings: their start-up asks it at once.

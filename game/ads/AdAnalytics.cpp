@@ -42,7 +42,7 @@ void ForwardEvent(const AdAnalyticsCall& call) {
     }
     // The paid-event reports go to the service directly, once it has started.
     services::EventAnalytics* service = services::EventAnalytics::Instance();
-    if (!service || !AdAnalytics::EventsStarted()) return;
+    if (!service || (!call.evenBeforeStart && !AdAnalytics::EventsStarted())) return;
     std::vector<services::AnalyticsParameter> parameters;
     parameters.reserve(call.params.size());
     for (const auto& [key, value] : call.params) {
@@ -157,12 +157,12 @@ std::string AdAnalytics::NormalisePlacement(std::string_view placement) {
 }
 
 void AdAnalytics::GameAdEvent(std::string_view action, std::string_view type,
-                              std::string_view placement) {
+                              std::string_view placement, std::string_view sdk) {
     Send({AdAnalyticsCall::Service::Game,
           "ad",
           {{"action", std::string(action)},
            {"type", std::string(type)},
-           {"sdk", std::string("admob")},
+           {"sdk", std::string(sdk)},
            {"placement", NormalisePlacement(placement)}}});
 }
 
@@ -198,6 +198,23 @@ void AdAnalytics::AdImpression(std::string_view format, double value, const std:
                    {"ad_format", std::string(format)},
                    {"value", value},
                    {"currency", currency}};
+    if (kIsIOS) {
+        AdAnalyticsCall copy = call;
+        copy.name = "paid_ad_impression";
+        Send(std::move(copy));
+    }
+    Send(std::move(call));
+}
+
+void AdAnalytics::MediationImpression(std::string adNetwork, std::string instanceName,
+                                      std::string adUnit, double revenue) {
+    AdAnalyticsCall call{AdAnalyticsCall::Service::Events, "ad_impression", {}, true};
+    call.params = {{"ad_platform", std::string(kMediationPlatform)},
+                   {"ad_source", std::move(adNetwork)},
+                   {"ad_unit_name", std::move(instanceName)},
+                   {"ad_format", std::move(adUnit)},
+                   {"currency", std::string("USD")},
+                   {"value", revenue}};
     if (kIsIOS) {
         AdAnalyticsCall copy = call;
         copy.name = "paid_ad_impression";

@@ -24,6 +24,8 @@ struct AdAnalyticsCall {
     Service service = Service::Events;
     std::string name;
     std::vector<std::pair<std::string, Value>> params;
+    // Sent to the event analytics service even before the facade reports it started.
+    bool evenBeforeStart = false;
 
     // The value of the first parameter called `key`, if any.
     const Value* Param(std::string_view key) const;
@@ -43,9 +45,9 @@ public:
     static void CustomAdEvent(std::string_view prefix, std::string_view placement);
     // The game analytics service: an ad event (action such as "request", "loaded",
     // "show", "failedShow", "clicked", "rewardReceived"; type "interstitial" or
-    // "rewardedVideo"; SDK "admob"; the placement lower-cased and trimmed), a design event.
+    // "rewardedVideo"; the SDK label; the placement lower-cased and trimmed), a design event.
     static void GameAdEvent(std::string_view action, std::string_view type,
-                            std::string_view placement);
+                            std::string_view placement, std::string_view sdk = kAdNetworkSdk);
     static void DesignEvent(std::string name);
     // The ad-revenue service: the placement event of an ad type, the extras event, a
     // revenue report.
@@ -56,6 +58,10 @@ public:
     // "ad_impression" of an ad-network paid event straight to the event analytics
     // service ("paid_ad_impression" too on iOS), in the paid event's own currency.
     static void AdImpression(std::string_view format, double value, const std::string& currency);
+    // "ad_impression" of a mediation impression ("paid_ad_impression" too on iOS), straight
+    // to the event analytics service whether or not the facade has started.
+    static void MediationImpression(std::string adNetwork, std::string instanceName,
+                                    std::string adUnit, double revenue);
     // A paid event's value in currency units, written to the debug log.
     static double PaidValue(const services::AdValue& value);
     // Whether the event analytics service has started; reports sent directly to it
@@ -63,6 +69,11 @@ public:
     static bool EventsStarted();
     // Only iOS builds also log "paid_ad_impression"; this game does not run there.
     static constexpr bool kIsIOS = false;
+    // The labels naming the two ad sources in game analytics, and the mediation network's
+    // name in the "ad_platform" parameter.
+    static constexpr std::string_view kAdNetworkSdk = "admob";
+    static constexpr std::string_view kMediationSdk = "mediation";
+    static constexpr std::string_view kMediationPlatform = "Mediation";
 
     // The placement as game analytics wants it: lower case, surrounding space trimmed.
     static std::string NormalisePlacement(std::string_view placement);

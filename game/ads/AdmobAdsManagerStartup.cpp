@@ -136,7 +136,9 @@ void AdmobAdsManager::OnAppOpenLoaded(AdPtr ad, std::optional<services::AdError>
         return;
     }
     engine::Log::Debug("App-open ad loaded: {}", ad->GetResponseInfo());
-    if (appopenad) appopenad->Destroy();
+    // One on screen stays until its close: destroyed, it would leave the waiting panel up
+    // and the hidden banners hidden for good.
+    Dispose(appopenad);
     appopenad = ad;
     expiretime = Now() + TIMEOUT;
     isShowingAd = false;

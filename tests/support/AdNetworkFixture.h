@@ -1,5 +1,5 @@
-// A fresh headless engine per test with the ad network stand-ins answering at once (or
-// by hand in manual mode), and helpers that click the overlay and read the requests.
+// A fresh headless engine per test with the ad network and mediation stand-ins answering
+// at once (or by hand in manual mode), and helpers that click the overlay and read the requests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "services/adnetwork/AdNetwork.h"
 #include "services/adnetwork/UserConsent.h"
 #include "services/ads/FullScreenAdOverlay.h"
+#include "services/mediation/MediationNetwork.h"
 #include "tests/support/CoreFixture.h"
 
 namespace adstest {
@@ -37,6 +38,10 @@ protected:
         c.Set("adNetwork.rewardedCountdown", 2.0);
         c.Set("adNetwork.defaultUnit.loadDelay", 0.0);
         c.Set("consent.delay", 0.0);
+        c.Set("mediation.startDelay", 0.0);
+        c.Set("mediation.countdown", 1.0);
+        c.Set("mediation.rewardedCountdown", 2.0);
+        c.Set("mediation.defaultUnit.loadDelay", 0.0);
         engine::AddStandardSubsystems(eng);
         script = std::make_unique<engine::ScriptedInput>(eng.Get<engine::InputSubsystem>());
         listener = &scene().Create("listener").AddComponent<Listener>();
@@ -49,6 +54,11 @@ protected:
         eng.config().Set("adNetwork.units", nlohmann::json::object());
         units[std::string(id)] = behaviour;
         eng.config().Set("adNetwork.units", units);
+    }
+    services::MediationNetwork& mediation() { return eng.Get<services::MediationNetwork>(); }
+    // How the mediation network's ad unit ("interstitial", "rewarded_video", "banner") answers.
+    void MediationUnit(std::string_view unit, const nlohmann::json& behaviour) {
+        eng.config().Set("mediation.units." + std::string(unit), behaviour);
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) eng.Frame(dt);

@@ -1,0 +1,6 @@
+// InAppReview: a component without fields or behaviour; scene objects may carry it.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class InAppReview : public engine::Component {};
