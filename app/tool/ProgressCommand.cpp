@@ -5,6 +5,7 @@
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
 #include "game/core/GameData.h"
+#include "game/core/HunterRecords.h"
 #include "game/core/PersistableSO.h"
 #include "game/core/ProgressFile.h"
 
@@ -12,10 +13,54 @@ namespace tool {
 
 using ridgeline::Escaped;
 
+namespace {
+
+enum class Loaded { Read, Missing, Failed };
+
+// Overwrites `asset` from file `index` of the game's persister, as the game's first
+// frame does. A failure is one line on standard error.
+Loaded LoadFile(const std::filesystem::path& dataFolder, std::size_t index, PersistentAsset& asset,
+                std::filesystem::path& path) {
+    path = ProgressFile::PathFor(dataFolder, PersistableSO::kGamePersisterName, index);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) {
+        std::fprintf(stderr, "ridgeline-tool: cannot look at \"%s\": %s\n",
+                     Escaped(path.string()).c_str(), ec.message().c_str());
+        return Loaded::Failed;
+    }
+    if (!exists) return Loaded::Missing;
+    auto json = ProgressFile::Read(path);
+    if (!json) {
+        std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(json.error()).c_str());
+        return Loaded::Failed;
+    }
+    if (auto applied = asset.OverwriteFromJson(json.value()); !applied) {
+        std::fprintf(stderr, "ridgeline-tool: cannot load \"%s\": %s\n",
+                     Escaped(path.string()).c_str(), Escaped(applied.error()).c_str());
+        return Loaded::Failed;
+    }
+    return Loaded::Read;
+}
+
+// A data folder from before the records has no records file; the game starts such a
+// hunter with empty records.
+int ShowRecords(const std::filesystem::path& dataFolder) {
+    HunterRecords records;
+    std::filesystem::path path;
+    const Loaded loaded = LoadFile(dataFolder, HunterRecords::kFileIndex, records, path);
+    if (loaded == Loaded::Failed) return 1;
+    std::printf("records file: %s%s\n", path.c_str(),
+                loaded == Loaded::Missing ? " (none yet)" : "");
+    for (const std::string& line : records.Describe()) std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+}  // namespace
+
 int ProgressShow(const std::filesystem::path& dataFolder) {
     // The same start the game has: the authored asset, overwritten by the file.
     GameData data = GameData::Authored();
-    const auto path = ProgressFile::PathFor(dataFolder, PersistableSO::kGamePersisterName, 0);
     std::error_code ec;
     // A data folder that is a file can hold no progress; saying "none yet"
     // would hide that the game could never save there either.
@@ -25,28 +70,14 @@ int ProgressShow(const std::filesystem::path& dataFolder) {
                      Escaped(dataFolder.string()).c_str());
         return 1;
     }
-    const bool exists = std::filesystem::exists(path, ec);
-    if (ec) {
-        std::fprintf(stderr, "ridgeline-tool: cannot look at \"%s\": %s\n",
-                     Escaped(path.string()).c_str(), ec.message().c_str());
-        return 1;
-    }
-    if (exists) {
-        auto json = ProgressFile::Read(path);
-        if (!json) {
-            std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(json.error()).c_str());
-            return 1;
-        }
-        if (auto applied = data.OverwriteFromJson(json.value()); !applied) {
-            std::fprintf(stderr, "ridgeline-tool: cannot load \"%s\": %s\n",
-                         Escaped(path.string()).c_str(), Escaped(applied.error()).c_str());
-            return 1;
-        }
+    std::filesystem::path path;
+    const Loaded loaded = LoadFile(dataFolder, 0, data, path);
+    if (loaded == Loaded::Failed) return 1;
+    if (loaded == Loaded::Read)
         std::printf("progress file: %s\n", path.c_str());
-    } else {
+    else
         std::printf("progress file: %s (none yet; a new game starts with these values)\n",
                     path.c_str());
-    }
 
     std::string unlocked;
     int count = 0;
@@ -59,7 +90,7 @@ int ProgressShow(const std::filesystem::path& dataFolder) {
     std::printf("levels unlocked: %s (%d of %zu)\n", unlocked.c_str(), count, data.Levels.size());
     std::printf("wave size: %d\n", static_cast<int>(data.MaxPigs));
     std::printf("ads off: %s\n", data.RemoveAds ? "yes" : "no");
-    return 0;
+    return ShowRecords(dataFolder);
 }
 
 }  // namespace tool

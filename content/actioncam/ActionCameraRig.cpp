@@ -1,5 +1,7 @@
 #include "content/actioncam/ActionCameraRig.h"
 
+#include "content/actioncam/ActionCameraSwitch.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -71,6 +73,10 @@ AS_ActionCamera& ActionCameraRig::Create(engine::Scene& scene, const engine::Cam
     action.HaveAnotherTimeSytem = false;
 
     rig.AddComponent<HowTo>().ActionCamera = &action;
+
+    // Built whatever the setting says, so the player can switch it on mid-level.
+    rig.SetActive(Enabled());
+    scene.Create("ActionCameraSwitch").AddComponent<ActionCameraSwitch>().camera = &action;
     return action;
 }
 

@@ -13,7 +13,8 @@ namespace content {
 class ActionCameraRig {
 public:
     // Adds the rig to `scene`, starting where the player's `view` stands and drawing
-    // what it draws. Returns the camera; safe to call inside or outside a build.
+    // what it draws. Returns the camera; safe to call inside or outside a build. The
+    // rig is inactive while the setting is off, and follows the setting when it changes.
     static AS_ActionCamera& Create(engine::Scene& scene, const engine::Camera& view);
     // Whether the run's settings want one ("actionCamera.enabled", on by default).
     static bool Enabled();

@@ -9,6 +9,7 @@
 #include "content/hud/HudReadouts.h"
 #include "content/hud/HudStyle.h"
 #include "content/hud/SoundSwitch.h"
+#include "content/menu/SettingsPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -364,6 +365,7 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
     if (parts.eye) ui.Arrow = HintArrow(scene, *parts.eye);
     built.pausePanel = *pausePanel.root;
     built.settingsSlot = pausePanel.slot;
+    SettingsPanel::AddToPausePanel(*pausePanel.root, *pausePanel.slot);
     return built;
 }
 

@@ -36,8 +36,7 @@ public:
         engine::Ref<engine::Text> statsText;     // the level flow's mission line
         engine::Ref<engine::Text> pigsHitCount;  // the level flow's hunt counter
         engine::Ref<engine::GameObject> pausePanel;
-        // Where the menus put a settings button: an empty, inactive row of the pause
-        // panel's button column, laid out like the rows above it.
+        // The pause panel's last row, holding the button that opens the settings.
         engine::Ref<engine::GameObject> settingsSlot;
     };
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/Layers.h"
+#include "game/core/PlayerSettings.h"
 #include "game/weapon/AS_Environment.h"
 #include "game/weapon/GunHanddle.h"
 
@@ -26,9 +27,14 @@ constexpr uint32_t kRangeMask =
     ~(Layers::Mask(Layers::Player) | Layers::Mask(Layers::Weapon) | Layers::Mask(Layers::UI) |
       Layers::Mask(Layers::IgnoreRaycast) | Layers::Mask(Layers::TransparentFX));
 
-void Hide(engine::Ref<engine::Text>& text) {
-    if (text) text->gameObject().SetActive(false);
-    text = nullptr;
+// A readout the player switched off stays built, so switching it on in the pause
+// panel brings it straight back.
+bool Shown(const engine::Ref<engine::Text>& text) {
+    return text && text->gameObject().activeSelf();
+}
+
+void SetShown(const engine::Ref<engine::Text>& text, bool shown) {
+    if (text) text->gameObject().SetActive(shown);
 }
 
 }  // namespace
@@ -46,17 +52,22 @@ engine::Vector2 HudReadouts::WindInView(const engine::Vector3& wind,
 }
 
 void HudReadouts::Start() {
-    const engine::Config& config = engine::Engine::Current().config();
-    if (!config.GetBool("hud.showAmmo", true)) Hide(ammo);
-    if (!config.GetBool("hud.showMagnification", true)) Hide(magnification);
-    if (!config.GetBool("hud.showWind", true)) {
-        Hide(wind);
-        if (windDial) windDial->gameObject().SetActive(false);
-        windDial = nullptr;
-        windMarker = nullptr;
-    }
-    if (!config.GetBool("hud.showRange", true)) Hide(range);
     buffer_.reserve(32);
+    ApplySettings();
+    PlayerSettings::Changed().AddListener(this, [this] { ApplySettings(); });
+}
+
+void HudReadouts::ApplySettings() {
+    const engine::Config& config = engine::Engine::Current().config();
+    SetShown(ammo, config.GetBool("hud.showAmmo", true));
+    SetShown(magnification, config.GetBool("hud.showMagnification", true));
+    const bool showWind = config.GetBool("hud.showWind", true);
+    SetShown(wind, showWind);
+    if (windDial) windDial->gameObject().SetActive(showWind);
+    SetShown(range, config.GetBool("hud.showRange", true));
+    // Shown again, each is written afresh rather than left with a stale value.
+    shownClip_ = shownSpare_ = shownMagnification_ = shownWindTenths_ = shownRange_ = -3;
+    framesToRange_ = 0;
 }
 
 void HudReadouts::Update() {
@@ -67,7 +78,7 @@ void HudReadouts::Update() {
 }
 
 void HudReadouts::ShowAmmo() {
-    if (!ammo || !guns || !guns->CurrentGun) return;
+    if (!Shown(ammo) || !guns || !guns->CurrentGun) return;
     const Gun& gun = *guns->CurrentGun;
     const int clip = gun.Clip + gun.AmmoIn;
     const int spare = gun.InfinityAmmo ? -1 : gun.AmmoPack;
@@ -83,7 +94,7 @@ void HudReadouts::ShowAmmo() {
 }
 
 void HudReadouts::ShowMagnification() {
-    if (!magnification || !guns || !guns->CurrentGun) return;
+    if (!Shown(magnification) || !guns || !guns->CurrentGun) return;
     const Gun& gun = *guns->CurrentGun;
     float times = 1.0f;
     if (gun.Zooming && !gun.ZoomFOVLists.empty()) {
@@ -102,7 +113,7 @@ void HudReadouts::ShowMagnification() {
 }
 
 void HudReadouts::ShowWind() {
-    if (!wind || !weather || !view) return;
+    if (!Shown(wind) || !weather || !view) return;
     const engine::Vector2 w = WindInView(weather->WindSpeed, view->transform().forward());
     const int angle = static_cast<int>(std::lround(w.x));
     const int tenths = static_cast<int>(std::lround(w.y * 10.0f));
@@ -122,7 +133,7 @@ void HudReadouts::ShowWind() {
 }
 
 void HudReadouts::ShowRange() {
-    if (!range || !view) return;
+    if (!Shown(range) || !view) return;
     if (--framesToRange_ > 0) return;
     framesToRange_ = kRangeEveryFrames;
     const engine::Transform& eye = view->transform();

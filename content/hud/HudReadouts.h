@@ -1,7 +1,8 @@
 // HudReadouts: what a marksman reads at a glance beside the reticle: rounds in the
 // magazine and spare, the scope's magnification, the wind as it blows across the
 // view, and the range to whatever lies under the reticle. Each can be hidden in the
-// settings (hud.showAmmo, hud.showMagnification, hud.showWind, hud.showRange).
+// settings (hud.showAmmo, hud.showMagnification, hud.showWind, hud.showRange), also
+// in the middle of a level.
 #pragma once
 
 #include <string>
@@ -45,6 +46,7 @@ public:
     static engine::Vector2 WindInView(const engine::Vector3& wind, const engine::Vector3& forward);
 
 private:
+    void ApplySettings();
     void ShowAmmo();
     void ShowMagnification();
     void ShowWind();

@@ -21,6 +21,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameData.h"
+#include "game/core/HunterRecordsSaver.h"
 #include "game/core/Layers.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PigSpawner.h"
@@ -88,8 +89,7 @@ void HuntingScene::Build(engine::Scene& scene) {
     Scenery::Create(scene, mood.scatter);
     GameObject& player = Player(scene);
     EquipPlayer(player);
-    if (auto* eye = player.GetComponentInChildren<engine::Camera>();
-        eye && ActionCameraRig::Enabled())
+    if (auto* eye = player.GetComponentInChildren<engine::Camera>())
         ActionCameraRig::Create(scene, *eye);
 
     GameObject& weather = scene.Create("Environment");
@@ -110,6 +110,7 @@ void HuntingScene::Build(engine::Scene& scene) {
     auto& level = flow.AddComponent<LevelManager>();
     level.pigSpwaner = &spawner;
     level.gameData = GameData::Shared();
+    flow.AddComponent<HunterRecordsSaver>().records = HunterRecords::Shared();
     Hud::Wire(hud, level, score);
 }
 

@@ -22,6 +22,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
+#include "game/core/HunterRecords.h"
 #include "game/core/PersistableSO.h"
 #include "game/menu/Loading.h"
 #include "services/analytics/LocalEventAnalytics.h"
@@ -137,8 +138,9 @@ void LongLivedServices::EnsureIn(engine::Scene& scene) {
     if (!PersistableSO::Instance) {
         auto& persister = scene.Create("PersistableSO").AddComponent<PersistableSO>();
         persister.persisterName = kPersisterName;
-        // File 0 holds the progress record; the order is part of the save format.
-        persister.objectsToPersist = {GameData::Shared()};
+        // File 0 holds the progress record, file 1 the hunter's records. The order is
+        // part of the save format: a later asset goes after these.
+        persister.objectsToPersist = {GameData::Shared(), HunterRecords::Shared()};
         persister.levelStatus = GameData::Shared();
     }
     if (!AudioManager::instance) {

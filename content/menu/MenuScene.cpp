@@ -5,6 +5,8 @@
 #include "content/level/LongLivedServices.h"
 #include "content/menu/MenuArt.h"
 #include "content/menu/MenuWidgets.h"
+#include "content/menu/RecordsPanel.h"
+#include "content/menu/SettingsPanel.h"
 #include "content/weapon/RifleModel.h"
 #include "content/weapon/RifleTraits.h"
 #include "engine/audio/AudioListener.h"
@@ -224,6 +226,8 @@ void MenuScene::Build(engine::Scene& scene) {
     MainPanel(canvas, menu);
     WeaponSelection(canvas, menu);
     LevelSelection(canvas, menu);
+    menu.SettingsPanel = &SettingsPanel::Create(canvas);
+    menu.RecordsPanel = &RecordsPanel::Create(canvas);
     // After the level selection, so it is drawn over it.
     menu.LoadingPanel = &LoadingPanel(canvas);
 }

@@ -98,21 +98,12 @@ std::size_t PersistableSO::RemoveStaleTemporaries() {
 
 engine::Result<void> PersistableSO::LoadData() {
     const std::filesystem::path folder = DataFolder();
+    unread_.assign(objectsToPersist.size(), false);
     for (std::size_t i = 0; i < objectsToPersist.size(); ++i) {
-        const std::filesystem::path path = ProgressFile::PathFor(folder, persisterName, i);
-        std::error_code ec;
-        const bool exists = std::filesystem::exists(path, ec);
-        if (ec)
-            return Report("PersistableSO: cannot load \"" + path.string() + "\": " + ec.message());
-        if (!exists) continue;
-        if (!objectsToPersist[i])
-            return Report("PersistableSO: cannot load \"" + path.string() + "\": asset " +
-                          std::to_string(i) + " of objectsToPersist is not set");
-        auto json = ProgressFile::Read(path);
-        if (!json) return Report("PersistableSO: " + json.error());
-        if (auto applied = objectsToPersist[i]->OverwriteFromJson(json.value()); !applied)
-            return Report("PersistableSO: cannot load \"" + path.string() +
-                          "\": " + applied.error());
+        if (auto loaded = LoadAt(folder, i); !loaded) {
+            for (std::size_t later = i + 1; later < unread_.size(); ++later) unread_[later] = true;
+            return loaded;
+        }
     }
     // Again after the load: the file may have said false.
     if (AdmobBase::IsValidSDK()) return {};
@@ -120,23 +111,59 @@ engine::Result<void> PersistableSO::LoadData() {
     return WriteData();
 }
 
+engine::Result<void> PersistableSO::LoadAt(const std::filesystem::path& folder, std::size_t i) {
+    const std::filesystem::path path = ProgressFile::PathFor(folder, persisterName, i);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) return Report("PersistableSO: cannot load \"" + path.string() + "\": " + ec.message());
+    if (!exists) return {};
+    if (!objectsToPersist[i])
+        return Report("PersistableSO: cannot load \"" + path.string() + "\": asset " +
+                      std::to_string(i) + " of objectsToPersist is not set");
+    auto json = ProgressFile::Read(path);
+    if (!json) return Report("PersistableSO: " + json.error());
+    if (auto applied = objectsToPersist[i]->OverwriteFromJson(json.value()); !applied)
+        return Report("PersistableSO: cannot load \"" + path.string() + "\": " + applied.error());
+    return {};
+}
+
 engine::Result<void> PersistableSO::WriteData() {
     const std::filesystem::path folder = DataFolder();
-    // A desktop's default data folder does not exist before the first save.
+    for (std::size_t i = 0; i < objectsToPersist.size(); ++i)
+        if (auto written = WriteAt(folder, i); !written) return written;
+    return {};
+}
+
+engine::Result<void> PersistableSO::WriteAsset(const PersistentAsset& asset) {
+    for (std::size_t i = 0; i < objectsToPersist.size(); ++i)
+        if (objectsToPersist[i].get() == &asset) return WriteAt(DataFolder(), i);
+    return Report("PersistableSO: cannot save an asset that is not in objectsToPersist; add it "
+                  "to the persister's list");
+}
+
+engine::Result<void> PersistableSO::WriteAt(const std::filesystem::path& folder, std::size_t i) {
+    const std::filesystem::path path = ProgressFile::PathFor(folder, persisterName, i);
+    if (!objectsToPersist[i])
+        return Report("PersistableSO: cannot save \"" + path.string() + "\": asset " +
+                      std::to_string(i) + " of objectsToPersist is not set");
     std::error_code ec;
+    if (i < unread_.size() && unread_[i] && std::filesystem::exists(path, ec)) {
+        // The load stopped at an earlier file, so this asset holds its defaults, not
+        // what the file holds; writing it would wipe what the player had.
+        engine::Log::Error("PersistableSO: \"{}\" was not read this run (an earlier progress "
+                           "file failed to load), so it is kept as it is; mend or remove the "
+                           "earlier file",
+                           path.string());
+        return {};
+    }
+    // A desktop's default data folder does not exist before the first save.
     std::filesystem::create_directories(folder, ec);
     if (ec)
         return Report("PersistableSO: cannot create the data folder \"" + folder.string() +
                       "\": " + ec.message() + "; check --data-dir");
-    for (std::size_t i = 0; i < objectsToPersist.size(); ++i) {
-        const std::filesystem::path path = ProgressFile::PathFor(folder, persisterName, i);
-        if (!objectsToPersist[i])
-            return Report("PersistableSO: cannot save \"" + path.string() + "\": asset " +
-                          std::to_string(i) + " of objectsToPersist is not set");
-        if (auto written = ProgressFile::Write(path, objectsToPersist[i]->ToJson(), writeOptions);
-            !written)
-            return Report("PersistableSO: " + written.error());
-    }
+    if (auto written = ProgressFile::Write(path, objectsToPersist[i]->ToJson(), writeOptions);
+        !written)
+        return Report("PersistableSO: " + written.error());
     return {};
 }
 

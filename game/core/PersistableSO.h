@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     // later assets are not written in this call. The failing file keeps its old
     // content. A later call tries every file again.
     engine::Result<void> WriteData();
+    // Saves one asset of the list to its file and leaves the other files alone (the
+    // hunter's records after a level that unlocked nothing). An asset that is not in
+    // the list is an error.
+    engine::Result<void> WriteAsset(const PersistentAsset& asset);
 
     // The first-frame load (the engine runs it; nothing reloads later). Stops at the
     // first file that cannot be read, with the same one-line error as WriteData; the
@@ -53,5 +58,12 @@ public:
     std::size_t RemoveStaleTemporaries();
 
 private:
+    engine::Result<void> LoadAt(const std::filesystem::path& folder, std::size_t i);
+    engine::Result<void> WriteAt(const std::filesystem::path& folder, std::size_t i);
     void SetRemoveAds();
+
+    // Files the first-frame load stopped before. Saving over them would replace what
+    // they hold with the asset's defaults, so they are kept until the next run reads
+    // them. GameData, first in the list, is never among them.
+    std::vector<bool> unread_;
 };

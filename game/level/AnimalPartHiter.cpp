@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/core/HunterRecords.h"
 #include "game/weapon/AS_Bullet.h"
 
 void AnimalPartHiter::Start() {
@@ -10,6 +11,9 @@ void AnimalPartHiter::Start() {
 
 void AnimalPartHiter::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
     if (damageManage) {
+        // A second bullet into a dead animal is no hit worth a record.
+        if (damageManage->hp > 0)
+            HunterRecords::Shared()->NoteHit(bullet.InstanceId(), Suffix == kHeadSuffix);
         const int damage = static_cast<int>(DamageMult * static_cast<float>(bullet.Damage));
         const engine::Vector3 push =
             bullet.transform().forward() * static_cast<float>(bullet.HitForce);

@@ -9,6 +9,7 @@
 class AnimalPartHiter : public AS_BulletHiter {
 public:
     int Suffix = 0;                           // corpse variant of a kill by this part
+    static constexpr int kHeadSuffix = 2;     // Hit_Head's: the head kill
     float DamageMult = 1.0f;                  // factor on the bullet's damage
     engine::Ref<DamageManager> damageManage;  // the DamageManager of RootObject if unset
 

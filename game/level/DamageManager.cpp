@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"
 #include "game/core/EventManager.h"
+#include "game/core/HunterRecords.h"
 #include "game/level/ScoreManager.h"
 
 namespace {
@@ -75,6 +76,7 @@ void DamageManager::DieWithoutCorpse() {
 }
 
 void DamageManager::AfterDead(int suffix) {
+    HunterRecords::Shared()->NoteKill(gameObject().name(), distancedamage);
     const int killScore = suffix == 2 ? Score * 5 : Score;
     if (auto* scores = engine::FindObjectOfType<ScoreManager>())
         scores->AddScore(killScore, distancedamage);

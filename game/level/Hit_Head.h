@@ -7,7 +7,7 @@
 class Hit_Head : public AnimalPartHiter {
 public:
     Hit_Head() {
-        Suffix = 2;
+        Suffix = kHeadSuffix;
         DamageMult = 3.0f;
     }
 };

@@ -83,6 +83,11 @@ void SettingsScreen::Commit() {
 }
 
 void SettingsScreen::OnDisable() {
+    // Hidden with the panel it sits on (the pause panel on Resume): closed too, so
+    // that panel opens on its own buttons next time. Safe here: the object is already
+    // inactive in the hierarchy, so this only clears its own flag.
+    if (gameObject().activeSelf() && !gameObject().activeInHierarchy())
+        gameObject().SetActive(false);
     // Saved once when the screen closes, not on every step of a dragged slider.
     if (!unsaved_) return;
     unsaved_ = false;

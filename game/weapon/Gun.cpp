@@ -13,6 +13,7 @@
 #include "engine/util/Log.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/HunterRecords.h"
 #include "game/weapon/Crosshair.h"
 #include "game/weapon/look/FPSController.h"
 
@@ -90,6 +91,7 @@ void Gun::Shoot() {
             }
             const engine::Vector3 forward = rotation * engine::math::kForward;
             for (int i = 0; i < BulletNum; ++i) SpawnBullet(origin, rotation, forward);
+            HunterRecords::Shared()->NoteShot();
         }
         if (MuzzleFX && MuzzlePoint) {
             engine::Transform& muzzle = MuzzlePoint->transform();

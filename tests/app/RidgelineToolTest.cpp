@@ -53,6 +53,19 @@ TEST_F(RidgelineToolTest, EncodeThenDecodeRoundTripsTheGamesBytes) {
     EXPECT_NE(out.find("levels unlocked: 0 (1 of 3)"), std::string::npos) << out;
     EXPECT_NE(out.find("wave size: 2"), std::string::npos) << out;
     EXPECT_NE(out.find("ads off: no"), std::string::npos) << out;
+    // A folder from before the records has none: the hunter starts with empty ones.
+    EXPECT_NE(out.find("(none yet)\nShots fired: 0\n"), std::string::npos) << out;
+
+    const std::string records = (dir / "ridgeline_1.pso").string();
+    ASSERT_EQ(Run({"pso", "encode", records, "--json",
+                   R"({"Shots":9,"Hits":6,"HeadShots":2,"LongestKill":241.4,)"
+                   R"("Kills":[{"Kind":"Lion","Kills":4}]})"}),
+              0)
+        << err;
+    ASSERT_EQ(Run({"progress", "show", "--data-dir=" + dir.path().string()}), 0) << err;
+    for (const char* line : {"wave size: 2\n", "Hits: 6 (67%)\n", "Head shots: 2\n",
+                             "Longest kill: 241 m\n", "  Lion: 4\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
 }
 
 TEST_F(RidgelineToolTest, RefusesBadFilesAndTextWithOneLine) {

@@ -1,11 +1,13 @@
 // The bullet camera in the real hunting scene: the marksman's first shots at the
 // first wave are filmed in slow motion and the view returns to the scope; with the
-// setting off the scene carries no action camera and time never slows.
+// setting off the scene's action camera stays off and time never slows, until the
+// player switches it on.
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/core/PlayerSettings.h"
 #include "game/weapon/AS_ActionCamera.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
@@ -70,6 +72,13 @@ TEST_F(ActionCameraHuntTest, TheSettingTurnsTheActionCameraOff) {
     EXPECT_EQ(Marksman::runStats.kills, 1);
     EXPECT_FALSE(seen.slowed);
     EXPECT_FALSE(seen.viewTaken);
+
+    // Switched on from the pause panel's settings: the next shots are filmed.
+    eng.config().Set("actionCamera.enabled", true);
+    PlayerSettings::Changed().Invoke();
+    eng.Frame(1.0 / 60.0);
+    EXPECT_NE(engine::FindObjectOfType<AS_ActionCamera>(), nullptr);
+    EXPECT_TRUE(PlayUntilKills(2).slowed);
 }
 
 // Without the bullet camera the player watches the shot through the scope: the kick

@@ -1,5 +1,6 @@
 // The whole scene flow as a player clicks through it, headless: the splash, the menu's
-// three screens, a level, and back to the menu after a completed level.
+// three screens, a level, and back to the menu after a completed level; the settings
+// and the records of the main panel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,10 +11,13 @@
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/ads/AdmobAdsManager.h"
 #include "game/core/AudioManager.h"
+#include "game/core/HunterRecords.h"
 #include "game/core/PersistableSO.h"
+#include "game/core/PlayerSettings.h"
 #include "game/menu/Loading.h"
 #include "tests/support/HuntingFixture.h"
 
@@ -106,6 +110,37 @@ TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
     Seconds(3.5f);
     EXPECT_EQ(Active(), "Hunting");
     EXPECT_EQ(MainMenu::SelectedLevel, 1);
+}
+
+// The main panel's own screens: the settings (saved when closed) and the records.
+TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
+    *HunterRecords::Shared() = HunterRecords{};
+    HunterRecords::Shared()->NoteShot();
+    HunterRecords::Shared()->NoteKill("Lion(Clone)", 123.0f);
+    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Menu));
+    Seconds(0.2f);
+    ASSERT_EQ(Active(), "Menu");
+
+    ClickOn("SettingsButton");
+    ASSERT_TRUE(Shown("SettingsPanel"));
+    ClickOn("Invert vertical look");
+    EXPECT_TRUE(eng.config().GetBool("look.invertY", false)) << "applied at once";
+    ClickOn("SettingsBack");
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_TRUE(saved.value().look.invertY);
+
+    ClickOn("RecordsButton");
+    ASSERT_TRUE(Shown("RecordsPanel"));
+    const std::string& text = Named("Records").GetComponent<engine::Text>()->text;
+    EXPECT_NE(text.find("Shots fired: 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Longest kill: 123 m\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Lion: 1"), std::string::npos) << text;
+    ClickOn("RecordsBack");
+    EXPECT_FALSE(Shown("RecordsPanel"));
+    EXPECT_TRUE(Shown("MainMenuPanel"));
+    *HunterRecords::Shared() = HunterRecords{};
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/core/PlayerSettings.h"
 #include "game/level/UIEvents.h"
+#include "game/menu/SettingsScreen.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/look/MouseLock.h"
 #include "tests/support/HuntingFixture.h"
@@ -85,16 +87,30 @@ TEST_F(HudSceneTest, EachReadoutHidesFromTheSettings) {
              {"showRange", false},
              {"showWind", false},
              {"showMagnification", false}}}});
-    EXPECT_FALSE(readouts->ammo);
-    EXPECT_FALSE(readouts->range);
-    EXPECT_FALSE(readouts->wind);
-    EXPECT_FALSE(readouts->windDial);
-    EXPECT_FALSE(readouts->magnification);
+    auto shown = [](const auto& part) { return part->gameObject().activeInHierarchy(); };
+    EXPECT_FALSE(shown(readouts->ammo));
+    EXPECT_FALSE(shown(readouts->range));
+    EXPECT_FALSE(shown(readouts->wind));
+    EXPECT_FALSE(shown(readouts->windDial));
     // Zooming shows the scope group, but not the hidden magnification inside it.
     engine::FindObjectOfType<GunHanddle>()->ZoomToggle();
     eng.Frame(1.0 / 60.0);
-    for (engine::Text* t : engine::FindObjectsOfType<engine::Text>())
-        EXPECT_NE(t->gameObject().name(), "Magnification");
+    EXPECT_FALSE(shown(readouts->magnification));
+
+    // Switched on again in the middle of the level (the pause panel's settings), each
+    // comes back with a fresh reading.
+    eng.config().Set("hud.showAmmo", true);
+    eng.config().Set("hud.showRange", true);
+    eng.config().Set("hud.showWind", true);
+    eng.config().Set("hud.showMagnification", true);
+    PlayerSettings::Changed().Invoke();
+    for (int i = 0; i < 8; ++i) eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(shown(readouts->ammo));
+    EXPECT_TRUE(shown(readouts->windDial));
+    EXPECT_TRUE(shown(readouts->magnification));
+    EXPECT_EQ(readouts->ammo->text.rfind("AMMO ", 0), 0u) << readouts->ammo->text;
+    EXPECT_NE(readouts->range->text.find(" m"), std::string::npos) << readouts->range->text;
+    EXPECT_NE(readouts->magnification->text, "1.0x") << "zoomed";
 }
 
 TEST_F(HudSceneTest, ThePauseButtonAndThePanelsButtonsReachTheHud) {
@@ -135,3 +151,41 @@ TEST_F(HudSceneTest, EscapePausesAndThePanelWorksWithTheMouse) {
 }
 
 }  // namespace
+
+// The settings open over the pause panel; leaving the pause with them open (Esc, as a
+// desktop player would) closes and saves them, gives the cursor back to the look and
+// lets time run again; the next pause opens on its own buttons.
+TEST_F(HudSceneTest, ResumingWithTheSettingsOpenClosesThemAndGivesThePlayBack) {
+    engine::Screen::SetSize(1280, 720);
+    engine::ScriptedInput input(eng.Get<engine::InputSubsystem>());
+    Enter();
+    input.TapKey("escape");
+    eng.Frame(1.0 / 60.0);
+    engine::Button* open = ButtonNamed("SettingsButton");
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->gameObject().activeInHierarchy()) << "a row of the pause panel";
+    open->Click();
+    auto* screen = engine::FindObjectOfType<SettingsScreen>();
+    ASSERT_NE(screen, nullptr) << "the settings show";
+    screen->musicVolume->SetValue(0.25f);
+    screen->showRange->SetIsOn(false);
+    EXPECT_FALSE(readouts->range->gameObject().activeInHierarchy()) << "applied at once";
+
+    input.TapKey("escape");
+    eng.Frame(1.0 / 60.0);
+    eng.Frame(1.0 / 60.0);
+    EXPECT_FALSE(UIEvents::IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(MouseLock::mouseLocked);
+    EXPECT_FALSE(screen->gameObject().activeSelf());
+    auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_FLOAT_EQ(saved.value().audio.musicVolume, 0.25f);
+    EXPECT_FALSE(saved.value().hud.showRange);
+
+    input.TapKey("escape");
+    eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(UIEvents::IsPaused());
+    EXPECT_TRUE(ButtonNamed("Resume")->gameObject().activeInHierarchy());
+    EXPECT_FALSE(screen->gameObject().activeInHierarchy());
+}

@@ -1,0 +1,92 @@
+#include "content/menu/SettingsPanel.h"
+
+#include "content/menu/MenuWidgets.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIRect.h"
+#include "game/core/PlayerSettings.h"
+#include "game/menu/SettingsScreen.h"
+
+namespace content {
+namespace {
+
+using W = MenuWidgets;
+
+// Two columns of rows, a caption left of each control.
+constexpr float kFirstRow = -150.0f;
+constexpr float kRowStep = 64.0f;
+constexpr float kLeftColumn = -310.0f;
+constexpr float kRightColumn = 290.0f;
+
+class Rows {
+public:
+    explicit Rows(engine::GameObject& panel) : panel_(panel) {}
+
+    engine::Slider& Slider(float column, int row, const char* caption, float min, float max) {
+        Caption(column, row, caption);
+        return W::Slider(panel_, caption, At(column, row, {220.0f, 14.0f}), min, max);
+    }
+    engine::Toggle& Toggle(float column, int row, const char* caption) {
+        Caption(column, row, caption);
+        return W::Toggle(panel_, caption, At(column, row, {40.0f, 40.0f}));
+    }
+    // A small read-out right of a slider.
+    engine::Text& Value(float column, int row) {
+        W::Place p = At(column, row, {80.0f, 40.0f});
+        p.offset.x += 170.0f;
+        return W::Label(panel_, "Value", p, "", 22);
+    }
+
+private:
+    void Caption(float column, int row, const char* text) {
+        W::Label(panel_, "Caption",
+                 {{0.5f, 1.0f}, {column - 120.0f, kFirstRow - row * kRowStep}, {300.0f, 44.0f}},
+                 text, 26, engine::TextAnchor::MiddleLeft);
+    }
+    static W::Place At(float column, int row, engine::Vector2 size) {
+        return {{0.5f, 1.0f}, {column + 150.0f, kFirstRow - row * kRowStep}, size};
+    }
+
+    engine::GameObject& panel_;
+};
+
+}  // namespace
+
+engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
+    engine::GameObject& panel =
+        W::Panel(parent, "SettingsPanel", engine::Color::Hex(0x0E1217, 0.95f));
+    // Hidden before the screen is added, so it wakes (and reads the run's values) when
+    // first shown.
+    panel.SetActive(false);
+    auto& screen = panel.AddComponent<SettingsScreen>();
+    W::Label(panel, "Title", {{0.5f, 1.0f}, {0.0f, -50.0f}, {800, 60}}, "Settings", 46);
+
+    Rows rows(panel);
+    screen.sensitivity =
+        &rows.Slider(kLeftColumn, 0, "Look sensitivity", PlayerSettings::kMinSensitivity,
+                     PlayerSettings::kMaxSensitivity);
+    screen.sensitivityValue = &rows.Value(kLeftColumn, 0);
+    screen.invertY = &rows.Toggle(kLeftColumn, 1, "Invert vertical look");
+    screen.musicVolume = &rows.Slider(kLeftColumn, 2, "Music volume", 0.0f, 1.0f);
+    screen.effectsVolume = &rows.Slider(kLeftColumn, 3, "Effects volume", 0.0f, 1.0f);
+    screen.fullscreen = &rows.Toggle(kLeftColumn, 4, "Full screen");
+    screen.actionCamera = &rows.Toggle(kRightColumn, 0, "Bullet camera");
+    screen.showAmmo = &rows.Toggle(kRightColumn, 1, "Show ammo");
+    screen.showMagnification = &rows.Toggle(kRightColumn, 2, "Show magnification");
+    screen.showWind = &rows.Toggle(kRightColumn, 3, "Show wind");
+    screen.showRange = &rows.Toggle(kRightColumn, 4, "Show range");
+    screen.back = &W::Button(panel, "SettingsBack", {{0.5f, 0.0f}, {0.0f, 50.0f}, {240, 68}},
+                             "Done", W::kAccent, 32);
+    return panel;
+}
+
+void SettingsPanel::AddToPausePanel(engine::GameObject& pausePanel, engine::GameObject& slot) {
+    engine::GameObject& panel = Create(pausePanel);
+    slot.SetActive(true);
+    const engine::UIRect* row = slot.GetComponent<engine::UIRect>();
+    const engine::Vector2 size = row ? row->sizeDelta : engine::Vector2(360.0f, 60.0f);
+    engine::Button& open =
+        W::Button(slot, "SettingsButton", {{0.5f, 0.5f}, {0.0f, 0.0f}, size}, "SETTINGS");
+    open.onClick.AddListener(&open, [p = &panel] { p->SetActive(true); });
+}
+
+}  // namespace content

@@ -1,0 +1,130 @@
+#include "game/core/HunterRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/util/Log.h"
+#include "game/core/GameData.h"
+#include "game/core/PersistableSO.h"
+#include "game/core/ProgressFile.h"
+#include "tests/support/CoreFixture.h"
+
+namespace {
+
+using coretest::CoreTest;
+using coretest::WriteProgress;
+
+// The game's own list: the progress record in file 0, the records in file 1.
+class HunterRecordsTest : public CoreTest {
+protected:
+    PersistableSO& AddPersister() {
+        engine::World::BuildScope build(eng.world());
+        auto& p = scene().Create("Persister").AddComponent<PersistableSO>();
+        p.persisterName = "ridgeline";
+        p.levelStatus = data;
+        p.objectsToPersist = {data, records};
+        return p;
+    }
+    std::filesystem::path File(int i) const {
+        return dir / ("ridgeline_" + std::to_string(i) + ".pso");
+    }
+
+    std::shared_ptr<GameData> data = std::make_shared<GameData>(GameData::Authored());
+    std::shared_ptr<HunterRecords> records = std::make_shared<HunterRecords>();
+};
+
+TEST_F(HunterRecordsTest, AnOldDataFolderLoadsWithEmptyRecordsAndTheNextSaveAddsThem) {
+    WriteProgress(File(0), R"({"Levels":[true,true,false],"RemoveAds":false,"MaxPigs":4})");
+    PersistableSO& persister = AddPersister();
+    Frames(1);
+    EXPECT_EQ(data->Levels.size(), 3u);
+    EXPECT_EQ(data->MaxPigs, 4);
+    EXPECT_EQ(records->Shots, 0);
+    EXPECT_TRUE(records->Kills.empty());
+
+    records->NoteShot();
+    records->NoteHit(1, true);
+    records->NoteKill("Lion(Clone)", 212.5f);
+    ASSERT_TRUE(persister.WriteData());
+    auto json = ProgressFile::Read(File(1));
+    ASSERT_TRUE(json) << json.error();
+    EXPECT_EQ(json.value(), R"({"Shots":1,"Hits":1,"HeadShots":1,"LongestKill":212.5,)"
+                            R"("Kills":[{"Kind":"Lion","Kills":1}]})");
+}
+
+TEST_F(HunterRecordsTest, ARecordsFileFromANewerGameWithMoreFieldsLoads) {
+    WriteProgress(File(1), R"({"Shots":40,"Hits":22,"HeadShots":5,"LongestKill":388.0,)"
+                           R"("Kills":[{"Kind":"Rhino","Kills":3,"Trophy":"horn"}],)"
+                           R"("Medals":["steady"],"Version":2})");
+    AddPersister();
+    Frames(1);
+    EXPECT_EQ(records->Shots, 40);
+    EXPECT_EQ(records->Hits, 22);
+    EXPECT_FLOAT_EQ(records->LongestKill, 388.0f);
+    EXPECT_EQ(records->KillsOf("Rhino"), 3);
+}
+
+// A damaged progress file stops the load before the records: the records file then
+// holds what the player had, and no save of this run may replace it with blanks.
+TEST_F(HunterRecordsTest, RecordsUnreadAfterADamagedProgressFileAreNotOverwritten) {
+    coretest::WriteBytes(File(0), {0x00, 0x01});
+    const std::string kept = R"({"Shots":12,"Hits":7,"HeadShots":1,"LongestKill":80.0,"Kills":[]})";
+    WriteProgress(File(1), kept);
+    PersistableSO& persister = AddPersister();
+    Frames(1);
+    EXPECT_EQ(records->Shots, 0) << "not read";
+    records->NoteShot();
+    engine::Log::Capture capture;
+    EXPECT_TRUE(persister.WriteData());
+    EXPECT_TRUE(persister.WriteAsset(*records));
+    EXPECT_TRUE(capture.Contains("was not read this run"));
+    EXPECT_EQ(ProgressFile::Read(File(1)).value(), kept);
+    EXPECT_NE(ProgressFile::Read(File(0)).value().find("\"Levels\""), std::string::npos)
+        << "the progress record is written as before";
+}
+
+// WriteAsset saves the records alone: the wave size raised in memory during a level
+// reaches the progress file only with the next full save.
+TEST_F(HunterRecordsTest, WriteAssetSavesOnlyThatAssetsFile) {
+    const std::string progress = R"({"Levels":[true,false],"RemoveAds":false,"MaxPigs":2})";
+    WriteProgress(File(0), progress);
+    PersistableSO& persister = AddPersister();
+    Frames(1);
+    data->MaxPigs = 6;
+    records->NoteKill("Zebra(Clone)", 99.0f);
+    ASSERT_TRUE(persister.WriteAsset(*records));
+    EXPECT_EQ(ProgressFile::Read(File(0)).value(), progress);
+    EXPECT_NE(ProgressFile::Read(File(1)).value().find("\"Zebra\""), std::string::npos);
+    GameData stranger;
+    EXPECT_FALSE(persister.WriteAsset(stranger));
+}
+
+TEST_F(HunterRecordsTest, KillsCountPerKindAndOnlyALongerShotIsTheLongest) {
+    HunterRecords r;
+    r.NoteKill("Tiger", 150.0f);
+    r.NoteKill("Hyena(Clone)", 90.0f);
+    r.NoteKill("Tiger (Clone)", 120.0f);
+    EXPECT_EQ(r.KillsOf("Tiger"), 2);
+    EXPECT_EQ(r.KillsOf("Hyena"), 1);
+    EXPECT_EQ(r.TotalKills(), 3);
+    EXPECT_FLOAT_EQ(r.LongestKill, 150.0f);
+    EXPECT_TRUE(r.unsaved());
+
+    // One bullet through body and head in the same step is one hit, and a head shot.
+    r.NoteHit(7, false);
+    r.NoteHit(7, true);
+    r.NoteHit(8, true);
+    r.NoteHit(8, false);
+    r.NoteHit(9, false);
+    EXPECT_EQ(r.Hits, 3);
+    EXPECT_EQ(r.HeadShots, 2);
+    const auto lines = r.Describe();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Longest kill: 150 m"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  Tiger: 2"), lines.end());
+}
+
+}  // namespace
