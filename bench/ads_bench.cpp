@@ -1,10 +1,15 @@
 // Ad figures: what a frame costs while a full-screen test ad is on screen, beside the
 // same frame without it, and the frame in which an interstitial load answers (the
-// answer and the manager's handlers run inside that frame; nothing waits on it).
+// answer and the manager's handlers run inside that frame; nothing waits on it). The
+// mediation paths: the orchestrator's connectivity check (its start and the frame that
+// hands the echo's outcome back, never the wait between), and a mediation interstitial's
+// show with the frame that delivers its opening and impression to the game's handlers.
 //   build/default/bench/ads_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -12,8 +17,12 @@
 #include "engine/runtime/StandardSubsystems.h"
 #include "engine/util/Log.h"
 #include "game/ads/AdmobAdsManager.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/MediationInitialization.h"
+#include "game/ads/MediationInterstitial.h"
 #include "services/adnetwork/AdNetwork.h"
 #include "services/ads/FullScreenAdOverlay.h"
+#include "services/mediation/MediationNetwork.h"
 
 namespace {
 
@@ -44,7 +53,7 @@ void BM_Frame(benchmark::State& state) {
     AdsRig rig;
     for (auto _ : state) rig.eng.Frame(kFrame);
 }
-BENCHMARK(BM_Frame);
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithFullScreenAd(benchmark::State& state) {
     AdsRig rig;
@@ -70,6 +79,74 @@ void BM_FrameWithLoadAnswer(benchmark::State& state) {
     if (!rig.manager->HasInterstitialAvailable()) state.SkipWithError("no interstitial arrived");
 }
 BENCHMARK(BM_FrameWithLoadAnswer);
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The rig with the orchestrator and the mediation components, the SDK started.
+struct MediationRig : AdsRig {
+    AdsManager* ads = nullptr;
+    MediationInterstitial* interstitial = nullptr;
+
+    MediationRig() {
+        eng.config().Set("ads.pingHost", "127.0.0.1");
+        eng.config().Set("mediation.startDelay", 0.0);
+        eng.config().Set("mediation.defaultUnit.loadDelay", 0.0);
+        engine::GameObject& go = eng.scenes().activeScene().Create("AdsManager");
+        ads = &go.AddComponent<AdsManager>();
+        ads->AdsTimerThreshold = 1000000;  // the benchmark starts the checks itself
+        auto& init = go.AddComponent<MediationInitialization>();
+        init.appKey = "1a2b3c4d";
+        interstitial = &go.AddComponent<MediationInterstitial>();
+        eng.Frame(kFrame);
+        init.InitializeMedaition();
+        for (int i = 0; i < 5; ++i) eng.Frame(kFrame);
+    }
+};
+
+void BM_ConnectivityCheckStartAndDeliveryFrame(benchmark::State& state) {
+    MediationRig rig;
+    auto queue = rig.eng.mainThreadQueue();
+    for (auto _ : state) {
+        auto start = Clock::now();
+        rig.ads->checkPing();
+        double cost = SecondsSince(start);
+        // The echo waits on its own thread; the frame is timed once its outcome is posted.
+        while (queue->Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        start = Clock::now();
+        rig.eng.Frame(kFrame);
+        cost += SecondsSince(start);
+        state.SetIterationTime(cost);
+    }
+}
+BENCHMARK(BM_ConnectivityCheckStartAndDeliveryFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Each iteration times the show request and the next frame, which delivers the opening
+// and the impression (analytics reports included); the ad is then taken down and a new
+// one loaded, untimed.
+void BM_MediationInterstitialShowAndOpenFrame(benchmark::State& state) {
+    MediationRig rig;
+    auto& sdk = rig.eng.Get<services::MediationNetwork>();
+    auto& overlay = rig.eng.Get<services::FullScreenAdOverlay>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.interstitial->LoadInterstitialButtonClicked();
+        for (int i = 0; i < 3 && !sdk.IsInterstitialReady(); ++i) rig.eng.Frame(kFrame);
+        state.ResumeTiming();
+        rig.interstitial->ShowInterstitial("Bench");
+        rig.eng.Frame(kFrame);
+        state.PauseTiming();
+        overlay.Dismiss();
+        state.ResumeTiming();
+    }
+    if (!sdk.initialized()) state.SkipWithError("the mediation SDK did not start");
+}
+BENCHMARK(BM_MediationInterstitialShowAndOpenFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
