@@ -12,8 +12,12 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/ads/AdAnalytics.h"
 #include "game/ads/AdmobAdsManager.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/MediationInitialization.h"
+#include "game/ads/MediationInterstitial.h"
 #include "services/ads/FullScreenAdOverlay.h"
 #include "services/analytics/LocalRevenueAnalytics.h"
+#include "services/mediation/MediationNetwork.h"
 #include "tests/support/HuntingFixture.h"
 
 namespace {
@@ -31,6 +35,8 @@ protected:
         // Every unit fills, so the test does not depend on the shipped fill rates.
         eng.config().Set("adNetwork.defaultUnit.fill", 1.0);
         eng.config().Set("adNetwork.units", nlohmann::json::object());
+        eng.config().Set("mediation.defaultUnit.fill", 1.0);
+        eng.config().Set("mediation.units", nlohmann::json::object());
         AdmobAdsManager::firstAppopen = false;
         AdmobAdsManager::blockAppOpen = false;
         AdmobAdsManager::Reviewbool = false;
@@ -49,6 +55,23 @@ protected:
         ASSERT_TRUE(Until([this] { return overlay().countdownLeft() == 0.0f; }, 12.0));
         script->Click(services::FullScreenAdOverlay::InputPoint(overlay().closeButton()));
         ASSERT_TRUE(Until([this] { return !overlay().busy(); }, 1.0));
+    }
+
+    // The ad-network ids (or mediation networks) that earned the reports in the revenue file.
+    std::vector<std::string> RevenueFile(const char* field) {
+        auto* journal = engine::FindObjectOfType<services::LocalRevenueAnalytics>();
+        EXPECT_NE(journal, nullptr);
+        if (!journal) return {};
+        journal->journal()->Flush();
+        std::vector<std::string> out;
+        std::ifstream file(dir_ / "analytics" / services::LocalRevenueAnalytics::kFileName);
+        for (std::string line; std::getline(file, line);) {
+            const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+            if (record.is_discarded() || record.value("name", "") != "ad_revenue") continue;
+            for (const auto& p : record["parameters"])
+                if (p["name"] == field) out.push_back(p["value"].get<std::string>());
+        }
+        return out;
     }
 
     std::unique_ptr<engine::ScriptedInput> script;
@@ -80,17 +103,7 @@ TEST_F(AdNetworkHuntTest, ColdStartAppOpenThenAForcedInterstitialThatPays) {
 
     // The app-open ad, the banners shown after it and the interstitial each paid, and
     // the revenue file says so.
-    auto* journal = engine::FindObjectOfType<services::LocalRevenueAnalytics>();
-    ASSERT_NE(journal, nullptr);
-    journal->journal()->Flush();
-    std::vector<std::string> units;
-    std::ifstream file(dir_ / "analytics" / services::LocalRevenueAnalytics::kFileName);
-    for (std::string line; std::getline(file, line);) {
-        const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
-        if (record.is_discarded() || record.value("name", "") != "ad_revenue") continue;
-        for (const auto& p : record["parameters"])
-            if (p["name"] == "ad_unit_id") units.push_back(p["value"].get<std::string>());
-    }
+    const std::vector<std::string> units = RevenueFile("ad_unit_id");
     EXPECT_EQ(units.size(), revenue.size()) << "every revenue report is in the file";
     auto paidBy = [&units](std::string_view prefix) {
         return std::any_of(units.begin(), units.end(),
@@ -99,6 +112,30 @@ TEST_F(AdNetworkHuntTest, ColdStartAppOpenThenAForcedInterstitialThatPays) {
     EXPECT_TRUE(paidBy("ridgeline-app-open"));
     EXPECT_TRUE(paidBy("ridgeline-banner-"));
     EXPECT_TRUE(paidBy("ridgeline-interstitial-"));
+}
+
+TEST_F(AdNetworkHuntTest, MediationStartsAfterTheAdNetworkAndItsImpressionIsRecorded) {
+    LoadHunt();
+    auto& sdk = eng.Get<services::MediationNetwork>();
+    ASSERT_TRUE(Until([this] { return overlay().showingAd(); }, 6.0));
+    Close();
+    ASSERT_TRUE(
+        Until([] { return MediationInterstitial::Instance->IsInterstitialAvailable(); }, 3.0))
+        << "the mediation network starts once the ad network has";
+    EXPECT_EQ(MediationInitialization::Instance->appKey,
+              eng.config().GetString("mediation.appKey", ""));
+    EXPECT_TRUE(sdk.initialized());
+    AdsManager::Instance->ShowMediationInterstitial("Hunting");
+    ASSERT_TRUE(Until([this] { return overlay().showingAd(); }, 1.0));
+    EXPECT_TRUE(AdsManager::Instance->Loading->activeSelf());
+    Close();
+    Until([] { return !AdsManager::Instance->Loading->activeSelf(); }, 1.0);
+    EXPECT_FALSE(AdsManager::Instance->Loading->activeSelf());
+    const std::vector<std::string> networks = RevenueFile("ad_network");
+    EXPECT_NE(std::find(networks.begin(), networks.end(),
+                        eng.config().GetString("mediation.defaultUnit.adNetwork", "test network")),
+              networks.end())
+        << "the mediation impression is in the revenue file";
 }
 
 }  // namespace
