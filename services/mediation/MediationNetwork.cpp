@@ -8,6 +8,8 @@
 #include "engine/util/Config.h"
 #include "engine/util/Log.h"
 #include "services/ads/FullScreenAdOverlay.h"
+#include "services/analytics/AnalyticsParameter.h"
+#include "services/analytics/GameplayAnalytics.h"
 
 namespace services {
 namespace {
@@ -193,7 +195,21 @@ void MediationNetwork::Present(Slot& slot, std::string_view network, Page page) 
         engine::Time::SetTimeScale(0.0f);
     }
     Post(0.0, std::move(page.opened));
-    Post(0.0, [this, info = slot.info] { OnImpressionDataReady.Invoke(&info); });
+    Post(0.0, [this, info = slot.info] { Impression(info); });
+}
+
+void MediationNetwork::Impression(const MediationAdInfo& info) {
+    OnImpressionDataReady.Invoke(&info);
+    // The game analytics service takes the impressions straight from the SDK (it keeps
+    // them only once the game has subscribed it).
+    GameplayAnalytics* analytics = GameplayAnalytics::Instance();
+    if (!analytics) return;
+    const AnalyticsParameter fields[] = {{"ad_unit", info.adUnit},
+                                         {"ad_network", info.adNetwork},
+                                         {"instance_name", info.instanceName},
+                                         info.revenue ? AnalyticsParameter{"revenue", *info.revenue}
+                                                      : AnalyticsParameter{"revenue", nullptr}};
+    analytics->OnMediationImpression(fields);
 }
 
 void MediationNetwork::Restore() {
@@ -430,7 +446,7 @@ void MediationNetwork::UpdateBannerStrip() {
         bannerImpressionDue_ = false;
         if (generation != banner_.generation || !bannerVisible() || bannerImpressionDone_) return;
         bannerImpressionDone_ = true;
-        OnImpressionDataReady.Invoke(&banner_.info);
+        Impression(banner_.info);
     });
 }
 

@@ -178,6 +178,8 @@ private:
     void Request(Slot& slot, std::string kind, std::function<void(bool filled)> answered);
     void Present(Slot& slot, std::string_view network, Page page);
     void Restore();
+    // Hands an impression to the game and to the game analytics service.
+    void Impression(const MediationAdInfo& info);
     void LoadRewarded();
     void UpdateBannerStrip();
     Slot& DemandOnly(std::string_view instanceId, bool rewarded);

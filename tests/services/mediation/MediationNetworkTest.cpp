@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "services/analytics/AnalyticsJournal.h"
+#include "services/analytics/LocalGameplayAnalytics.h"
 #include "support/AdNetworkFixture.h"
 
 namespace {
@@ -118,6 +120,29 @@ TEST_F(MediationNetworkTest, InterstitialLoadsShowsOnTheOverlayAndReportsItsImpr
     EXPECT_EQ(impressions[0].adNetwork, "net");
     EXPECT_EQ(impressions[0].instanceName, "A");
     EXPECT_EQ(impressions[0].revenue, 0.25);
+}
+
+TEST_F(MediationNetworkTest, GameAnalyticsKeepsImpressionsOnceSubscribed) {
+    MediationUnit("interstitial", {{"revenue", nullptr}});
+    auto& game = scene().Create("game").AddComponent<services::LocalGameplayAnalytics>();
+    game.Initialize();
+    Started();
+    auto showOne = [this] {
+        sdk().LoadInterstitial();
+        Frames(2);
+        sdk().ShowInterstitial();
+        Frames(2);
+        overlay().Dismiss();
+    };
+    showOne();
+    game.SubscribeMediationImpressions();
+    showOne();
+    std::vector<const services::AnalyticsRecord*> kept;
+    for (const auto& r : game.journal()->records())
+        if (r.kind == "impression") kept.push_back(&r);
+    ASSERT_EQ(kept.size(), 1u) << "an impression before the subscription was kept";
+    EXPECT_EQ(kept[0]->Find("ad_unit")->value, services::AnalyticsParameter::Value("interstitial"));
+    EXPECT_EQ(kept[0]->Find("revenue")->value, services::AnalyticsParameter::Value());
 }
 
 TEST_F(MediationNetworkTest, FailuresAnswerWithTheirErrors) {
