@@ -63,6 +63,9 @@ engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, st
     AddWhole(cli, "--width", o.width, "PX", "window width", 64, 16384);
     AddWhole(cli, "--height", o.height, "PX", "window height", 64, 16384);
     AddFlag(cli, "--no-vsync", o.noVsync, "do not wait for the display between frames");
+    AddFlag(cli, "--menu", o.menu,
+            "start at the main menu, without the splash screen; with --level, choose that "
+            "level there as a player would");
     AddFlag(cli, "--showcase", o.showcase, "show the renderer showcase scene instead of the game");
     AddFlag(cli, "--autoplay", o.autoplay, "the built-in marksman plays the level");
     AddFlag(cli, "--until-level-end", o.untilLevelEnd,

@@ -14,14 +14,14 @@ void LoadFirstScene(engine::SceneManager& scenes, const AppOptions& options) {
         return;
     }
     content::RegisterScenes(scenes);
-    if (options.level || options.weapon) {
+    if (!options.menu && (options.level || options.weapon)) {
         // What the menu would have chosen; the hunting scene reads these.
         MainMenu::SelectedLevel = options.level.value_or(0);
         MainMenu::SelectedWeapon = options.weapon.value_or(0);
         scenes.LoadScene(content::SceneIndex::Hunting);
         return;
     }
-    scenes.LoadScene(content::SceneIndex::Splash);
+    scenes.LoadScene(options.menu ? content::SceneIndex::Menu : content::SceneIndex::Splash);
 }
 
 }  // namespace ridgeline

@@ -162,6 +162,7 @@ int GameApp::Loop(Engine& eng) {
                 std::clamp(std::chrono::duration<double>(begin - last).count(), 0.0, kLongestFrame);
         last = begin;
         autoplay_.BeforeFrame(eng);
+        levelStart_.BeforeFrame(eng);
         eng.Frame(step);
         ++frames;
         simulatedSeconds_ += step;
@@ -172,6 +173,7 @@ int GameApp::Loop(Engine& eng) {
         if (startupMs_ < 0.0) startupMs_ = Milliseconds(end - started_);
         frameMs_.Add(Milliseconds(end - begin));
         autoplay_.AfterFrame(Milliseconds(end - begin));
+        levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
 
         const int target = engine::Time::targetFrameRate();
@@ -205,6 +207,7 @@ void GameApp::PrintReport(Engine& eng) const {
         {"peakMemoryMB", static_cast<double>(usage.ru_maxrss) / 1024.0},
     };
     autoplay_.AddToReport(report);
+    levelStart_.AddToReport(report);
     std::printf("%s\n", report.dump().c_str());
     std::fflush(stdout);
 }

@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/LevelStart.h"
 #include "engine/util/PercentileHistogram.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ private:
     double simulatedSeconds_ = 0.0;
     double slowMotionSeconds_ = 0.0;  // real seconds of frames run slower than normal
     Autoplay autoplay_{options_};
+    LevelStart levelStart_{options_};
 };
 
 }  // namespace ridgeline

@@ -152,6 +152,7 @@ void MainMenu::LoadButton() {
 
 engine::Routine MainMenu::LoadScene() {
     co_await engine::WaitForSeconds{kLoadDelay};
+    levelLoading_ = true;
     auto op = engine::Engine::Current().scenes().LoadSceneAsync(kHuntingScene);
     if (!op) co_return;  // refused with its own log line
     op->allowSceneActivation = false;

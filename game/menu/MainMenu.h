@@ -79,6 +79,8 @@ public:
 
     // True while model 0 is the one shown.
     bool weapon1Shown() const { return isWeapon1; }
+    // The wait after choosing a level is over and the hunting scene is loading.
+    bool levelLoading() const { return levelLoading_; }
 
 private:
     engine::Routine LoadScene();
@@ -87,4 +89,5 @@ private:
     static engine::Button* LevelButtonOf(const engine::Ref<engine::GameObject>& lock);
 
     bool isWeapon1 = false;
+    bool levelLoading_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,7 @@ TEST(AppOptionsTest, ReadsEveryKindInBothForms) {
                     "--autoplay",
                     "--until-level-end",
                     "--no-vsync",
+                    "--menu",
                     "--showcase"});
     ASSERT_TRUE(o.ok()) << o.error();
     EXPECT_TRUE(o->headless);
@@ -57,7 +61,8 @@ TEST(AppOptionsTest, ReadsEveryKindInBothForms) {
     EXPECT_EQ(o->deviceOs, "Android OS 8.1.0");
     EXPECT_EQ(o->width, 64);
     EXPECT_FALSE(o->height);
-    EXPECT_TRUE(o->report && o->autoplay && o->untilLevelEnd && o->noVsync && o->showcase);
+    EXPECT_TRUE(o->report && o->autoplay && o->untilLevelEnd && o->noVsync && o->showcase &&
+                o->menu);
     EXPECT_FALSE(o->help);
 }
 
@@ -148,6 +153,29 @@ TEST(AppOptionsTest, RidgelineRefusesALevelBeyondTheLastWithStatus2) {
               0u)
         << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+// --menu --level N: the level is chosen on the menu, and the report times how soon
+// after the three-second wait the hunt is playable.
+TEST(AppOptionsTest, RidgelineChoosesTheLevelOnTheMenuAndReportsTheStart) {
+    const auto program = testsupport::BuiltProgram("ridgeline");
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
+    testsupport::TempDir dir{"app"};
+    const auto config = dir / "quiet.json";
+    std::ofstream(config) << R"({"ads": {"pingHost": "127.0.0.1"}})";
+    const auto run = testsupport::RunProgram(program,
+                                             {"--headless", "--menu", "--level", "2", "--seconds",
+                                              "4", "--report", "--data-dir",
+                                              (dir / "data").string(), "--config", config.string()},
+                                             dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The report is the last line of the output.
+    const std::size_t last = run.out.rfind('\n', run.out.size() - 2);
+    const auto report =
+        nlohmann::json::parse(last == std::string::npos ? run.out : run.out.substr(last + 1));
+    ASSERT_TRUE(report.contains("levelStart")) << run.out;
+    EXPECT_EQ(report["levelStart"]["level"], 2);
+    EXPECT_TRUE(report["levelStart"]["afterWaitMs"].is_number()) << report.dump();
 }
 
 }  // namespace
