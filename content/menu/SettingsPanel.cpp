@@ -11,11 +11,12 @@ namespace {
 
 using W = MenuWidgets;
 
-// Two columns of rows, a caption left of each control.
-constexpr float kFirstRow = -150.0f;
+// Two columns of rows, each row a caption and its control on one line.
+constexpr float kFirstRow = -150.0f;  // top of the first row, from the panel's top
 constexpr float kRowStep = 64.0f;
-constexpr float kLeftColumn = -310.0f;
-constexpr float kRightColumn = 290.0f;
+constexpr float kRowHeight = 44.0f;
+constexpr float kLeftColumn = -300.0f;  // column centres, from the panel's centre
+constexpr float kRightColumn = 300.0f;
 
 class Rows {
 public:
@@ -23,27 +24,26 @@ public:
 
     engine::Slider& Slider(float column, int row, const char* caption, float min, float max) {
         Caption(column, row, caption);
-        return W::Slider(panel_, caption, At(column, row, {220.0f, 14.0f}), min, max);
+        return W::Slider(panel_, caption, At(column + 110.0f, row, {180.0f, 14.0f}), min, max);
     }
     engine::Toggle& Toggle(float column, int row, const char* caption) {
         Caption(column, row, caption);
-        return W::Toggle(panel_, caption, At(column, row, {40.0f, 40.0f}));
+        return W::Toggle(panel_, caption, At(column + 180.0f, row, {40.0f, 40.0f}));
     }
     // A small read-out right of a slider.
     engine::Text& Value(float column, int row) {
-        W::Place p = At(column, row, {80.0f, 40.0f});
-        p.offset.x += 170.0f;
-        return W::Label(panel_, "Value", p, "", 22);
+        return W::Label(panel_, "Value", At(column + 245.0f, row, {60.0f, kRowHeight}), "", 22);
     }
 
 private:
     void Caption(float column, int row, const char* text) {
-        W::Label(panel_, "Caption",
-                 {{0.5f, 1.0f}, {column - 120.0f, kFirstRow - row * kRowStep}, {300.0f, 44.0f}},
-                 text, 26, engine::TextAnchor::MiddleLeft);
+        W::Label(panel_, "Caption", At(column - 125.0f, row, {250.0f, kRowHeight}), text, 26,
+                 engine::TextAnchor::MiddleLeft);
     }
-    static W::Place At(float column, int row, engine::Vector2 size) {
-        return {{0.5f, 1.0f}, {column + 150.0f, kFirstRow - row * kRowStep}, size};
+    // Centred on `x`, and in the middle of the row's height.
+    static W::Place At(float x, int row, engine::Vector2 size) {
+        const float top = kFirstRow - static_cast<float>(row) * kRowStep;
+        return {{0.5f, 1.0f}, {x, top - (kRowHeight - size.y) * 0.5f}, size};
     }
 
     engine::GameObject& panel_;

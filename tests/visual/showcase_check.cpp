@@ -6,45 +6,28 @@
 #include <cstdio>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "Screenshot.h"
 
 namespace {
 
-struct Pixel {
-    float r, g, b;
-    float luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
-    bool greenish() const { return g > r * 1.02f && g > b * 1.1f; }
-    bool white() const { return r > 0.92f && g > 0.92f && b > 0.92f; }
-};
+using visual::Pixel;
 
-int failures = 0;
-
-void Check(bool ok, const char* what, double value) {
-    std::printf("%s %-58s %.3f\n", ok ? "ok  " : "FAIL", what, value);
-    if (!ok) ++failures;
+bool Greenish(Pixel p) {
+    return p.g > p.r * 1.02f && p.g > p.b * 1.1f;
+}
+bool White(Pixel p) {
+    return p.r > 0.92f && p.g > 0.92f && p.b > 0.92f;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: showcase_check SCREENSHOT.png\n");
-        return 2;
-    }
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(argv[1], &w, &h, &n, 3);
-    if (!data) {
-        std::fprintf(stderr, "showcase_check: cannot read %s: %s\n", argv[1],
-                     stbi_failure_reason());
-        return 1;
-    }
-    auto at = [&](int x, int y) {  // y from the top, as the file stores rows
-        const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 3;
-        return Pixel{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    };
-    std::printf("screenshot %d x %d\n", w, h);
-    Check(w >= 320 && h >= 240, "image is a real frame (width)", w);
+    visual::Screenshot shot;
+    if (const int status = shot.Open("showcase_check", argc, argv)) return status;
+    visual::Findings findings;
+    const int w = shot.width(), h = shot.height();
+    auto at = [&shot](int x, int y) { return shot.At(x, y); };
+    findings.Check(w >= 320 && h >= 240, "image is a real frame (width)", w);
 
     // Sky: the top band right of the title.
     double skyR = 0, skyG = 0, skyB = 0;
@@ -55,8 +38,8 @@ int main(int argc, char** argv) {
             skyR += p.r, skyG += p.g, skyB += p.b, ++skyCount;
         }
     skyR /= skyCount, skyG /= skyCount, skyB /= skyCount;
-    Check(skyB > skyR + 0.1 && skyB > skyG && skyB > 0.5, "sky at the top is blue (mean blue)",
-          skyB);
+    findings.Check(skyB > skyR + 0.1 && skyB > skyG && skyB > 0.5,
+                   "sky at the top is blue (mean blue)", skyB);
 
     // Terrain: the bottom quarter is mostly green; below the horizon the sun
     // lights slopes facing it more than those turned away.
@@ -64,21 +47,21 @@ int main(int argc, char** argv) {
     for (int y = h * 3 / 4; y < h; y += 2)
         for (int x = 0; x < w; x += 2) {
             ++bottomCount;
-            bottomGreen += at(x, y).greenish();
+            bottomGreen += Greenish(at(x, y));
         }
     std::vector<float> groundLum;
     for (int y = h / 2; y < h; y += 2)
         for (int x = 0; x < w; x += 2)
-            if (const Pixel p = at(x, y); p.greenish()) groundLum.push_back(p.luminance());
+            if (const Pixel p = at(x, y); Greenish(p)) groundLum.push_back(p.luminance());
     const double greenShare = static_cast<double>(bottomGreen) / bottomCount;
-    Check(greenShare > 0.6, "bottom quarter is green terrain (share)", greenShare);
+    findings.Check(greenShare > 0.6, "bottom quarter is green terrain (share)", greenShare);
     std::sort(groundLum.begin(), groundLum.end());
     if (!groundLum.empty()) {
         const float dark = groundLum[groundLum.size() / 10];
         const float lit = groundLum[groundLum.size() * 9 / 10];
-        Check(lit > dark * 1.2f, "terrain is brighter where the sun falls (p90/p10)",
-              lit / std::max(dark, 1e-3f));
-        Check(dark > 0.08f, "terrain in shade still gets ambient light (p10)", dark);
+        findings.Check(lit > dark * 1.2f, "terrain is brighter where the sun falls (p90/p10)",
+                       lit / std::max(dark, 1e-3f));
+        findings.Check(dark > 0.08f, "terrain in shade still gets ambient light (p10)", dark);
     }
 
     // Title: white glyph pixels inside its rectangle (see Showcase::LabelRect:
@@ -87,13 +70,13 @@ int main(int argc, char** argv) {
     int labelWhite = 0, elsewhereWhite = 0;
     for (int y = static_cast<int>(30 * s); y < static_cast<int>(110 * s); ++y) {
         for (int x = static_cast<int>(40 * s); x < static_cast<int>(460 * s); ++x)
-            labelWhite += at(x, y).white();
+            labelWhite += White(at(x, y));
         for (int x = static_cast<int>(700 * s); x < std::min(w, static_cast<int>(1120 * s)); ++x)
-            elsewhereWhite += at(x, y).white();
+            elsewhereWhite += White(at(x, y));
     }
-    Check(labelWhite > 300 * s * s, "title text is drawn in its rectangle (white pixels)",
-          labelWhite);
-    Check(elsewhereWhite < 20, "no such text beside it (white pixels)", elsewhereWhite);
+    findings.Check(labelWhite > 300 * s * s, "title text is drawn in its rectangle (white pixels)",
+                   labelWhite);
+    findings.Check(elsewhereWhite < 20, "no such text beside it (white pixels)", elsewhereWhite);
 
     // Not uniform: brightness varies across the frame.
     double sum = 0, sq = 0;
@@ -105,8 +88,7 @@ int main(int argc, char** argv) {
         }
     const double mean = sum / count;
     const double deviation = std::sqrt(std::max(0.0, sq / count - mean * mean));
-    Check(deviation > 0.05, "the picture is not one flat colour (deviation)", deviation);
+    findings.Check(deviation > 0.05, "the picture is not one flat colour (deviation)", deviation);
 
-    stbi_image_free(data);
-    return failures == 0 ? 0 : 1;
+    return findings.ExitStatus();
 }

@@ -1,0 +1,84 @@
+// Screenshot: what the screenshot checkers share: the PNG read once with its pixels as
+// 0..1 colours (y from the top, as the file stores rows), and the findings, one line
+// each, that decide the checker's exit status.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// Every checker is a single source file, so the image reader's body lives here.
+#ifndef STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_IMPLEMENTATION
+#endif
+#include <stb/stb_image.h>
+
+namespace visual {
+
+struct Pixel {
+    float r, g, b;
+    float luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+};
+
+class Screenshot {
+public:
+    Screenshot() = default;
+    Screenshot(const Screenshot&) = delete;
+    Screenshot& operator=(const Screenshot&) = delete;
+    ~Screenshot() {
+        if (data_) stbi_image_free(data_);
+    }
+
+    // Reads the one argument of `checker`'s command line. Returns 0 when the picture
+    // is loaded, else the exit status, with one line on standard error.
+    int Open(const char* checker, int argc, char** argv) {
+        if (argc != 2) {
+            std::fprintf(stderr, "usage: %s SCREENSHOT.png\n", checker);
+            return 2;
+        }
+        int channels = 0;
+        data_ = stbi_load(argv[1], &w_, &h_, &channels, 3);
+        if (!data_) {
+            std::fprintf(stderr, "%s: cannot read %s: %s\n", checker, argv[1],
+                         stbi_failure_reason());
+            return 1;
+        }
+        std::printf("screenshot %d x %d\n", w_, h_);
+        return 0;
+    }
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    Pixel At(int x, int y) const {
+        const unsigned char* p = data_ + (static_cast<std::size_t>(y) * w_ + x) * 3;
+        return Pixel{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // Share of the pixels in a box (fractions of the frame) that pass `test`.
+    template <class Test>
+    double Share(double x0, double y0, double x1, double y1, Test test) const {
+        int all = 0, hits = 0;
+        for (int y = static_cast<int>(y0 * h_); y < static_cast<int>(y1 * h_); ++y)
+            for (int x = static_cast<int>(x0 * w_); x < static_cast<int>(x1 * w_); ++x) {
+                ++all;
+                hits += test(At(x, y)) ? 1 : 0;
+            }
+        return all ? static_cast<double>(hits) / all : 0.0;
+    }
+
+private:
+    unsigned char* data_ = nullptr;
+    int w_ = 0, h_ = 0;
+};
+
+class Findings {
+public:
+    void Check(bool ok, const char* what, double value) {
+        std::printf("%s %-58s %.3f\n", ok ? "ok  " : "FAIL", what, value);
+        if (!ok) ++failures_;
+    }
+    int ExitStatus() const { return failures_ == 0 ? 0 : 1; }
+
+private:
+    int failures_ = 0;
+};
+
+}  // namespace visual
