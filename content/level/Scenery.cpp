@@ -89,14 +89,18 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
     MaterialPtr stone = engine::Material::Create();
     stone->name = "Stone";
 
-    // Merge by chunk and material: two lists per chunk.
-    std::vector<std::vector<engine::MergeItem>> groups(static_cast<size_t>(kChunks * kChunks * 2));
+    // Merge by chunk and kind of draw: plants, stones, and grass, which throws no
+    // shadow (a tuft's would be a few texels of the map, and a share of its cost).
+    enum Group { kPlants, kStones, kGrass, kGroups };
+    std::vector<std::vector<engine::MergeItem>> groups(
+        static_cast<size_t>(kChunks * kChunks * kGroups));
     GameObject& colliders = scene.Create("PropColliders");
     colliders.SetTag(Tags::Scene);
     colliders.SetLayer(Layers::Terrain);
     for (const PropPlacement& p : props) {
         const bool isStone = PropMeshes::IsStone(p.kind);
-        const size_t g = static_cast<size_t>(ChunkOf(p.position) * 2 + (isStone ? 1 : 0));
+        const int group = isStone ? kStones : p.kind == PropKind::GrassTuft ? kGrass : kPlants;
+        const size_t g = static_cast<size_t>(ChunkOf(p.position) * kGroups + group);
         groups[g].push_back(
             {&meshes.Get(p.kind),
              math::TRS(p.position, math::Euler(0.0f, p.yaw, 0.0f), Vector3(p.scale)), p.tint});
@@ -119,9 +123,10 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
     root.SetLayer(Layers::Terrain);
     for (size_t g = 0; g < groups.size(); ++g) {
         if (groups[g].empty()) continue;
-        const bool isStone = (g % 2) == 1;
-        GameObject& chunk =
-            scene.Create(std::string(isStone ? "Stones_" : "Plants_") + std::to_string(g / 2));
+        const int group = static_cast<int>(g % kGroups);
+        const bool isStone = group == kStones;
+        static constexpr const char* kNames[kGroups] = {"Plants_", "Stones_", "Grass_"};
+        GameObject& chunk = scene.Create(kNames[group] + std::to_string(g / kGroups));
         chunk.SetTag(Tags::Scene);
         chunk.SetLayer(Layers::Terrain);
         chunk.transform().SetParent(&root.transform(), false);
@@ -132,6 +137,7 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
         // (a few pixels at that range, in the haze), the triangle count drops by about half.
         engine::MeshSimplifier::AddLods(*r.mesh, {{0.5f, 150.0f, 0.008f}, {0.25f, 280.0f, 0.016f}});
         r.sharedMaterial = isStone ? stone : foliage;
+        r.castShadows = group != kGrass;
     }
 
     GameObject& river = scene.Create("River");

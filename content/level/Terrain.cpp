@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshSimplifier.h"
 #include "engine/render/Texture.h"
 #include "game/core/Layers.h"
 
@@ -70,6 +71,36 @@ engine::TexturePtr GroundDetail() {
     return texture;
 }
 
+// The grid cells x0..x0+cellsX, z0..z0+cellsZ of the whole ground mesh as a mesh
+// of its own. Its rim vertices are copies of the neighbours' (same position, normal
+// and colour), so the tiles meet without a seam in the light.
+engine::MeshPtr Tile(const engine::Mesh& ground, int row, int x0, int z0, int cellsX, int cellsZ) {
+    auto tile = std::make_shared<engine::Mesh>();
+    const size_t n = static_cast<size_t>(cellsX + 1) * static_cast<size_t>(cellsZ + 1);
+    tile->positions.reserve(n);
+    tile->normals.reserve(n);
+    tile->colors.reserve(n);
+    tile->uvs.reserve(n);
+    for (int z = z0; z <= z0 + cellsZ; ++z)
+        for (int x = x0; x <= x0 + cellsX; ++x) {
+            const size_t i = static_cast<size_t>(z) * static_cast<size_t>(row) + x;
+            tile->positions.push_back(ground.positions[i]);
+            tile->normals.push_back(ground.normals[i]);
+            tile->colors.push_back(ground.colors[i]);
+            tile->uvs.push_back(ground.uvs[i]);
+        }
+    tile->indices.reserve(static_cast<size_t>(cellsX) * static_cast<size_t>(cellsZ) * 6);
+    const uint32_t s = static_cast<uint32_t>(cellsX + 1);
+    for (uint32_t z = 0; z < static_cast<uint32_t>(cellsZ); ++z)
+        for (uint32_t x = 0; x < static_cast<uint32_t>(cellsX); ++x) {
+            // The same split of each cell as the whole grid's (and the collider's).
+            const uint32_t a = z * s + x, b = a + 1, c = a + s + 1, d = a + s;
+            tile->indices.insert(tile->indices.end(), {a, c, b, a, d, c});
+        }
+    tile->MarkModified();
+    return tile;
+}
+
 }  // namespace
 
 engine::GameObject& Terrain::Create(engine::Scene& scene, const engine::Color& tint) {
@@ -79,19 +110,36 @@ engine::GameObject& Terrain::Create(engine::Scene& scene, const engine::Color& t
     go.transform().SetPosition(TerrainShape::GridOrigin());
 
     engine::HeightfieldDef grid = TerrainShape::Grid();
-    auto& renderer = go.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = engine::MeshBuilder::Heightfield(grid);
-    renderer.mesh->name = "Terrain";
+    engine::MeshPtr ground = engine::MeshBuilder::Heightfield(grid);
     // The builder spans the grid with one repeat; the detail texture wants many.
     const float repeats = TerrainShape::kSize / kDetailTile;
-    for (engine::Vector2& uv : renderer.mesh->uvs) uv *= repeats;
-    renderer.mesh->MarkModified();
-    // The grid's positions are relative to its corner, which the object carries.
-    // Not static: it is one draw already, and batching would only copy its vertices.
-    renderer.sharedMaterial = engine::Material::Create(
+    for (engine::Vector2& uv : ground->uvs) uv *= repeats;
+    auto material = engine::Material::Create(
         engine::Color(tint.r * 1.17f, tint.g * 1.17f, tint.b * 1.17f, 1.0f));
-    renderer.sharedMaterial->name = "Ground";
-    renderer.sharedMaterial->texture = GroundDetail();
+    material->name = "Ground";
+    material->texture = GroundDetail();
+
+    // Drawn in tiles, so the view and the sun's box take only the tiles they
+    // see, and far tiles draw a coarser copy. The positions stay relative to the
+    // grid's corner, which the object carries; the tiles are its children.
+    const int cellsX = grid.samplesX - 1, cellsZ = grid.samplesZ - 1;
+    for (int z0 = 0; z0 < cellsZ; z0 += kTileCells)
+        for (int x0 = 0; x0 < cellsX; x0 += kTileCells) {
+            engine::GameObject& part = scene.Create("TerrainTile");
+            part.SetTag(Tags::Scene);
+            part.SetLayer(Layers::Terrain);
+            part.transform().SetParent(&go.transform(), false);
+            auto& renderer = part.AddComponent<engine::MeshRenderer>();
+            renderer.mesh = Tile(*ground, grid.samplesX, x0, z0, std::min(kTileCells, cellsX - x0),
+                                 std::min(kTileCells, cellsZ - z0));
+            renderer.mesh->name = "Terrain";
+            // The rim is kept, so a far tile drops its inner rows only: a quarter
+            // of the triangles moves the ground by well under a metre there.
+            engine::MeshSimplifier::AddLods(*renderer.mesh,
+                                            {{0.3f, 120.0f, 0.004f}, {0.12f, 260.0f, 0.012f}},
+                                            engine::MeshSimplifier::Surface::Tiled);
+            renderer.sharedMaterial = material;
+        }
 
     const float span = grid.cellSize * static_cast<float>(grid.samplesX - 1);
     go.AddComponent<engine::TerrainCollider>(engine::TerrainCollider::Def{

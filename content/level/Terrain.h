@@ -18,6 +18,8 @@ public:
                                       const engine::Color& tint = engine::Color::White());
     // Metres one repeat of the ground's detail texture covers.
     static constexpr float kDetailTile = 4.0f;
+    // Grid cells a side of one drawn tile of the ground (20 cells: 75 m).
+    static constexpr int kTileCells = 20;
 };
 
 }  // namespace content

@@ -48,6 +48,10 @@ float DetailScale(const Camera& cam) {
     return std::tan(half) / std::tan(30.0f * math::kDeg2Rad);
 }
 
+// The shadow map is soft and coarse next to the view: its casters draw the
+// detail they would have this many times farther away.
+constexpr float kShadowDetailBias = 2.0f;
+
 // The mesh to draw at that distance (already scaled): the last stand-in whose
 // distance it has passed, or the mesh itself.
 const MeshPtr& DetailFor(const MeshPtr& mesh, float distance) {
@@ -157,10 +161,10 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
     const Vector3 eye = cam.transform().position();
     const float detail = DetailScale(cam);
     for (const StaticBatcher::Batch& b : batcher_.batches()) {
-        if (!b.material || b.material->transparent || !b.material->lit) continue;
+        if (!b.castShadows || !b.material || b.material->transparent || !b.material->lit) continue;
         if (!LayerVisible(cam, b.layer, b.bounds, eye, frustum)) continue;
         DrawItem item;
-        item.mesh = DetailFor(b.mesh, DistanceToBounds(eye, b.bounds) * detail);
+        item.mesh = DetailFor(b.mesh, DistanceToBounds(eye, b.bounds) * detail * kShadowDetailBias);
         item.material = b.material.get();
         item.firstInstance = static_cast<uint32_t>(plan.instances.size());
         plan.instances.push_back(Matrix4(1.0f));
@@ -170,13 +174,15 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
     }
     visible_.clear();
     for (const MeshRenderer* r : MeshRenderer::allRenderers()) {
-        if (r->destroyRequested() || !r->mesh || r->mesh->indices.empty()) continue;
+        if (r->destroyRequested() || !r->castShadows || !r->mesh || r->mesh->indices.empty())
+            continue;
         if (batcher_.IsBatched(*r)) continue;
         const Material* m = r->drawnMaterial();
         if (!m || m->transparent || !m->lit) continue;
         const Bounds b = r->bounds();
         if (!LayerVisible(cam, r->gameObject().layer(), b, eye, frustum)) continue;
-        visible_.push_back({&DetailFor(r->mesh, DistanceToBounds(eye, b) * detail), m, r, 0.0f});
+        const float far = DistanceToBounds(eye, b) * detail * kShadowDetailBias;
+        visible_.push_back({&DetailFor(r->mesh, far), m, r, 0.0f});
     }
     int instanced = 0;
     stats.shadowDrawCalls += AppendOpaque(visible_, plan, stats.shadowTriangles, instanced);

@@ -20,6 +20,9 @@ public:
     // wakes. Static renderers are merged into batches; moving one afterwards
     // leaves its drawn copy where it was until a renderer is enabled or disabled.
     bool isStatic = false;
+    // Whether the sun's shadow map draws it. Small scenery (grass) whose shadow a
+    // player would not miss turns it off, which saves a share of the shadow pass.
+    bool castShadows = true;
 
     // World-space box around the mesh (empty without a mesh).
     Bounds bounds() const;

@@ -19,16 +19,22 @@ std::vector<T> Remapped(const std::vector<T>& in, const std::vector<unsigned>& r
 
 }  // namespace
 
-MeshPtr MeshSimplifier::Simplify(const Mesh& mesh, float ratio, float error) {
+MeshPtr MeshSimplifier::Simplify(const Mesh& mesh, float ratio, float error, Surface surface) {
     if (!mesh.IsValid() || mesh.indices.size() < 3 * 8) return nullptr;
     const size_t target =
         std::max<size_t>(3, static_cast<size_t>(std::clamp(ratio, 0.0f, 1.0f) *
                                                 static_cast<float>(mesh.indices.size() / 3)) *
                                 3);
     std::vector<unsigned> indices(mesh.indices.size());
-    const size_t count = meshopt_simplifySloppy(
-        indices.data(), mesh.indices.data(), mesh.indices.size(), &mesh.positions[0].x,
-        mesh.positions.size(), sizeof(Vector3), target, std::max(error, 0.0f));
+    const float most = std::max(error, 0.0f);
+    const size_t count =
+        surface == Surface::Tiled
+            ? meshopt_simplify(indices.data(), mesh.indices.data(), mesh.indices.size(),
+                               &mesh.positions[0].x, mesh.positions.size(), sizeof(Vector3), target,
+                               most, meshopt_SimplifyLockBorder, nullptr)
+            : meshopt_simplifySloppy(indices.data(), mesh.indices.data(), mesh.indices.size(),
+                                     &mesh.positions[0].x, mesh.positions.size(), sizeof(Vector3),
+                                     target, most);
     if (count == 0 || count >= mesh.indices.size()) return nullptr;
     indices.resize(count);
 
@@ -48,11 +54,11 @@ MeshPtr MeshSimplifier::Simplify(const Mesh& mesh, float ratio, float error) {
     return out;
 }
 
-void MeshSimplifier::AddLods(Mesh& mesh, std::initializer_list<LodDef> defs) {
+void MeshSimplifier::AddLods(Mesh& mesh, std::initializer_list<LodDef> defs, Surface surface) {
     mesh.lods.clear();
     size_t previous = mesh.triangleCount();
     for (const LodDef& d : defs) {
-        MeshPtr lod = Simplify(mesh, d.ratio, d.error);
+        MeshPtr lod = Simplify(mesh, d.ratio, d.error, surface);
         if (!lod || lod->triangleCount() * 5 > previous * 4) continue;
         previous = lod->triangleCount();
         mesh.lods.push_back({std::move(lod), d.distance});

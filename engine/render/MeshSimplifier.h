@@ -1,7 +1,9 @@
 // MeshSimplifier: simpler stand-ins of a mesh for drawing far away, made with the
 // meshoptimizer library. The low-poly props are flat-shaded (no vertex is shared
 // between faces), so the simplifier clusters vertices by position rather than
-// collapsing edges, which would find every edge a seam and keep them all.
+// collapsing edges, which would find every edge a seam and keep them all. Smooth
+// surfaces cut into tiles (the ground) collapse edges instead and keep their rim,
+// so neighbouring tiles at different detail still meet without a crack.
 #pragma once
 
 #include "engine/render/Mesh.h"
@@ -16,14 +18,21 @@ public:
         float error;     // most the surface may move, as a share of the mesh's size
     };
 
+    enum class Surface {
+        Faceted,  // flat-shaded parts: cluster vertices by position
+        Tiled,    // one smooth sheet whose rim meets other tiles: collapse edges, keep the rim
+    };
+
     // A copy with about `ratio` of the triangles whose surface moves by at most
     // `error` of the mesh's size; unused vertices are dropped. Null when nothing
     // could be removed (tiny meshes), so callers keep the original.
-    static MeshPtr Simplify(const Mesh& mesh, float ratio, float error = 0.02f);
+    static MeshPtr Simplify(const Mesh& mesh, float ratio, float error = 0.02f,
+                            Surface surface = Surface::Faceted);
 
     // Fills mesh.lods from `defs` (nearest first), skipping levels that would not
     // save at least a fifth of the triangles of the level before.
-    static void AddLods(Mesh& mesh, std::initializer_list<LodDef> defs);
+    static void AddLods(Mesh& mesh, std::initializer_list<LodDef> defs,
+                        Surface surface = Surface::Faceted);
 };
 
 }  // namespace engine

@@ -37,10 +37,11 @@ void StaticBatcher::Rebuild(const std::vector<MeshRenderer*>& renderers) {
     ++generation_;
     builtVersion_ = MeshRenderer::staticVersion();
     batches_.clear();
-    using Key = std::tuple<const Material*, int, int, int>;
+    using Key = std::tuple<const Material*, int, bool, int, int>;
     struct Group {
         MaterialPtr material;
         int layer = 0;
+        bool castShadows = true;
         std::vector<MergeItem> items;
     };
     std::map<Key, Group> groups;
@@ -51,9 +52,10 @@ void StaticBatcher::Rebuild(const std::vector<MeshRenderer*>& renderers) {
         const int cx = static_cast<int>(std::floor(b.center.x / cellSize));
         const int cz = static_cast<int>(std::floor(b.center.z / cellSize));
         const Material* m = r->sharedMaterial.get();
-        Group& g = groups[Key{m, r->gameObject().layer(), cx, cz}];
+        Group& g = groups[Key{m, r->gameObject().layer(), r->castShadows, cx, cz}];
         g.material = r->sharedMaterial;
         g.layer = r->gameObject().layer();
+        g.castShadows = r->castShadows;
         g.items.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), Color::White()});
     }
     for (auto& [key, g] : groups) {
@@ -62,6 +64,7 @@ void StaticBatcher::Rebuild(const std::vector<MeshRenderer*>& renderers) {
         batch.mesh->name = "StaticBatch";
         batch.material = g.material;
         batch.layer = g.layer;
+        batch.castShadows = g.castShadows;
         batch.bounds = batch.mesh->bounds();
         batch.sourceCount = static_cast<int>(g.items.size());
         batches_.push_back(std::move(batch));

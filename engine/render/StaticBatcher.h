@@ -20,6 +20,7 @@ public:
         MeshPtr mesh;
         MaterialPtr material;  // kept alive while the batch exists
         int layer = 0;
+        bool castShadows = true;
         Bounds bounds;
         int sourceCount = 0;
     };

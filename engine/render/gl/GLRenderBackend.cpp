@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/Overlay.h"
+#include "engine/render/SkyClouds.h"
 #include "engine/render/gl/GLProgram.h"
 #include "engine/util/Log.h"
 
@@ -50,7 +51,8 @@ struct GLRenderBackend::Programs {
             fogColor, fogParams, shadowViewProj, shadowParams, shadowOn, shadowStrength, shadowMap;
     } m{};
     struct {
-        GLint inverseViewProj, cameraPosition, top, horizon, ground, toSun, sunColor, sun, cloud;
+        GLint inverseViewProj, cameraPosition, top, horizon, ground, toSun, sunColor, sun, cloud,
+            clouds, cloudScale;
     } s{};
     GLint shadowViewProj = -1;
     GLint lineViewProj = -1;
@@ -66,6 +68,14 @@ struct GLRenderBackend::Programs {
 
 // The shadow map's texture unit; unit 0 carries the material's texture.
 constexpr GLint kShadowUnit = 1;
+
+bool GLRenderBackend::PaintsWhole(const CameraView& view) const {
+    const bool paints =
+        view.clearFlags == CameraClearFlags::Sky || view.clearFlags == CameraClearFlags::SolidColor;
+    const Rect& r = view.pixelRect;
+    return paints && r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= static_cast<float>(width_) &&
+           r.y + r.height >= static_cast<float>(height_);
+}
 
 GLRenderBackend::GLRenderBackend(Hooks hooks) : GLRenderBackend(std::move(hooks), Options{}) {}
 
@@ -130,6 +140,8 @@ Result<void> GLRenderBackend::Init() {
     s.sunColor = glGetUniformLocation(programs->sky, "uSunColor");
     s.sun = glGetUniformLocation(programs->sky, "uSun");
     s.cloud = glGetUniformLocation(programs->sky, "uCloud");
+    s.clouds = glGetUniformLocation(programs->sky, "uClouds");
+    s.cloudScale = glGetUniformLocation(programs->sky, "uCloudScale");
     programs->lineViewProj = glGetUniformLocation(programs->line, "uViewProj");
     programs->overlayScreen = glGetUniformLocation(programs->overlay, "uScreen");
     programs->overlayTexture = glGetUniformLocation(programs->overlay, "uTexture");
@@ -169,6 +181,19 @@ Result<void> GLRenderBackend::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // One channel, mipmapped: near the horizon a pixel spans many texels.
+    const std::vector<uint8_t> clouds = SkyClouds::Pattern();
+    glGenTextures(1, &cloudTexture_);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SkyClouds::kSize, SkyClouds::kSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, clouds.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
     // The shadow map starts as one texel (lit everywhere) and grows to the size a
     // plan asks for, so a run without shadows holds no big depth texture.
     glGenTextures(1, &shadowTexture_);
@@ -193,6 +218,7 @@ void GLRenderBackend::Shutdown() {
     glDeleteBuffers(1, &overlayBuffer_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &cloudTexture_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteFramebuffers(1, &shadowFbo_);
     shadowSize_ = 0;
@@ -276,9 +302,11 @@ uint32_t GLRenderBackend::TextureId(const std::shared_ptr<const Texture>& tex) {
     const bool linear = tex->filter == Texture::Filter::Linear;
     const bool repeat = tex->wrap == Texture::Wrap::Repeat;
     // Tiled surface textures get mipmaps; UI pictures and glyphs are drawn near 1:1.
+    // The nearest mip level, filtered within it: half the reads of blending two
+    // levels, and on a detail texture the step between levels does not show.
     if (linear && repeat) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    linear ? (repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+                    linear ? (repeat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -344,9 +372,15 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     const bool multisampled = BindSceneTarget();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera that paints its background over the whole surface leaves
+    // nothing of the last frame, and clears its own depth: a clear here would
+    // only write every sample once more.
+    const bool covered = !plan.cameras.empty() && PaintsWhole(plan.cameras.front());
+    if (!covered) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     for (const CameraView& view : plan.cameras) DrawCamera(plan, view);
 
@@ -491,8 +525,9 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
     glDepthMask(GL_TRUE);
     switch (view.clearFlags) {
         case CameraClearFlags::Sky:
+            // The sky goes on after the opaque meshes, only where they left the far
+            // depth: on a software rasteriser its shading is paid per pixel it covers.
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(plan, view);
             break;
         case CameraClearFlags::SolidColor:
             glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
@@ -556,6 +591,11 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
     glUniform4fv(p.m.lightDirection, 4, dir);
 
     DrawItems(plan, view, view.firstItem, view.itemCount, false);
+    if (view.clearFlags == CameraClearFlags::Sky) {
+        DrawSky(plan, view);
+        glUseProgram(p.mesh);
+        glEnable(GL_CULL_FACE);
+    }
     if (view.transparentCount > 0) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -569,7 +609,9 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
 
 void GLRenderBackend::DrawSky(const FramePlan& plan, const CameraView& view) {
     const Programs& p = *programs_;
-    glDisable(GL_DEPTH_TEST);
+    // The triangle lies on the far plane: it shows where nothing nearer was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -594,9 +636,14 @@ void GLRenderBackend::DrawSky(const FramePlan& plan, const CameraView& view) {
     glUniform2f(p.s.sun, disc, plan.hasSun ? std::max(rs.sunGlow, 0.0f) : 0.0f);
     glUniform4f(p.s.cloud, rs.cloudColor.r, rs.cloudColor.g, rs.cloudColor.b,
                 std::clamp(rs.cloudCover, 0.0f, 1.0f));
+    glUniform1i(p.s.clouds, 0);
+    glUniform1f(p.s.cloudScale, 1.0f / static_cast<float>(SkyClouds::kCells));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void GLRenderBackend::DrawItems(const FramePlan& plan, const CameraView& /*view*/, uint32_t first,

@@ -47,6 +47,7 @@ private:
     void Draw(const FramePlan& plan, const Overlay& overlay, FrameStats& stats);
     void DrawCamera(const FramePlan& plan, const CameraView& view);
     void DrawSky(const FramePlan& plan, const CameraView& view);
+    bool PaintsWhole(const CameraView& view) const;
     void DrawShadowMap(const FramePlan& plan);
     // The multisampled target at the surface's size; false draws into the window.
     bool BindSceneTarget();
@@ -75,6 +76,7 @@ private:
     uint32_t overlayVao_ = 0, overlayBuffer_ = 0;
     size_t overlayCapacity_ = 0;
     uint32_t whiteTexture_ = 0;
+    uint32_t cloudTexture_ = 0;
     uint32_t shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
     bool shadowReady_ = false;  // the map holds this frame's depth

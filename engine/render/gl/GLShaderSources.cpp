@@ -148,9 +148,10 @@ void main() {
 }
 )";
 
-// Gradient, sun disc with its glow, and clouds from a few octaves of value noise
-// on a flat layer above the land; cheap enough for a full-screen pass on a
-// software rasteriser.
+// Gradient, sun disc with its glow, and clouds on a flat layer above the land,
+// read from a tiling pattern of summed noise octaves (SkyClouds): one filtered
+// fetch a pixel, where summing the octaves here cost a software rasteriser more
+// than the whole land.
 const char* const kSkyFragment = R"(
 in vec2 vNdc;
 out vec4 outColor;
@@ -163,47 +164,34 @@ uniform vec3 uToSun;              // unit, toward the sun
 uniform vec3 uSunColor;
 uniform vec2 uSun;                // cosine of the disc radius, glow strength
 uniform vec4 uCloud;              // rgb colour, cover 0..1
-float Hash(vec2 p) {
-    p = fract(p * vec2(123.34, 456.21));
-    p += dot(p, p + 45.32);
-    return fract(p.x * p.y);
-}
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x),
-               mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
-float Clouds(vec2 p) {
-    float v = 0.0;
-    float a = 0.5;
-    for (int i = 0; i < 4; ++i) {
-        v += a * Noise(p);
-        p = p * 2.03 + vec2(17.1, 9.7);
-        a *= 0.5;
-    }
-    return v;
-}
+uniform sampler2D uClouds;        // the pattern, wrapping
+uniform float uCloudScale;        // pattern repeats per unit of the cloud layer
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
                           : mix(uHorizon, uGround, clamp(-dir.y * 4.0, 0.0, 1.0));
     float toSun = max(dot(dir, uToSun), 0.0);
+    // Powers by squaring: two multiplies where pow() is a logarithm and an exponent.
+    float toSun2 = toSun * toSun;
+    float toSun8 = toSun2 * toSun2;
+    toSun8 *= toSun8;
+    float toSun64 = toSun8 * toSun8;
+    toSun64 *= toSun64;
+    toSun64 *= toSun64;
     // A wide haze and a tighter halo around the sun, blended toward a paler sun
     // colour rather than added, so a bright horizon does not burn out to white.
     vec3 sunTint = min(uSunColor, vec3(1.0));
-    float haze = uSun.y * (0.4 * pow(toSun, 8.0) + 0.45 * pow(toSun, 64.0));
+    float haze = uSun.y * (0.4 * toSun8 + 0.45 * toSun64);
     c = mix(c, sunTint + (vec3(1.0) - sunTint) * 0.35, clamp(haze, 0.0, 1.0));
     if (dir.y > 0.0 && uCloud.w > 0.0) {
         vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
-        float d = Clouds(p);
+        float d = texture(uClouds, p * uCloudScale).r;
         float edge = mix(0.72, 0.28, uCloud.w);
         float cover = smoothstep(edge, edge + 0.22, d);
         cover *= smoothstep(0.0, 0.12, dir.y);
         // Lit edges toward the sun, greyer bellies away from it.
-        vec3 cloud = uCloud.rgb * (0.78 + 0.22 * dir.y) + uSunColor * 0.25 * pow(toSun, 8.0);
+        vec3 cloud = uCloud.rgb * (0.78 + 0.22 * dir.y) + uSunColor * 0.25 * toSun8;
         c = mix(c, cloud, cover * 0.9);
     }
     float disc = smoothstep(uSun.x - 0.00005, uSun.x + 0.00005, dot(dir, uToSun));

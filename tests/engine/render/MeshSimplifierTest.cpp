@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -51,6 +54,34 @@ TEST(MeshSimplifierTest, KeepsShapeAndAttributesWithFewerTriangles) {
     Mesh box = *MeshBuilder::Box({1, 1, 1});
     MeshSimplifier::AddLods(box, {{0.3f, 100.0f, 0.02f}});
     EXPECT_TRUE(box.lods.empty());
+}
+
+TEST(MeshSimplifierTest, TiledSurfaceKeepsItsRimSoNeighbouringTilesMeet) {
+    HeightfieldDef def;
+    def.samplesX = def.samplesZ = 21;
+    def.cellSize = 4.0f;
+    for (int z = 0; z < 21; ++z)
+        for (int x = 0; x < 21; ++x)
+            def.heights.push_back(3.0f * std::sin(0.3f * static_cast<float>(x)) +
+                                  2.0f * std::cos(0.2f * static_cast<float>(z)));
+    const MeshPtr tile = MeshBuilder::Heightfield(def);
+    const MeshPtr lod =
+        MeshSimplifier::Simplify(*tile, 0.25f, 0.05f, MeshSimplifier::Surface::Tiled);
+    ASSERT_TRUE(lod);
+    EXPECT_TRUE(lod->IsValid());
+    EXPECT_LE(lod->triangleCount(), tile->triangleCount() / 2);
+    // Every sample on the rim is still a vertex, so the edge runs through the
+    // same points as the neighbour's at any detail.
+    const float span = 80.0f;
+    int rim = 0;
+    for (const Vector3& p : tile->positions) {
+        if (p.x > 0.0f && p.x < span && p.z > 0.0f && p.z < span) continue;
+        ++rim;
+        EXPECT_TRUE(std::any_of(lod->positions.begin(), lod->positions.end(),
+                                [&](const Vector3& q) { return glm::length(q - p) < 1e-4f; }))
+            << "rim sample at " << p.x << ", " << p.z << " was collapsed";
+    }
+    EXPECT_EQ(rim, 80);
 }
 
 namespace {

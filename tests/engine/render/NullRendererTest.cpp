@@ -208,3 +208,31 @@ TEST_F(NullRendererTest, SettingsBelongToTheActiveScene) {
     EXPECT_FALSE(render.SettingsFor(7).fog);
     EXPECT_FALSE(render.SaveScreenshot("/tmp/never.png").ok()) << "headless has no pixels";
 }
+
+TEST_F(NullRendererTest, ShadowPassSkipsNonCastersAndDrawsCoarserDetail) {
+    Camera& cam = MakeCamera();
+    cam.clearFlags = CameraClearFlags::Sky;
+    {
+        World::BuildScope build(eng.world());
+        GameObject& sun = scene().Create("Sun");
+        sun.transform().SetRotation(math::Euler(50.0f, 30.0f, 0.0f));
+        Light& light = sun.AddComponent<Light>();
+        light.type = LightType::Directional;
+    }
+    // A caster whose stand-in takes over at 40 m in the view: at 30 m the view
+    // draws it whole, the shadow map (which wants half the detail) the stand-in.
+    MeshPtr near = MeshBuilder::Sphere(1, 16, 12);
+    MeshPtr coarse = MeshBuilder::Sphere(1, 6, 4);
+    near->lods.push_back({coarse, 40.0f});
+    MakeProp({0, 0, 30}, 0, false, nullptr, near);
+    MeshRenderer& grass = MakeProp({2, 0, 20});
+    grass.castShadows = false;
+
+    const FrameStats& s = Draw();
+    const FramePlan& plan = render.lastPlan();
+    ASSERT_TRUE(plan.shadow.enabled);
+    EXPECT_EQ(plan.cameras.at(0).itemCount, 2u) << "both are seen";
+    ASSERT_EQ(plan.shadow.itemCount, 1u) << "only the caster is in the shadow map";
+    EXPECT_EQ(plan.items[plan.shadow.firstItem].mesh, coarse);
+    EXPECT_EQ(s.shadowTriangles, static_cast<int64_t>(coarse->triangleCount()));
+}
