@@ -5,10 +5,16 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
-// Every checker is a single source file, so the image reader's body lives here.
-#ifndef STB_IMAGE_IMPLEMENTATION
+// Every checker is a single source file, so the image reader's body lives here,
+// built like the engine's (from bytes in memory); a checker that links the engine
+// defines VISUAL_ENGINE_DECODER and uses the engine's copy instead.
+#ifndef VISUAL_ENGINE_DECODER
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
 #endif
 #include <stb/stb_image.h>
 
@@ -35,15 +41,28 @@ public:
             std::fprintf(stderr, "usage: %s SCREENSHOT.png\n", checker);
             return 2;
         }
-        int channels = 0;
-        data_ = stbi_load(argv[1], &w_, &h_, &channels, 3);
-        if (!data_) {
-            std::fprintf(stderr, "%s: cannot read %s: %s\n", checker, argv[1],
-                         stbi_failure_reason());
-            return 1;
-        }
+        if (!Load(checker, argv[1])) return 1;
         std::printf("screenshot %d x %d\n", w_, h_);
         return 0;
+    }
+
+    // Reads the picture at `path`; false (with one line on standard error) when it
+    // cannot be read.
+    bool Load(const char* checker, const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>()};
+        int channels = 0;
+        if (data_) stbi_image_free(data_);
+        data_ = bytes.empty() ? nullptr
+                              : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                                      &w_, &h_, &channels, 3);
+        if (!data_) {
+            std::fprintf(stderr, "%s: cannot read %s: %s\n", checker, path,
+                         bytes.empty() ? "no such file, or empty" : stbi_failure_reason());
+            return false;
+        }
+        return true;
     }
 
     int width() const { return w_; }
@@ -72,7 +91,7 @@ private:
 class Findings {
 public:
     void Check(bool ok, const char* what, double value) {
-        std::printf("%s %-58s %.3f\n", ok ? "ok  " : "FAIL", what, value);
+        std::printf("%s %-66s %.3f\n", ok ? "ok  " : "FAIL", what, value);
         if (!ok) ++failures_;
     }
     int ExitStatus() const { return failures_ == 0 ? 0 : 1; }

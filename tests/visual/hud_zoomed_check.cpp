@@ -4,14 +4,14 @@
 // exit 1 on a failure. Argument: where to write the screenshot.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include <stb/stb_image.h>
+// The engine linked here carries the image decoder.
+#define VISUAL_ENGINE_DECODER
+#include "Screenshot.h"
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
@@ -25,28 +25,13 @@
 
 namespace {
 
-int failures = 0;
-
-void Check(bool ok, const char* what, double value) {
-    std::printf("%s %-58s %.3f\n", ok ? "ok  " : "FAIL", what, value);
-    if (!ok) ++failures;
+// Pixels of the rectangle (top-left origin) brighter than `above`.
+int Bright(const visual::Screenshot& shot, int x0, int y0, int x1, int y1, float above = 0.5f) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += shot.At(x, y).luminance() > above;
+    return n;
 }
-
-struct Shot {
-    int w = 0, h = 0;
-    unsigned char* data = nullptr;
-    float Luminance(int x, int y) const {  // y from the top
-        const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 3;
-        return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
-    }
-    // Pixels of the rectangle (top-left origin) brighter than `above`.
-    int Bright(int x0, int y0, int x1, int y1, float above = 0.5f) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += Luminance(x, y) > above;
-        return n;
-    }
-};
 
 int Render(const std::string& png) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() /
@@ -104,38 +89,31 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (const int status = Render(argv[1]); status != 0) return status;
-    // The engine carries the decoder without its file functions.
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
-    Shot shot;
-    int n = 0;
-    shot.data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &shot.w,
-                                      &shot.h, &n, 3);
-    if (!shot.data) {
-        std::fprintf(stderr, "hud_zoomed_check: cannot read %s\n", argv[1]);
-        return 1;
-    }
-    std::printf("screenshot %d x %d\n", shot.w, shot.h);
-    Check(shot.w == 1280 && shot.h == 720, "the frame has the window's size (width)", shot.w);
-    if (shot.w != 1280 || shot.h != 720) return 1;
+    visual::Screenshot shot;
+    if (!shot.Load("hud_zoomed_check", argv[1])) return 1;
+    std::printf("screenshot %d x %d\n", shot.width(), shot.height());
+    visual::Findings findings;
+    const bool sized = shot.width() == 1280 && shot.height() == 720;
+    findings.Check(sized, "the frame has the window's size (width)", shot.width());
+    if (!sized) return 1;
 
     // The mask: the left and right edges halfway down are black.
-    const int edge = shot.Bright(0, 330, 12, 390, 0.04f) + shot.Bright(1268, 330, 1280, 390, 0.04f);
-    Check(edge == 0, "the scope mask covers the edges (non-black pixels)", edge);
+    const int edge =
+        Bright(shot, 0, 330, 12, 390, 0.04f) + Bright(shot, 1268, 330, 1280, 390, 0.04f);
+    findings.Check(edge == 0, "the scope mask covers the edges (non-black pixels)", edge);
     // The score label starts in the top-left corner, where the mask is black: its
     // glyphs there must stand out of the black.
     const int corner = 40 * 40;
-    const int cornerDark = corner - shot.Bright(20, 20, 60, 60, 0.04f);
-    Check(cornerDark > corner / 3, "the corner behind the score is the mask (dark pixels)",
-          cornerDark);
-    const int score = shot.Bright(20, 20, 60, 60);
-    Check(score > 60, "the score label shows on the mask (light pixels)", score);
+    const int cornerDark = corner - Bright(shot, 20, 20, 60, 60, 0.04f);
+    findings.Check(cornerDark > corner / 3, "the corner behind the score is the mask (dark pixels)",
+                   cornerDark);
+    const int score = Bright(shot, 20, 20, 60, 60);
+    findings.Check(score > 60, "the score label shows on the mask (light pixels)", score);
     // The hunt counter, top right, with both of its lines.
-    const int hunts = shot.Bright(926, 24, 1156, 66);
-    const int huntsSecond = shot.Bright(926, 66, 1156, 108);
-    Check(hunts > 150, "the hunt counter's first line shows (light pixels)", hunts);
-    Check(huntsSecond > 20, "the hunt counter's second line shows (light pixels)", huntsSecond);
-    stbi_image_free(shot.data);
-    return failures == 0 ? 0 : 1;
+    const int hunts = Bright(shot, 926, 24, 1156, 66);
+    const int huntsSecond = Bright(shot, 926, 66, 1156, 108);
+    findings.Check(hunts > 150, "the hunt counter's first line shows (light pixels)", hunts);
+    findings.Check(huntsSecond > 20, "the hunt counter's second line shows (light pixels)",
+                   huntsSecond);
+    return findings.ExitStatus();
 }

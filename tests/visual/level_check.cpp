@@ -8,39 +8,36 @@
 #include <cstdio>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "Screenshot.h"
 
 namespace {
 
+// The picture's channels as flat arrays: the checks below walk every pixel
+// several times, with neighbours.
 struct Image {
     int w = 0, h = 0;
     std::vector<float> r, g, b, lum;
     bool Load(const char* path) {
-        int n = 0;
-        unsigned char* data = stbi_load(path, &w, &h, &n, 3);
-        if (!data) {
-            std::fprintf(stderr, "level_check: cannot read %s: %s\n", path, stbi_failure_reason());
-            return false;
-        }
+        visual::Screenshot shot;
+        if (!shot.Load("level_check", path)) return false;
+        w = shot.width(), h = shot.height();
         const size_t count = static_cast<size_t>(w) * h;
         r.resize(count), g.resize(count), b.resize(count), lum.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            r[i] = data[i * 3] / 255.0f, g[i] = data[i * 3 + 1] / 255.0f,
-            b[i] = data[i * 3 + 2] / 255.0f;
-            lum[i] = 0.2126f * r[i] + 0.7152f * g[i] + 0.0722f * b[i];
-        }
-        stbi_image_free(data);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const visual::Pixel p = shot.At(x, y);
+                const size_t i = At(x, y);
+                r[i] = p.r, g[i] = p.g, b[i] = p.b, lum[i] = p.luminance();
+            }
         return true;
     }
     size_t At(int x, int y) const { return static_cast<size_t>(y) * w + x; }  // y from the top
 };
 
-int failures = 0;
+visual::Findings findings;
 
 void Check(bool ok, const char* what, double value) {
-    std::printf("%s %-64s %.3f\n", ok ? "ok  " : "FAIL", what, value);
-    if (!ok) ++failures;
+    findings.Check(ok, what, value);
 }
 
 // The rifle and hands in the lower right are drawn by their own camera and are
@@ -187,5 +184,5 @@ int main(int argc, char** argv) {
     CheckShadows(shot, plain);
     CheckSunGlow(shot);
     CheckEdges(shot, plain);
-    return failures ? 1 : 0;
+    return findings.ExitStatus();
 }

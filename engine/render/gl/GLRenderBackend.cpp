@@ -7,75 +7,37 @@
 #include <string>
 
 #include "engine/render/Overlay.h"
-#include "engine/render/SkyClouds.h"
+#include "engine/render/gl/GLMeshCache.h"
 #include "engine/render/gl/GLProgram.h"
+#include "engine/render/gl/GLSceneTarget.h"
+#include "engine/render/gl/GLShadowMap.h"
+#include "engine/render/gl/GLSky.h"
 #include "engine/util/Log.h"
 
 namespace engine {
-namespace {
-
-struct PackedVertex {
-    float position[3];
-    float normal[3];
-    uint32_t rgba;
-    float uv[2];
-};
-static_assert(sizeof(PackedVertex) == 36);
-
-}  // namespace
-
-struct GLRenderBackend::GpuMesh {
-    std::weak_ptr<Mesh> owner;
-    uint64_t version = 0;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-    ~GpuMesh() {
-        glDeleteBuffers(1, &vbo);
-        glDeleteBuffers(1, &ibo);
-        glDeleteVertexArrays(1, &vao);
-    }
-};
-
-struct GLRenderBackend::GpuTexture {
-    std::weak_ptr<const Texture> owner;
-    uint64_t version = 0;
-    GLuint id = 0;
-    ~GpuTexture() { glDeleteTextures(1, &id); }
-};
 
 struct GLRenderBackend::Programs {
-    GLuint mesh = 0, shadow = 0, sky = 0, line = 0, overlay = 0;
+    GLuint mesh = 0, line = 0, overlay = 0;
     struct {
         GLint viewProj, color, lit, vertexColor, textured, texture, ambient, sunDirection, sunColor,
             lightCount, lightPosition, lightColor, lightDirection, cameraPosition, fogMode,
             fogColor, fogParams, shadowViewProj, shadowParams, shadowOn, shadowStrength, shadowMap;
     } m{};
-    struct {
-        GLint inverseViewProj, cameraPosition, top, horizon, ground, toSun, sunColor, sun, cloud,
-            clouds, cloudScale;
-    } s{};
-    GLint shadowViewProj = -1;
     GLint lineViewProj = -1;
     GLint overlayScreen = -1, overlayTexture = -1;
     ~Programs() {
         glDeleteProgram(mesh);
-        glDeleteProgram(shadow);
-        glDeleteProgram(sky);
         glDeleteProgram(line);
         glDeleteProgram(overlay);
     }
 };
 
+namespace {
+
 // The shadow map's texture unit; unit 0 carries the material's texture.
 constexpr GLint kShadowUnit = 1;
 
-bool GLRenderBackend::PaintsWhole(const CameraView& view) const {
-    const bool paints =
-        view.clearFlags == CameraClearFlags::Sky || view.clearFlags == CameraClearFlags::SolidColor;
-    const Rect& r = view.pixelRect;
-    return paints && r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= static_cast<float>(width_) &&
-           r.y + r.height >= static_cast<float>(height_);
-}
+}  // namespace
 
 GLRenderBackend::GLRenderBackend(Hooks hooks) : GLRenderBackend(std::move(hooks), Options{}) {}
 
@@ -94,15 +56,11 @@ Result<void> GLRenderBackend::Init() {
                      " is too old; the renderer needs 3.3 core (install libgl1-mesa-dri)");
     auto programs = std::make_unique<Programs>();
     auto mesh = GLProgram::Build(GLShaderSources::kMesh);
-    auto shadow = GLProgram::Build(GLShaderSources::kShadow);
-    auto sky = GLProgram::Build(GLShaderSources::kSky);
     auto line = GLProgram::Build(GLShaderSources::kLine);
     auto overlay = GLProgram::Build(GLShaderSources::kOverlay);
-    for (auto* r : {&mesh, &shadow, &sky, &line, &overlay})
+    for (auto* r : {&mesh, &line, &overlay})
         if (!*r) return Error(r->error());
     programs->mesh = *mesh;
-    programs->shadow = *shadow;
-    programs->sky = *sky;
     programs->line = *line;
     programs->overlay = *overlay;
     auto& m = programs->m;
@@ -129,26 +87,19 @@ Result<void> GLRenderBackend::Init() {
     m.shadowOn = glGetUniformLocation(mp, "uShadowOn");
     m.shadowStrength = glGetUniformLocation(mp, "uShadowStrength");
     m.shadowMap = glGetUniformLocation(mp, "uShadowMap");
-    programs->shadowViewProj = glGetUniformLocation(programs->shadow, "uViewProj");
-    auto& s = programs->s;
-    s.inverseViewProj = glGetUniformLocation(programs->sky, "uInverseViewProj");
-    s.cameraPosition = glGetUniformLocation(programs->sky, "uCameraPosition");
-    s.top = glGetUniformLocation(programs->sky, "uTop");
-    s.horizon = glGetUniformLocation(programs->sky, "uHorizon");
-    s.ground = glGetUniformLocation(programs->sky, "uGround");
-    s.toSun = glGetUniformLocation(programs->sky, "uToSun");
-    s.sunColor = glGetUniformLocation(programs->sky, "uSunColor");
-    s.sun = glGetUniformLocation(programs->sky, "uSun");
-    s.cloud = glGetUniformLocation(programs->sky, "uCloud");
-    s.clouds = glGetUniformLocation(programs->sky, "uClouds");
-    s.cloudScale = glGetUniformLocation(programs->sky, "uCloudScale");
     programs->lineViewProj = glGetUniformLocation(programs->line, "uViewProj");
     programs->overlayScreen = glGetUniformLocation(programs->overlay, "uScreen");
     programs->overlayTexture = glGetUniformLocation(programs->overlay, "uTexture");
-    programs_ = std::move(programs);
 
-    glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(1, &skyVao_);
+    auto shadow = std::make_unique<GLShadowMap>();
+    if (auto ok = shadow->Init(); !ok) return ok;
+    auto sky = std::make_unique<GLSky>();
+    if (auto ok = sky->Init(); !ok) return ok;
+    programs_ = std::move(programs);
+    shadow_ = std::move(shadow);
+    sky_ = std::move(sky);
+    meshes_ = std::make_unique<GLMeshCache>();
+    target_ = std::make_unique<GLSceneTarget>(options_.msaaSamples);
 
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineBuffer_);
@@ -174,32 +125,6 @@ Result<void> GLRenderBackend::Init() {
                           reinterpret_cast<void*>(offsetof(OverlayVertex, rgba)));
     glBindVertexArray(0);
 
-    const uint32_t white = 0xFFFFFFFFu;
-    glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-    // One channel, mipmapped: near the horizon a pixel spans many texels.
-    const std::vector<uint8_t> clouds = SkyClouds::Pattern();
-    glGenTextures(1, &cloudTexture_);
-    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SkyClouds::kSize, SkyClouds::kSize, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, clouds.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-
-    // The shadow map starts as one texel (lit everywhere) and grows to the size a
-    // plan asks for, so a run without shadows holds no big depth texture.
-    glGenTextures(1, &shadowTexture_);
-    glGenFramebuffers(1, &shadowFbo_);
-    shadowSize_ = 0;
-
     if (const GLenum err = glGetError(); err != GL_NO_ERROR)
         return Error("OpenGL error " + std::to_string(err) + " while setting up the renderer");
     ready_ = true;
@@ -208,117 +133,16 @@ Result<void> GLRenderBackend::Init() {
 
 void GLRenderBackend::Shutdown() {
     if (!ready_) return;
-    meshes_.clear();
-    textures_.clear();
+    target_.reset();
+    meshes_.reset();
+    sky_.reset();
+    shadow_.reset();
     programs_.reset();
-    glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &lineBuffer_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &overlayBuffer_);
     glDeleteVertexArrays(1, &overlayVao_);
-    glDeleteTextures(1, &whiteTexture_);
-    glDeleteTextures(1, &cloudTexture_);
-    glDeleteTextures(1, &shadowTexture_);
-    glDeleteFramebuffers(1, &shadowFbo_);
-    shadowSize_ = 0;
-    ReleaseSceneTarget();
     ready_ = false;
-}
-
-GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const MeshPtr& mesh) {
-    auto& slot = meshes_[mesh.get()];
-    // The address may belong to a mesh that died and a new one took its place.
-    if (slot && (slot->owner.expired() || slot->owner.lock() != mesh)) slot.reset();
-    if (slot && slot->version == mesh->version()) return slot.get();
-    if (!mesh->IsValid()) {
-        if (!slot) Log::Error("renderer: mesh '{}' has mismatched arrays; not drawn", mesh->name);
-        return nullptr;
-    }
-    if (!slot) {
-        slot = std::make_unique<GpuMesh>();
-        glGenVertexArrays(1, &slot->vao);
-        glGenBuffers(1, &slot->vbo);
-        glGenBuffers(1, &slot->ibo);
-        glBindVertexArray(slot->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
-                              reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex),
-                              reinterpret_cast<void*>(offsetof(PackedVertex, rgba)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
-                              reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint i = 0; i < 4; ++i) {
-            glEnableVertexAttribArray(4 + i);
-            glVertexAttribDivisor(4 + i, 1);
-        }
-    }
-    slot->owner = mesh;
-    slot->version = mesh->version();
-    std::vector<PackedVertex> packed(mesh->positions.size());
-    for (size_t i = 0; i < packed.size(); ++i) {
-        PackedVertex& v = packed[i];
-        const Vector3& p = mesh->positions[i];
-        const Vector3 n = mesh->normals.empty() ? Vector3(0, 1, 0) : mesh->normals[i];
-        const Vector2 uv = mesh->uvs.empty() ? Vector2(0.0f) : mesh->uvs[i];
-        v = {{p.x, p.y, p.z},
-             {n.x, n.y, n.z},
-             mesh->colors.empty() ? 0xFFFFFFFFu : mesh->colors[i].ToRGBA8(),
-             {uv.x, uv.y}};
-    }
-    glBindVertexArray(slot->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
-                 packed.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
-    slot->indexCount = static_cast<GLsizei>(mesh->indices.size());
-    return slot.get();
-}
-
-uint32_t GLRenderBackend::TextureId(const std::shared_ptr<const Texture>& tex) {
-    if (!tex || tex->width() <= 0 || tex->height() <= 0) return whiteTexture_;
-    auto& slot = textures_[tex.get()];
-    if (slot && (slot->owner.expired() || slot->owner.lock() != tex)) slot.reset();
-    if (slot && slot->version == tex->version()) return slot->id;
-    if (!slot) {
-        slot = std::make_unique<GpuTexture>();
-        glGenTextures(1, &slot->id);
-    }
-    slot->owner = tex;
-    slot->version = tex->version();
-    glBindTexture(GL_TEXTURE_2D, slot->id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, tex->pixels().data());
-    const bool linear = tex->filter == Texture::Filter::Linear;
-    const bool repeat = tex->wrap == Texture::Wrap::Repeat;
-    // Tiled surface textures get mipmaps; UI pictures and glyphs are drawn near 1:1.
-    // The nearest mip level, filtered within it: half the reads of blending two
-    // levels, and on a detail texture the step between levels does not show.
-    if (linear && repeat) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    linear ? (repeat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    return slot->id;
-}
-
-void GLRenderBackend::Sweep() {
-    for (auto it = meshes_.begin(); it != meshes_.end();)
-        it = it->second->owner.expired() ? meshes_.erase(it) : std::next(it);
-    for (auto it = textures_.begin(); it != textures_.end();)
-        it = it->second->owner.expired() ? textures_.erase(it) : std::next(it);
 }
 
 void GLRenderBackend::Render(const FramePlan& plan, const Overlay& overlay, FrameStats& stats) {
@@ -326,7 +150,7 @@ void GLRenderBackend::Render(const FramePlan& plan, const Overlay& overlay, Fram
     Draw(plan, overlay, stats);
     if (hooks_.present) hooks_.present();
     // Meshes and textures nobody holds any more are freed every few seconds.
-    if (++frame_ % 240 == 0) Sweep();
+    if (++frame_ % 240 == 0) meshes_->Sweep();
 }
 
 Result<void> GLRenderBackend::Capture(const FramePlan& plan, const Overlay& overlay,
@@ -356,20 +180,10 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     if (hooks_.drawableSize) hooks_.drawableSize(width_, height_);
     if (width_ <= 0 || height_ <= 0) return;
 
-    // One upload of every instance matrix of the frame; draws point into it.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t bytes = plan.instances.size() * sizeof(Matrix4);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    if (bytes > 0)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.instances.data());
+    meshes_->UploadInstances(plan.instances);
+    shadow_->Draw(plan, *meshes_);
 
-    DrawShadowMap(plan);
-
-    const bool multisampled = BindSceneTarget();
+    const bool multisampled = target_->Bind(width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
     // A first camera that paints its background over the whole surface leaves
@@ -385,7 +199,7 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     for (const CameraView& view : plan.cameras) DrawCamera(plan, view);
 
     glDisable(GL_SCISSOR_TEST);
-    if (multisampled) ResolveSceneTarget();
+    if (multisampled) target_->Resolve();
     // The overlay goes on after the resolve: text and UI carry their own smooth
     // edges, and drawing them once per pixel is cheaper.
     glViewport(0, 0, width_, height_);
@@ -396,123 +210,12 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     glBindVertexArray(0);
 }
 
-bool GLRenderBackend::BindSceneTarget() {
-    const int wanted = options_.msaaSamples;
-    if (wanted <= 1 || sceneFailed_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return false;
-    }
-    if (sceneFbo_ == 0 || sceneWidth_ != width_ || sceneHeight_ != height_) {
-        ReleaseSceneTarget();
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        sceneSamples_ = std::min(wanted, static_cast<int>(most));
-        if (sceneSamples_ <= 1) {
-            Log::Warn("renderer: the driver offers no multisampling; edges stay hard");
-            sceneFailed_ = true;
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return false;
-        }
-        glGenFramebuffers(1, &sceneFbo_);
-        glGenRenderbuffers(1, &sceneColor_);
-        glGenRenderbuffers(1, &sceneDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_RGBA8, width_, height_);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_DEPTH_COMPONENT24,
-                                         width_, height_);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  sceneColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  sceneDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warn("renderer: a {}-sample target is not supported here; drawing without "
-                      "anti-aliasing (set window.msaa to false to skip the attempt)",
-                      sceneSamples_);
-            ReleaseSceneTarget();
-            sceneFailed_ = true;
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return false;
-        }
-        sceneWidth_ = width_;
-        sceneHeight_ = height_;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    return true;
-}
-
-void GLRenderBackend::ResolveSceneTarget() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GLRenderBackend::ReleaseSceneTarget() {
-    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
-    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
-    sceneWidth_ = sceneHeight_ = 0;
-}
-
-void GLRenderBackend::DrawShadowMap(const FramePlan& plan) {
-    shadowReady_ = false;
-    const ShadowView& shadow = plan.shadow;
-    if (!shadow.enabled || shadow.mapSize <= 0) return;
-    if (shadowSize_ != shadow.mapSize) {
-        shadowSize_ = shadow.mapSize;
-        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        // Linear filtering of a comparing sampler blends four comparisons: the
-        // cheapest soft edge there is.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_,
-                               0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("renderer: the driver refuses a {} x {} shadow map; drawing without "
-                       "shadows (set render.shadows to false to skip them)",
-                       shadowSize_, shadowSize_);
-            shadowSize_ = -1;
-        }
-    }
-    if (shadowSize_ <= 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    // Both faces: the ground and the crowns are single sheets, and a cull would
-    // let the sun through them.
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    const Programs& p = *programs_;
-    glUseProgram(p.shadow);
-    glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, &shadow.viewProjection[0][0]);
-    for (uint32_t k = shadow.firstItem; k < shadow.firstItem + shadow.itemCount; ++k)
-        DrawMesh(plan.items[k]);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    shadowReady_ = true;
+bool GLRenderBackend::PaintsWhole(const CameraView& view) const {
+    const bool paints =
+        view.clearFlags == CameraClearFlags::Sky || view.clearFlags == CameraClearFlags::SolidColor;
+    const Rect& r = view.pixelRect;
+    return paints && r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= static_cast<float>(width_) &&
+           r.y + r.height >= static_cast<float>(height_);
 }
 
 void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) {
@@ -563,12 +266,12 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
     glUniform3f(p.m.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
     glUniform1i(p.m.texture, 0);
     const ShadowView& shadow = plan.shadow;
-    glUniform1i(p.m.shadowOn, shadowReady_ ? 1 : 0);
+    glUniform1i(p.m.shadowOn, shadow_->ready() ? 1 : 0);
     glUniform1i(p.m.shadowMap, kShadowUnit);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
     glActiveTexture(GL_TEXTURE0);
-    if (shadowReady_) {
+    if (shadow_->ready()) {
         glUniformMatrix4fv(p.m.shadowViewProj, 1, GL_FALSE, &shadow.viewProjection[0][0]);
         glUniform3f(p.m.shadowParams, shadow.texelSize * 1.5f, shadow.distance * 0.8f,
                     shadow.distance);
@@ -590,9 +293,9 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
     glUniform4fv(p.m.lightColor, 4, col);
     glUniform4fv(p.m.lightDirection, 4, dir);
 
-    DrawItems(plan, view, view.firstItem, view.itemCount, false);
+    DrawItems(plan, view.firstItem, view.itemCount);
     if (view.clearFlags == CameraClearFlags::Sky) {
-        DrawSky(plan, view);
+        sky_->Draw(plan, view);
         glUseProgram(p.mesh);
         glEnable(GL_CULL_FACE);
     }
@@ -600,54 +303,14 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(plan, view, view.firstTransparent, view.transparentCount, true);
+        DrawItems(plan, view.firstTransparent, view.transparentCount);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     DrawLines(plan, view);
 }
 
-void GLRenderBackend::DrawSky(const FramePlan& plan, const CameraView& view) {
-    const Programs& p = *programs_;
-    // The triangle lies on the far plane: it shows where nothing nearer was drawn.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glUseProgram(p.sky);
-    // The sky only needs directions: drop the translation for precision far out.
-    Matrix4 rotationOnly = view.view;
-    rotationOnly[3] = Vector4(0, 0, 0, 1);
-    const Matrix4 inv = glm::inverse(view.projection * rotationOnly);
-    glUniformMatrix4fv(p.s.inverseViewProj, 1, GL_FALSE, &inv[0][0]);
-    glUniform3f(p.s.cameraPosition, 0, 0, 0);
-    const RenderSettings& rs = plan.settings;
-    glUniform3f(p.s.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
-    glUniform3f(p.s.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
-    glUniform3f(p.s.ground, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
-    const Vector3 toSun = plan.hasSun ? -plan.sunDirection : Vector3(0, 1, 0);
-    const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
-    glUniform3f(p.s.toSun, toSun.x, toSun.y, toSun.z);
-    glUniform3f(p.s.sunColor, sun.r, sun.g, sun.b);
-    // No sun, no disc: a cosine above 1 never matches.
-    const float disc =
-        plan.hasSun ? std::cos(std::clamp(rs.sunDiscSize, 0.0f, 20.0f) * math::kDeg2Rad) : 2.0f;
-    glUniform2f(p.s.sun, disc, plan.hasSun ? std::max(rs.sunGlow, 0.0f) : 0.0f);
-    glUniform4f(p.s.cloud, rs.cloudColor.r, rs.cloudColor.g, rs.cloudColor.b,
-                std::clamp(rs.cloudCover, 0.0f, 1.0f));
-    glUniform1i(p.s.clouds, 0);
-    glUniform1f(p.s.cloudScale, 1.0f / static_cast<float>(SkyClouds::kCells));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-}
-
-void GLRenderBackend::DrawItems(const FramePlan& plan, const CameraView& /*view*/, uint32_t first,
-                                uint32_t count, bool /*transparent*/) {
+void GLRenderBackend::DrawItems(const FramePlan& plan, uint32_t first, uint32_t count) {
     const Programs& p = *programs_;
     const Material* current = nullptr;
     for (uint32_t k = first; k < first + count; ++k) {
@@ -661,26 +324,10 @@ void GLRenderBackend::DrawItems(const FramePlan& plan, const CameraView& /*view*
             glUniform1i(p.m.vertexColor, m.vertexColors ? 1 : 0);
             glUniform1i(p.m.textured, m.texture ? 1 : 0);
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
+            glBindTexture(GL_TEXTURE_2D, meshes_->TextureId(m.texture));
         }
-        DrawMesh(item);
+        meshes_->Draw(item);
     }
-}
-
-void GLRenderBackend::DrawMesh(const DrawItem& item) {
-    GpuMesh* gpu = Upload(item.mesh);
-    if (!gpu || gpu->indexCount == 0) return;
-    glBindVertexArray(gpu->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t base = static_cast<size_t>(item.firstInstance) * sizeof(Matrix4);
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                              reinterpret_cast<void*>(base + c * sizeof(Vector4)));
-    if (item.instanceCount == 1)
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    else
-        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(item.instanceCount));
 }
 
 void GLRenderBackend::DrawLines(const FramePlan& plan, const CameraView& view) {
@@ -728,7 +375,7 @@ int GLRenderBackend::DrawOverlay(const Overlay& overlay) {
     int draws = 0;
     for (const OverlayRun& run : overlay.runs()) {
         if (run.vertexCount == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, TextureId(run.texture));
+        glBindTexture(GL_TEXTURE_2D, meshes_->TextureId(run.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
                      static_cast<GLsizei>(run.vertexCount));
         ++draws;

@@ -1,0 +1,30 @@
+// GLSky: the sky of a camera that clears to it: gradient, sun disc and glow, and
+// clouds read from the SkyClouds pattern, as one triangle on the far plane drawn
+// after the opaque meshes, so it shades only the pixels they left.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Result.h"
+#include "engine/render/FramePlan.h"
+
+namespace engine {
+
+class GLSky {
+public:
+    ~GLSky();
+    Result<void> Init();
+    // Leaves the sky's program bound and depth writes on.
+    void Draw(const FramePlan& plan, const CameraView& view);
+
+private:
+    uint32_t program_ = 0;
+    uint32_t vao_ = 0;
+    uint32_t clouds_ = 0;
+    struct {
+        int inverseViewProj = -1, cameraPosition = -1, top = -1, horizon = -1, ground = -1,
+            toSun = -1, sunColor = -1, sun = -1, cloud = -1, clouds = -1, cloudScale = -1;
+    } u_;
+};
+
+}  // namespace engine
