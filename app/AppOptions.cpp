@@ -34,9 +34,9 @@ void AddText(CLI::App& app, const char* name, std::string& target, const char* v
 
 }  // namespace
 
-engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, std::string& usage) {
-    AppOptions o;
-    CLI::App cli{"", "ridgeline"};
+AppOptionsParser::AppOptionsParser() : cli_(std::make_unique<CLI::App>("", "ridgeline")) {
+    AppOptions& o = parsed_;
+    CLI::App& cli = *cli_;
     // Our own --help stays last in the list and is answered by the caller, as
     // a malformed command line is.
     cli.set_help_flag();
@@ -72,14 +72,27 @@ engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, st
             "quit when the level is completed or failed");
     AddFlag(cli, "--help", o.help, "show this text");
     UsageFormatter::Install(cli);
-    usage = cli.help();
+    usage_ = cli.help();
+}
 
-    if (auto error = ParseOptions(cli, argc, argv)) return engine::Error(*error);
-    if (cli.count("--data-dir") > 0 && o.dataDir.empty())
+AppOptionsParser::~AppOptionsParser() = default;
+
+engine::Result<AppOptions> AppOptionsParser::Parse(int argc, const char* const* argv) {
+    // The options only write what the command line gives.
+    parsed_ = AppOptions{};
+    cli_->clear();
+    if (auto error = ParseOptions(*cli_, argc, argv)) return engine::Error(*error);
+    if (cli_->count("--data-dir") > 0 && parsed_.dataDir.empty())
         return engine::Error("--data-dir needs a folder");
-    if (cli.count("--screenshot") > 0 && o.screenshot.empty())
+    if (cli_->count("--screenshot") > 0 && parsed_.screenshot.empty())
         return engine::Error("--screenshot needs a file name");
-    return o;
+    return parsed_;
+}
+
+engine::Result<AppOptions> ParseAppOptions(int argc, const char* const* argv, std::string& usage) {
+    AppOptionsParser parser;
+    usage = parser.usage();
+    return parser.Parse(argc, argv);
 }
 
 }  // namespace ridgeline

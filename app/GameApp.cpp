@@ -18,6 +18,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/util/Config.h"
@@ -45,20 +46,15 @@ nlohmann::json BuiltInSettings() {
 // build copies it there; an install puts it under share/ridgeline). They sit between
 // the built-ins and the --config file, so an operator's file overrides any of them.
 void LayServiceSettings(nlohmann::json& builtIns) {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return;
-    for (const auto& candidate :
-         {exe.parent_path() / "config" / "services.json",
-          exe.parent_path().parent_path() / "share" / "ridgeline" / "config" / "services.json"}) {
-        if (!std::filesystem::exists(candidate, ec)) continue;
-        engine::Config services;
-        if (services.LoadFile(candidate)) engine::Config::Overlay(builtIns, services.Values());
+    const std::filesystem::path file = engine::Platform::FindShippedFile("config/services.json");
+    if (file.empty()) {
+        engine::Log::Warn(
+            "config/services.json not found next to {}; the ad stand-ins use their defaults",
+            engine::Platform::ExecutablePath().string());
         return;
     }
-    engine::Log::Warn(
-        "config/services.json not found next to {}; the ad stand-ins use their defaults",
-        exe.string());
+    engine::Config services;
+    if (services.LoadFile(file)) engine::Config::Overlay(builtIns, services.Values());
 }
 
 double Milliseconds(GameApp::Clock::duration d) {

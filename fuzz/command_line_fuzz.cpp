@@ -1,6 +1,10 @@
 // Feeds arbitrary argument lists to the game's command line parser: the input
 // is split at NUL bytes into argv[1..]. It may refuse anything, but must not
 // crash, its error is a single line, and what it accepts stays in range.
+// One parser serves every input, as building its options costs far more than a
+// parse; every hundredth input (and the first, so a replayed finding is always
+// checked) is also parsed by a fresh parser, which must agree: nothing of an
+// earlier parse may carry over.
 
 #include "app/AppOptions.h"
 #include "game/core/GameData.h"
@@ -28,10 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& w : words) argv.push_back(w.c_str());
     argv.push_back(nullptr);
 
-    std::string usage;
-    const auto options =
-        ridgeline::ParseAppOptions(static_cast<int>(words.size()), argv.data(), usage);
-    if (usage.empty()) std::abort();
+    static ridgeline::AppOptionsParser parser;
+    static unsigned inputs = 0;
+    const int argc = static_cast<int>(words.size());
+    const auto options = parser.Parse(argc, argv.data());
+    if (parser.usage().empty()) std::abort();
+    if (inputs++ % 100 == 0) {
+        std::string usage;
+        const auto fresh = ridgeline::ParseAppOptions(argc, argv.data(), usage);
+        if (usage != parser.usage() || static_cast<bool>(fresh) != static_cast<bool>(options))
+            std::abort();
+        if (options ? !(*fresh == *options) : fresh.error() != options.error()) std::abort();
+    }
     if (!options) {
         // Echoed arguments are escaped, so the reason stays one line.
         if (options.error().empty() || options.error().find('\n') != std::string::npos)

@@ -64,6 +64,26 @@ fs::path Platform::DefaultDataFolder() {
     return fs::path("ridgeline-data");
 }
 
+fs::path Platform::ExecutablePath() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe;
+}
+
+fs::path Platform::FindShippedFile(const fs::path& relative) {
+    return FindShippedFile(relative, ExecutablePath());
+}
+
+fs::path Platform::FindShippedFile(const fs::path& relative, const fs::path& executable) {
+    if (executable.empty()) return {};
+    const fs::path bin = executable.parent_path();
+    std::error_code ec;
+    for (const fs::path& candidate :
+         {bin / relative, bin.parent_path() / "share" / "ridgeline" / relative})
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    return {};
+}
+
 Result<void> Platform::EnsureDataFolder() const {
     const fs::path folder = DataFolder();
     const std::string shown = folder.string();

@@ -35,6 +35,19 @@ public:
     // the reason.
     Result<void> EnsureDataFolder() const;
 
+    // --- Files shipped with the game -----------------------------------------
+    // Where a file that ships with the game (e.g. "config/remote.json") is: beside
+    // the executable, as the build lays it out, else in the installed
+    // <prefix>/share/ridgeline beside the executable's bin/ folder. Empty when
+    // neither holds it. Never relative to the working folder, which an installed
+    // game does not choose.
+    static std::filesystem::path FindShippedFile(const std::filesystem::path& relative);
+    // The same for an executable at `executable` (tests lay out a fake install).
+    static std::filesystem::path FindShippedFile(const std::filesystem::path& relative,
+                                                 const std::filesystem::path& executable);
+    // The running executable's path (empty when the system does not say).
+    static std::filesystem::path ExecutablePath();
+
     // --- Operating system and memory ----------------------------------------
     // e.g. "Linux 6.1.0-18-amd64 x86_64"
     std::string OperatingSystem() const;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/UrlFetcher.h"
 #include "engine/serialization/AtomicFile.h"
 #include "engine/util/Log.h"
@@ -18,6 +19,7 @@ void LocalRemoteConfig::Awake() {
     timeoutSeconds = config.GetFloat("services.remoteConfig.timeoutSeconds", timeoutSeconds);
     failInitialize = config.GetBool("services.remoteConfig.failInitialize", failInitialize);
     LoadCache();
+    worker_ = std::make_unique<engine::WorkerThread>("remote config");
     ServiceSlot<RemoteConfig>::Claim(this);
 }
 
@@ -25,12 +27,11 @@ void LocalRemoteConfig::OnDestroy() {
     ServiceSlot<RemoteConfig>::Release(this);
     *alive_ = false;
     // A transfer aborts at its next progress call, at most about a second away. The
-    // threads are joined, not left to run: a detached fetch outliving the game would
+    // worker is joined, not left to run: a detached fetch outliving the game would
     // still be inside libcurl while the process tears its statics down, and crash
     // there. The service goes only when its long-lived object does (shut-down or a
     // test's end), so the wait never falls on a frame of play.
-    for (std::jthread& fetch : fetches_) fetch.request_stop();
-    fetches_.clear();  // jthread joins
+    worker_.reset();
 }
 
 std::filesystem::path LocalRemoteConfig::CachePath() const {
@@ -39,7 +40,11 @@ std::filesystem::path LocalRemoteConfig::CachePath() const {
 
 std::string LocalRemoteConfig::EffectiveUrl() const {
     if (!url.empty()) return url;
-    return "file://" + (std::filesystem::current_path() / "config" / "remote.json").string();
+    std::filesystem::path shipped = engine::Platform::FindShippedFile(kShippedDocument);
+    // Not shipped: the fetch fails naming the place a build would have put it.
+    if (shipped.empty())
+        shipped = engine::Platform::ExecutablePath().parent_path() / kShippedDocument;
+    return "file://" + shipped.string();
 }
 
 void LocalRemoteConfig::LoadCache() {
@@ -98,8 +103,10 @@ void LocalRemoteConfig::FetchConfigs(const RemoteAttributes&, const RemoteAttrib
     engine::UrlFetchOptions options;
     options.timeoutSeconds = timeoutSeconds;
     options.maxBytes = limits.maxBytes;
-    fetches_.emplace_back([this, queue = engine::MainThreadQueue::Current(), alive = alive_, target,
-                           options, limits = limits, cache = CachePath()](std::stop_token stop) {
+    if (!worker_) worker_ = std::make_unique<engine::WorkerThread>("remote config");
+    worker_->Post([this, queue = engine::MainThreadQueue::Current(), alive = alive_, target,
+                   options, limits = limits, cache = CachePath(),
+                   worker = worker_.get()](std::stop_token stop) {
         // Everything slow happens here: the transfer, the parse and the cache write.
         RemoteFetchResponse response;
         nlohmann::json doc;
@@ -119,15 +126,20 @@ void LocalRemoteConfig::FetchConfigs(const RemoteAttributes&, const RemoteAttrib
                 engine::Log::Warn("remote config: cannot keep the settings in {}: {}",
                                   cache.string(), written.error());
         }
-        queue->Post([this, alive, response = std::move(response), doc = std::move(doc)]() mutable {
+        // Shared so the hand-over fits a copyable task; the document itself moves.
+        auto fetched = std::make_shared<nlohmann::json>(std::move(doc));
+        queue->Post([this, alive, worker, response = std::move(response), fetched]() mutable {
             if (!*alive) return;
             --inFlight_;
             if (response.status == RemoteFetchStatus::Success) {
-                settings_.swap(doc);
+                settings_.swap(*fetched);
                 origin_ = RemoteConfigOrigin::Remote;
-                // Freeing a large document node by node would cost the frame what the
-                // worker saved it: the old one goes away on a thread of its own.
-                if (doc.size() > 256) std::thread([old = std::move(doc)] {}).detach();
+                // `fetched` now holds the replaced settings. Freeing a large document
+                // node by node would cost the frame what the worker saved it, so it
+                // goes back to the worker (which exists while `alive` holds), as the
+                // only owner left.
+                if (fetched->size() > 256)
+                    worker->Post([old = std::move(fetched)](std::stop_token) {});
             } else {
                 response.origin = origin_;
                 engine::Log::Error("remote config: fetch failed ({}); keeping the {} settings",

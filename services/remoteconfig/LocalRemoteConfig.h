@@ -9,10 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/WorkerThread.h"
 #include "services/remoteconfig/RemoteConfig.h"
 #include "services/remoteconfig/RemoteDocument.h"
 
@@ -22,7 +21,8 @@ class LocalRemoteConfig : public engine::Component, public RemoteConfig {
 public:
     // Editor values; Awake lays the run's settings "services.remoteConfig.url",
     // ".timeoutSeconds" and ".failInitialize" over them.
-    // Empty means file://<working folder>/config/remote.json.
+    // Empty means the document shipped with the game (kShippedDocument, found beside
+    // the executable or in the installed share/ridgeline).
     std::string url;
     float timeoutSeconds = 10.0f;
     // Plays a service whose start-up fails (for the game's not-started path).
@@ -31,6 +31,7 @@ public:
 
     // The cache, relative to the data folder.
     static constexpr const char* kCacheFile = "remoteconfig/last-good.json";
+    static constexpr const char* kShippedDocument = "config/remote.json";
 
     void Awake() override;
     void OnDestroy() override;
@@ -62,7 +63,9 @@ private:
     std::string userId_;
     int inFlight_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::vector<std::jthread> fetches_;
+    // Transfers, parses, cache writes and freeing replaced documents, one at a time.
+    // Started with the service, so no fetch pays for creating a thread on its frame.
+    std::unique_ptr<engine::WorkerThread> worker_;
 };
 
 }  // namespace services

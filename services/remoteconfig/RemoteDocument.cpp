@@ -2,31 +2,9 @@
 
 #include <fmt/format.h>
 
-namespace services {
+#include "engine/serialization/JsonDepth.h"
 
-int RemoteDocument::NestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > deepest) deepest = depth;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
+namespace services {
 
 engine::Result<nlohmann::json> RemoteDocument::Parse(std::string_view text,
                                                      const RemoteDocumentLimits& limits) {
@@ -35,9 +13,12 @@ engine::Result<nlohmann::json> RemoteDocument::Parse(std::string_view text,
         return R::Failure(fmt::format("the document is {} bytes, more than the {} allowed",
                                       text.size(), limits.maxBytes));
     // Checked before parsing: the parser's own stack is what a deep document attacks.
-    if (const int depth = NestingDepth(text); depth > limits.maxDepth)
-        return R::Failure(fmt::format("the document nests {} levels deep, more than the {} allowed",
-                                      depth, limits.maxDepth));
+    if (auto depth = engine::JsonDepth::Check(text, /*comments=*/false, limits.maxDepth); !depth)
+        return R::Failure("the document is " + depth.error());
+    // The parser takes a NUL byte for the end of the text and would accept "{}\0junk"
+    // as an empty object; JSON has no raw NUL anywhere, so a text holding one is broken.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return R::Failure(fmt::format("the document is not valid JSON (a NUL byte at {})", nul));
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return R::Failure("the document is not valid JSON");
     if (!doc.is_object())

@@ -25,8 +25,6 @@ public:
     // The parsed object, or one line saying why the text was refused.
     static engine::Result<nlohmann::json> Parse(std::string_view text,
                                                 const RemoteDocumentLimits& limits = {});
-    // Deepest nesting of arrays and objects, counted without parsing (strings skipped).
-    static int NestingDepth(std::string_view text);
 };
 
 }  // namespace services

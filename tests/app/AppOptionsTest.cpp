@@ -142,6 +142,36 @@ TEST(AppOptionsTest, UsageListsEveryOptionWithItsBounds) {
     EXPECT_EQ(usage.substr(usage.size() - 15), "show this text\n") << usage;
 }
 
+// One parser reused for many command lines answers each as a fresh one would.
+TEST(AppOptionsTest, AReusedParserCarriesNothingOverFromAnEarlierCommandLine) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--headless", "--level", "3", "--data-dir", "/tmp/x", "--report"},
+        {"--weapon", "1"},
+        {"--level", "9"},
+        {"--frames", "5", "stray"},
+        {},
+        {"--screenshot=", "--level", "2"},
+        {"--level", "2", "--level", "4"},
+    };
+    ridgeline::AppOptionsParser parser;
+    for (const auto& line : lines) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        std::vector<std::string> args{"ridgeline"};
+        args.insert(args.end(), line.begin(), line.end());
+        std::vector<const char*> argv;
+        for (const auto& a : args) argv.push_back(a.c_str());
+        std::string usage;
+        const auto fresh = Parse(line, &usage);
+        const auto reused = parser.Parse(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(parser.usage(), usage);
+        ASSERT_EQ(static_cast<bool>(reused), static_cast<bool>(fresh));
+        if (fresh)
+            EXPECT_TRUE(*reused == *fresh);
+        else
+            EXPECT_EQ(reused.error(), fresh.error());
+    }
+}
+
 // The executable turns a refused command line into one line, the usage and status 2.
 TEST(AppOptionsTest, RidgelineRefusesALevelBeyondTheLastWithStatus2) {
     const auto program = testsupport::BuiltProgram("ridgeline");

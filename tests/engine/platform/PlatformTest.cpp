@@ -81,6 +81,29 @@ TEST(PlatformTest, DefaultDataFolderFollowsXdg) {
     EXPECT_EQ(platform.DataFolder(), Platform::DefaultDataFolder());
 }
 
+TEST(PlatformTest, ShippedFilesAreFoundBesideTheExecutableThenInTheInstalledShare) {
+    TempDir prefix("shipped");
+    const fs::path exe = prefix / "bin" / "ridgeline";
+    const fs::path relative = "config/remote.json";
+    const fs::path installed = prefix / "share" / "ridgeline" / relative;
+    const fs::path beside = prefix / "bin" / relative;
+    fs::create_directories(exe.parent_path());
+    EXPECT_EQ(Platform::FindShippedFile(relative, exe), fs::path());
+
+    fs::create_directories(installed.parent_path());
+    std::ofstream(installed) << "{}";
+    EXPECT_EQ(Platform::FindShippedFile(relative, exe), installed);
+    fs::create_directories(beside.parent_path());
+    std::ofstream(beside) << "{}";
+    EXPECT_EQ(Platform::FindShippedFile(relative, exe), beside);
+    // A folder of that name is not the file.
+    fs::remove(beside);
+    fs::create_directories(beside);
+    EXPECT_EQ(Platform::FindShippedFile(relative, exe), installed);
+    // The running executable: this test's own binary.
+    EXPECT_EQ(Platform::ExecutablePath().filename(), fs::path(program_invocation_short_name));
+}
+
 TEST(PlatformTest, DeviceFactsDetectedAndOverridable) {
     Platform platform;
     EXPECT_EQ(platform.OperatingSystem().rfind("Linux ", 0), 0u) << platform.OperatingSystem();

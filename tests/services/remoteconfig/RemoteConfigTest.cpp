@@ -77,7 +77,11 @@ TEST_F(RemoteConfigTest, RefusedAnswersKeepTheLastGoodSettingsAndCache) {
         {"/cut", {200, kGood, 0, true}, "/cut"},
         {"/error", {500, "oops"}, "500"},
         {"/array", {200, "[1, 2]"}, "not an object"},
-        {"/deep", {200, std::string(40, '[') + std::string(40, ']')}, "levels deep"},
+        // The parser would stop at the NUL and take the text for an empty object.
+        {"/nul", {200, std::string("{}\0{\"AdTimer\": 1}", 17)}, "NUL byte at 2"},
+        {"/deep",
+         {200, std::string(40, '[') + std::string(40, ']')},
+         "nested deeper than 16 levels"},
         {"/large", {200, "{\"pad\": \"" + std::string(4096, 'x') + "\"}"}, "larger than"},
     };
     server.On("/good", {200, kGood});

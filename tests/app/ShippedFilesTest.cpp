@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The remote-settings document ships beside the executable (an install puts it in
+// share/ridgeline); a game started from any other folder still fetches it, and keeps
+// it as its last good settings.
+TEST(ShippedFilesTest, TheGameFetchesItsShippedRemoteSettingsFromAnyWorkingFolder) {
+    const auto program = testsupport::BuiltProgram("ridgeline");
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
+    const std::string shipped = ReadText(program.parent_path() / "config" / "remote.json");
+    ASSERT_NE(shipped.find("\"AdTimer\""), std::string::npos);
+
+    testsupport::TempDir dir{"shipped"};
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());  // a folder holding no config/
+    const auto run = testsupport::RunProgram(
+        program, {"--headless", "--frames", "600", "--data-dir", (dir / "data").string()}, dir);
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText(dir / "data" / "remoteconfig" / "last-good.json"), shipped) << run.err;
+}
+
+}  // namespace
