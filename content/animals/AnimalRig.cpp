@@ -16,7 +16,7 @@ using engine::Quaternion;
 using engine::Vector3;
 namespace math = engine::math;
 
-Quaternion Rx(float degrees) {
+Quaternion TurnX(float degrees) {
     return math::AngleAxis(degrees, math::kRight);
 }
 
@@ -135,20 +135,20 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
     r.frontLegLength = s.frontLegLength;
     r.backLegLength = s.backLegLength;
 
-    r.body = r.Add(std::string(BoneNames::Body), -1, {0, hip, 0}, Rx(-pitch));
+    r.body = r.Add(std::string(BoneNames::Body), -1, {0, hip, 0}, TurnX(-pitch));
     {
         MeshBuilder b;
         Paint torso = coatPaint;
         torso.scale = 7.0f;  // stripe bands per unit of the unit sphere's length
         if (s.pattern == CoatPattern::Spots) torso.scale = 9.0f;
         // Ellipsoid along z: the sphere's poles turned from y to z.
-        AddPart(b, Ellipsoid(s.coat, 16, 18), At({0, 0, 0}, Rx(90), {W * 0.5f, L * 0.5f, D * 0.5f}),
-                torso);
+        AddPart(b, Ellipsoid(s.coat, 16, 18),
+                At({0, 0, 0}, TurnX(90), {W * 0.5f, L * 0.5f, D * 0.5f}), torso);
         // Chest and haunches give the torso a waist.
         AddPart(b, Ellipsoid(s.coat, 12, 10),
-                At({0, D * 0.05f, L * 0.28f}, Rx(90), {W * 0.52f, L * 0.26f, D * 0.56f}), torso);
+                At({0, D * 0.05f, L * 0.28f}, TurnX(90), {W * 0.52f, L * 0.26f, D * 0.56f}), torso);
         AddPart(b, Ellipsoid(s.coat, 12, 10),
-                At({0, D * 0.02f, -L * 0.3f}, Rx(90), {W * 0.5f, L * 0.24f, D * 0.5f}), torso);
+                At({0, D * 0.02f, -L * 0.3f}, TurnX(90), {W * 0.5f, L * 0.24f, D * 0.5f}), torso);
         r.bones[static_cast<size_t>(r.body)].mesh = b.Build(s.name + ".body");
         r.bones[static_cast<size_t>(r.body)].mass = 0.5f;
     }
@@ -163,7 +163,7 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
         const float len = front ? s.frontLegLength : s.backLegLength;
         const LegSize size{len * 0.5f, len * 0.5f, s.legThickness};
         const float x = (left ? -1.0f : 1.0f) * (W * 0.5f - s.legThickness * 0.8f);
-        const int upper = r.Add(names[i][0], r.body, {x, y0, front ? zf : zb}, Rx(pitch));
+        const int upper = r.Add(names[i][0], r.body, {x, y0, front ? zf : zb}, TurnX(pitch));
         const int lower = r.Add(names[i][1], upper, {0, -size.upper, 0}, math::kIdentity);
         Paint legPaint = coatPaint;
         legPaint.bellyShade = false;
@@ -188,17 +188,18 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
     }
 
     // Neck and head: the neck rises from the chest; the head is turned back level.
-    r.neck = r.Add(std::string(BoneNames::Neck), r.body, {0, D * 0.2f, L * 0.4f}, Rx(-s.neckRaise));
+    r.neck =
+        r.Add(std::string(BoneNames::Neck), r.body, {0, D * 0.2f, L * 0.4f}, TurnX(-s.neckRaise));
     {
         MeshBuilder b;
         const float nT = s.neckThickness;
         Paint neckPaint = coatPaint;
         neckPaint.scale = s.pattern == CoatPattern::Stripes ? 8.0f : 20.0f;
         AddPart(b, MeshBuilder::Capsule(nT, s.neckLength + 2.0f * nT, s.coat),
-                At({0, 0, s.neckLength * 0.5f}, Rx(90)), neckPaint);
+                At({0, 0, s.neckLength * 0.5f}, TurnX(90)), neckPaint);
         if (s.mane)
             AddPart(b, Ellipsoid(s.accent, 12, 10),
-                    At({0, nT * 0.4f, s.neckLength * 0.55f}, Rx(90),
+                    At({0, nT * 0.4f, s.neckLength * 0.55f}, TurnX(90),
                        {nT * 2.0f, s.neckLength * 0.85f, nT * 2.1f}));
         r.bones[static_cast<size_t>(r.neck)].mesh = b.Build(s.name + ".neck");
         r.bones[static_cast<size_t>(r.neck)].mass = 0.08f;
@@ -209,15 +210,15 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
                           2,
                           false});
     }
-    r.head =
-        r.Add(std::string(BoneNames::Head), r.neck, {0, 0, s.neckLength}, Rx(s.neckRaise + pitch));
+    r.head = r.Add(std::string(BoneNames::Head), r.neck, {0, 0, s.neckLength},
+                   TurnX(s.neckRaise + pitch));
     {
         MeshBuilder b;
         const float hL = s.headLength, hW = s.headWidth, hH = s.headHeight, sn = s.snoutLength;
         Paint headPaint = coatPaint;
         headPaint.scale = s.pattern == CoatPattern::Stripes ? 3.2f : 9.0f;
         AddPart(b, Ellipsoid(s.coat, 12, 10),
-                At({0, 0, hL * 0.25f}, Rx(90), {hW * 0.5f, hL * 0.5f, hH * 0.5f}), headPaint);
+                At({0, 0, hL * 0.25f}, TurnX(90), {hW * 0.5f, hL * 0.5f, hH * 0.5f}), headPaint);
         // Muzzle and nose.
         AddPart(b, MeshBuilder::Box({hW * 0.56f, hH * 0.5f, sn}, s.coat),
                 At({0, -hH * 0.14f, hL * 0.6f + sn * 0.3f}), headPaint);
@@ -239,9 +240,9 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
         }
         if (s.horns) {
             AddPart(b, MeshBuilder::Cone(hW * 0.16f, hH * 1.05f, 8, s.accent),
-                    At({0, hH * 0.35f, hL * 0.6f + sn * 0.55f}, Rx(-62)));
+                    At({0, hH * 0.35f, hL * 0.6f + sn * 0.55f}, TurnX(-62)));
             AddPart(b, MeshBuilder::Cone(hW * 0.12f, hH * 0.55f, 8, s.accent),
-                    At({0, hH * 0.42f, hL * 0.4f}, Rx(-70)));
+                    At({0, hH * 0.42f, hL * 0.4f}, TurnX(-70)));
         }
         r.bones[static_cast<size_t>(r.head)].mesh = b.Build(s.name + ".head");
         r.bones[static_cast<size_t>(r.head)].mass = 0.08f;
@@ -256,15 +257,15 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
         tailPaint.bellyShade = false;
         tailPaint.scale = s.pattern == CoatPattern::Stripes ? 8.0f : 20.0f;
         r.tail = r.Add(std::string(BoneNames::Tail), r.body, {0, D * 0.22f, -L * 0.47f},
-                       Rx(-s.tailDroop));
-        r.tailTip =
-            r.Add(std::string(BoneNames::TailTip), r.tail, {0, 0, -half}, Rx(s.tailDroop * 0.45f));
+                       TurnX(-s.tailDroop));
+        r.tailTip = r.Add(std::string(BoneNames::TailTip), r.tail, {0, 0, -half},
+                          TurnX(s.tailDroop * 0.45f));
         MeshBuilder b;
         AddPart(b, MeshBuilder::Capsule(t, half + 2.0f * t, s.coat),
-                At({0, 0, -half * 0.5f}, Rx(-90)), tailPaint);
+                At({0, 0, -half * 0.5f}, TurnX(-90)), tailPaint);
         r.bones[static_cast<size_t>(r.tail)].mesh = b.Build(s.name + ".tail");
         AddPart(b, MeshBuilder::Capsule(t * 0.8f, half + 1.6f * t, s.coat),
-                At({0, 0, -half * 0.5f}, Rx(-90)), tailPaint);
+                At({0, 0, -half * 0.5f}, TurnX(-90)), tailPaint);
         if (s.tailTuft)
             AddPart(b, Ellipsoid(s.dark, 8, 6),
                     At({0, 0, -half}, math::kIdentity, {t * 2.2f, t * 2.2f, t * 3.5f}));
@@ -298,19 +299,19 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
     r.frontLegLength = arms;
     r.backLegLength = legs;
 
-    r.body = r.Add(std::string(BoneNames::Body), -1, {0, hip, 0}, Rx(-pitch));
+    r.body = r.Add(std::string(BoneNames::Body), -1, {0, hip, 0}, TurnX(-pitch));
     {
         MeshBuilder b;
         AddPart(b, Ellipsoid(s.coat, 16, 14),
-                At({0, 0, 0}, Rx(90), {W * 0.45f, L * 0.52f, D * 0.5f}));
+                At({0, 0, 0}, TurnX(90), {W * 0.45f, L * 0.52f, D * 0.5f}));
         // Heavy shoulders and chest.
         AddPart(b, Ellipsoid(s.coat, 14, 10),
-                At({0, D * 0.05f, L * 0.3f}, Rx(90), {W * 0.58f, L * 0.28f, D * 0.58f}));
+                At({0, D * 0.05f, L * 0.3f}, TurnX(90), {W * 0.58f, L * 0.28f, D * 0.58f}));
         // The grey saddle across the lower back.
         AddPart(b, Ellipsoid(s.accent, 12, 8),
-                At({0, D * 0.28f, -L * 0.12f}, Rx(90), {W * 0.4f, L * 0.3f, D * 0.24f}));
+                At({0, D * 0.28f, -L * 0.12f}, TurnX(90), {W * 0.4f, L * 0.3f, D * 0.24f}));
         AddPart(b, Ellipsoid(s.belly, 10, 8),
-                At({0, -D * 0.3f, L * 0.12f}, Rx(90), {W * 0.3f, L * 0.28f, D * 0.2f}));
+                At({0, -D * 0.3f, L * 0.12f}, TurnX(90), {W * 0.3f, L * 0.28f, D * 0.2f}));
         r.bones[static_cast<size_t>(r.body)].mesh = b.Build(s.name + ".body");
         r.bones[static_cast<size_t>(r.body)].mass = 0.5f;
     }
@@ -326,7 +327,7 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
         const LegSize size{len * (front ? 0.5f : 0.45f), len * (front ? 0.5f : 0.55f), radius};
         const float x = (left ? -1.0f : 1.0f) * (front ? W * 0.56f : W * 0.3f);
         const int upper =
-            r.Add(names[i][0], r.body, {x, front ? yf : yb, front ? zf : zb}, Rx(pitch));
+            r.Add(names[i][0], r.body, {x, front ? yf : yb, front ? zf : zb}, TurnX(pitch));
         const int lower = r.Add(names[i][1], upper, {0, -size.upper, 0}, math::kIdentity);
         r.bones[static_cast<size_t>(upper)].mesh = UpperLegMesh(size, true, s.coat, fur);
         {
@@ -360,17 +361,17 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
 
     // A short neck; the head sits low between the shoulders, looking ahead.
     r.neck =
-        r.Add(std::string(BoneNames::Neck), r.body, {0, D * 0.15f, L * 0.5f}, Rx(-s.neckRaise));
+        r.Add(std::string(BoneNames::Neck), r.body, {0, D * 0.15f, L * 0.5f}, TurnX(-s.neckRaise));
     {
         MeshBuilder b;
         AddPart(
             b, MeshBuilder::Capsule(s.neckThickness, s.neckLength + 2.0f * s.neckThickness, s.coat),
-            At({0, 0, s.neckLength * 0.5f}, Rx(90)));
+            At({0, 0, s.neckLength * 0.5f}, TurnX(90)));
         r.bones[static_cast<size_t>(r.neck)].mesh = b.Build(s.name + ".neck");
         r.bones[static_cast<size_t>(r.neck)].mass = 0.05f;
     }
-    r.head =
-        r.Add(std::string(BoneNames::Head), r.neck, {0, 0, s.neckLength}, Rx(s.neckRaise + pitch));
+    r.head = r.Add(std::string(BoneNames::Head), r.neck, {0, 0, s.neckLength},
+                   TurnX(s.neckRaise + pitch));
     {
         MeshBuilder b;
         const float hL = s.headLength, hW = s.headWidth, hH = s.headHeight;
@@ -379,7 +380,7 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
                 At({0, hH * 0.1f, 0}, math::kIdentity, {hW * 0.5f, hH * 0.55f, hL * 0.5f}));
         // Crest on the crown, brow ridge, flat dark face and muzzle.
         AddPart(b, MeshBuilder::Cone(hW * 0.3f, hH * 0.5f, 8, s.coat),
-                At({0, hH * 0.62f, -hL * 0.1f}, Rx(-15)));
+                At({0, hH * 0.62f, -hL * 0.1f}, TurnX(-15)));
         AddPart(b, MeshBuilder::Box({hW * 0.9f, hH * 0.14f, hL * 0.2f}, face),
                 At({0, hH * 0.22f, hL * 0.4f}));
         AddPart(

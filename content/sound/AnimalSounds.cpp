@@ -16,8 +16,6 @@
 namespace content {
 namespace {
 
-constexpr float kRate = static_cast<float>(kSoundRate);
-
 // Big cats roar through a long open throat: low formants, a heavy chest tone
 // an octave down and a rough, pulsing buzz.
 VoiceDef BigCatRoar() {
@@ -134,14 +132,14 @@ Signal MakeGorilla() {
         const float level = (0.7f + 0.3f * std::sin(3.14159f * u)) * (right ? 0.85f : 1.0f);
         const float pitch = (right ? 118.0f : 108.0f) * noise.Uniform(0.97f, 1.03f);
         Signal beat(SamplesFor(0.3f), 0.0f);
-        Oscillator drum(Oscillator::Shape::Sine, pitch, kRate);
-        Glide drumPitch({{0.0f, pitch * 1.3f}, {0.04f, pitch}}, kRate);
-        Oscillator overtone(Oscillator::Shape::Sine, pitch * 2.3f, kRate);
-        ExpDecay drumEnv(0.22f, kRate);
-        ExpDecay overtoneEnv(0.08f, kRate);
+        Oscillator drum(Oscillator::Shape::Sine, pitch, kSampleRate);
+        Glide drumPitch({{0.0f, pitch * 1.3f}, {0.04f, pitch}}, kSampleRate);
+        Oscillator overtone(Oscillator::Shape::Sine, pitch * 2.3f, kSampleRate);
+        ExpDecay drumEnv(0.22f, kSampleRate);
+        ExpDecay overtoneEnv(0.08f, kSampleRate);
         NoiseBurst cavity(Biquad::Type::BandPass, 260.0f * noise.Uniform(0.95f, 1.05f), 4.0f, 0.12f,
-                          kRate);
-        NoiseBurst slap(Biquad::Type::LowPass, 1600.0f, 0.7f, 0.02f, kRate);
+                          kSampleRate);
+        NoiseBurst slap(Biquad::Type::LowPass, 1600.0f, 0.7f, 0.02f, kSampleRate);
         for (float& s : beat) {
             const float white = noise.White();
             const float f = drumPitch.Next();
@@ -224,12 +222,12 @@ Signal MakeRhino() {
     uint32_t seed = 171;
     for (const auto& [at, length] : snorts) {
         Signal snort(SamplesFor(length), 0.0f);
-        Biquad nose(Biquad::Type::BandPass, 1100.0f, 1.4f, kRate);
-        Glide centre({{0.0f, 1100.0f}, {length, 500.0f}}, kRate);
-        Biquad soften(Biquad::Type::LowPass, 2200.0f, 0.7f, kRate);
-        SmoothNoise flap(75.0f, kRate, seed++);
+        Biquad nose(Biquad::Type::BandPass, 1100.0f, 1.4f, kSampleRate);
+        Glide centre({{0.0f, 1100.0f}, {length, 500.0f}}, kSampleRate);
+        Biquad soften(Biquad::Type::LowPass, 2200.0f, 0.7f, kSampleRate);
+        SmoothNoise flap(75.0f, kSampleRate, seed++);
         for (size_t i = 0; i < snort.size(); ++i) {
-            const float t = static_cast<float>(i) / kRate;
+            const float t = static_cast<float>(i) / kSampleRate;
             if (i % 32 == 0) nose.Set(centre.At(t), 1.4f);
             const float env = std::min(1.0f, t / 0.015f) * std::pow(1.0f - t / length, 1.5f);
             const float flutter = 0.55f + 0.45f * flap.Next();

@@ -21,7 +21,6 @@
 namespace content {
 namespace {
 
-constexpr float kRate = static_cast<float>(kSoundRate);
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 float NoteHz(int midi) {
@@ -64,10 +63,12 @@ Signal RenderPad(const PadDef& d) {
     std::vector<Oscillator> voices;
     for (int note : d.notes) {
         const float hz = NoteHz(note);
-        voices.emplace_back(Oscillator::Shape::Saw, hz * spread, kRate, noise.Uniform(0.0f, 1.0f));
-        voices.emplace_back(Oscillator::Shape::Saw, hz / spread, kRate, noise.Uniform(0.0f, 1.0f));
+        voices.emplace_back(Oscillator::Shape::Saw, hz * spread, kSampleRate,
+                            noise.Uniform(0.0f, 1.0f));
+        voices.emplace_back(Oscillator::Shape::Saw, hz / spread, kSampleRate,
+                            noise.Uniform(0.0f, 1.0f));
     }
-    Biquad filter(Biquad::Type::LowPass, d.cutoff, 0.8f, kRate);
+    Biquad filter(Biquad::Type::LowPass, d.cutoff, 0.8f, kSampleRate);
     const float gain = 0.5f / static_cast<float>(d.notes.size());
     // Block by block, so every voice adds into a stretch that is still in
     // cache, instead of each sweeping the whole note from memory.
@@ -75,10 +76,10 @@ Signal RenderPad(const PadDef& d) {
     for (size_t start = 0; start < out.size(); start += kBlock) {
         const std::span<float> block(out.data() + start, std::min(kBlock, out.size() - start));
         for (Oscillator& voice : voices) voice.AddTo(block, gain);
-        const float t0 = static_cast<float>(start) / kRate;
+        const float t0 = static_cast<float>(start) / kSampleRate;
         filter.Set(d.cutoff + d.sweep * std::sin(kTwoPi * (d.start + t0) / d.sweepPeriod), 0.8f);
         for (size_t i = 0; i < block.size(); ++i) {
-            const float t = static_cast<float>(start + i) / kRate;
+            const float t = static_cast<float>(start + i) / kSampleRate;
             block[i] = filter.Process(block[i]) * d.envelope.At(t, d.gate);
         }
     }
@@ -88,10 +89,10 @@ Signal RenderPad(const PadDef& d) {
 // A round low note: sine with a little triangle for presence on small speakers.
 Signal RenderBass(int note, float gate, const Adsr& envelope) {
     Signal out(SamplesFor(envelope.Length(gate)), 0.0f);
-    Oscillator sine(Oscillator::Shape::Sine, NoteHz(note), kRate);
-    Oscillator edge(Oscillator::Shape::Triangle, NoteHz(note), kRate, 0.25f);
+    Oscillator sine(Oscillator::Shape::Sine, NoteHz(note), kSampleRate);
+    Oscillator edge(Oscillator::Shape::Triangle, NoteHz(note), kSampleRate, 0.25f);
     for (size_t i = 0; i < out.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) / kSampleRate;
         out[i] = (0.8f * sine.Next() + 0.25f * edge.Next()) * envelope.At(t, gate);
     }
     return out;
@@ -102,9 +103,9 @@ Signal RenderBirdPhrase(int kind, Noise& random) {
     Signal phrase;
     auto chirp = [&](float at, float from, float to, float length, float level, float warble) {
         Signal c(SamplesFor(length), 0.0f);
-        Oscillator tone(Oscillator::Shape::Sine, from, kRate);
-        Oscillator trill(Oscillator::Shape::Sine, 28.0f, kRate);
-        Glide pitch({{0.0f, from}, {length, to}}, kRate);
+        Oscillator tone(Oscillator::Shape::Sine, from, kSampleRate);
+        Oscillator trill(Oscillator::Shape::Sine, 28.0f, kSampleRate);
+        Glide pitch({{0.0f, from}, {length, to}}, kSampleRate);
         for (size_t i = 0; i < c.size(); ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(c.size());
             tone.SetFrequency(pitch.Next() * (1.0f + warble * trill.Next()));
@@ -137,8 +138,8 @@ Signal RenderBirdPhrase(int kind, Noise& random) {
             break;
     }
     // Distance takes the top off, and the trees send back a soft echo.
-    Delay trees(0.11f, 0.3f, 4000.0f, kRate);
-    OnePole air(OnePole::Mode::LowPass, 5000.0f, kRate);
+    Delay trees(0.11f, 0.3f, 4000.0f, kSampleRate);
+    OnePole air(OnePole::Mode::LowPass, 5000.0f, kSampleRate);
     phrase.resize(phrase.size() + SamplesFor(0.5f), 0.0f);
     for (float& s : phrase) {
         const float far = air.Process(s);
@@ -153,10 +154,10 @@ Signal RenderBirdPhrase(int kind, Noise& random) {
 Signal RenderWind(float loopSeconds, float overrunSeconds) {
     Signal out(SamplesFor(loopSeconds + overrunSeconds), 0.0f);
     Noise noise(201);
-    Biquad band(Biquad::Type::BandPass, 400.0f, 0.6f, kRate);
-    OnePole rumble(OnePole::Mode::LowPass, 120.0f, kRate);
+    Biquad band(Biquad::Type::BandPass, 400.0f, 0.6f, kSampleRate);
+    OnePole rumble(OnePole::Mode::LowPass, 120.0f, kSampleRate);
     auto gustAt = [&](size_t i) {
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) / kSampleRate;
         return 0.55f + 0.25f * std::sin(kTwoPi * t / loopSeconds + 0.4f) +
                0.15f * std::sin(kTwoPi * t / (loopSeconds / 3.0f) + 1.9f) +
                0.08f * std::sin(kTwoPi * t / (loopSeconds / 5.0f) + 4.1f);
@@ -204,8 +205,8 @@ Signal MakeBackgroundLoop() {
         MixWrapped(pads, RenderPad(pad), SamplesFor(pad.start));
         MixWrapped(bass, RenderBass(roots[c], kChord, bassEnvelope), SamplesFor(pad.start));
     }
-    Delay roomA(0.37f, 0.45f, 2200.0f, kRate);
-    Delay roomB(0.53f, 0.4f, 1800.0f, kRate);
+    Delay roomA(0.37f, 0.45f, 2200.0f, kSampleRate);
+    Delay roomB(0.53f, 0.4f, 1800.0f, kSampleRate);
     auto room = [&](float s) { return roomA.Process(s) + roomB.Process(s); };
     const Signal padRoom = LoopedEffect(pads, room, 6.0f);
 
@@ -236,8 +237,8 @@ constexpr float kStep = kBeat / 4.0f;
 
 Signal RenderKick() {
     Signal out(SamplesFor(0.4f), 0.0f);
-    Strike body(Oscillator::Shape::Sine, {{0.0f, 150.0f}, {0.08f, 45.0f}}, 0.35f, kRate);
-    ExpDecay clickEnv(0.004f, kRate);
+    Strike body(Oscillator::Shape::Sine, {{0.0f, 150.0f}, {0.08f, 45.0f}}, 0.35f, kSampleRate);
+    ExpDecay clickEnv(0.004f, kSampleRate);
     Noise noise(401);
     for (float& s : out) s = SoftClip(1.5f * body.Next()) + 0.2f * noise.White() * clickEnv.Next();
     FadeIn(out, 8);
@@ -247,8 +248,8 @@ Signal RenderKick() {
 Signal RenderSnare() {
     Signal out(SamplesFor(0.2f), 0.0f);
     Noise noise(402);
-    NoiseBurst rattle(Biquad::Type::HighPass, 800.0f, 0.7f, 0.14f, kRate);
-    Strike skin(Oscillator::Shape::Triangle, {{0.0f, 190.0f}}, 0.07f, kRate);
+    NoiseBurst rattle(Biquad::Type::HighPass, 800.0f, 0.7f, 0.14f, kSampleRate);
+    Strike skin(Oscillator::Shape::Triangle, {{0.0f, 190.0f}}, 0.07f, kSampleRate);
     for (float& s : out) s = 0.7f * rattle.Next(noise.White()) + 0.6f * skin.Next();
     FadeIn(out, 8);
     return out;
@@ -258,8 +259,9 @@ Signal RenderSnare() {
 Signal RenderTom(float pitch) {
     Signal out(SamplesFor(0.3f), 0.0f);
     Noise noise(403);
-    Strike body(Oscillator::Shape::Sine, {{0.0f, pitch * 1.4f}, {0.05f, pitch}}, 0.28f, kRate);
-    NoiseBurst skin(Biquad::Type::BandPass, pitch * 3.0f, 2.0f, 0.05f, kRate);
+    Strike body(Oscillator::Shape::Sine, {{0.0f, pitch * 1.4f}, {0.05f, pitch}}, 0.28f,
+                kSampleRate);
+    NoiseBurst skin(Biquad::Type::BandPass, pitch * 3.0f, 2.0f, 0.05f, kSampleRate);
     for (float& s : out) s = body.Next() + 1.5f * skin.Next(noise.White());
     FadeIn(out, 8);
     return out;
@@ -268,7 +270,7 @@ Signal RenderTom(float pitch) {
 Signal RenderShaker(uint32_t seed) {
     Signal out(SamplesFor(0.06f), 0.0f);
     Noise noise(seed);
-    NoiseBurst beads(Biquad::Type::HighPass, 6000.0f, 0.7f, 0.04f, kRate);
+    NoiseBurst beads(Biquad::Type::HighPass, 6000.0f, 0.7f, 0.04f, kSampleRate);
     for (float& s : out) s = beads.Next(noise.White());
     FadeIn(out, 16);
     return out;
@@ -278,14 +280,14 @@ Signal RenderShaker(uint32_t seed) {
 Signal RenderPluck(int note, float gate) {
     const Adsr envelope(0.005f, 0.12f, 0.6f, 0.06f);
     Signal out(SamplesFor(envelope.Length(gate)), 0.0f);
-    Oscillator saw(Oscillator::Shape::Saw, NoteHz(note), kRate);
-    Oscillator sub(Oscillator::Shape::Sine, NoteHz(note), kRate);
-    Biquad filter(Biquad::Type::LowPass, 1500.0f, 1.1f, kRate);
-    ExpDecay opening(0.25f, kRate);
+    Oscillator saw(Oscillator::Shape::Saw, NoteHz(note), kSampleRate);
+    Oscillator sub(Oscillator::Shape::Sine, NoteHz(note), kSampleRate);
+    Biquad filter(Biquad::Type::LowPass, 1500.0f, 1.1f, kSampleRate);
+    ExpDecay opening(0.25f, kSampleRate);
     for (size_t i = 0; i < out.size(); ++i) {
         const float open = opening.Next();
         if (i % 16 == 0) filter.Set(180.0f + 1400.0f * open, 1.1f);
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) / kSampleRate;
         out[i] = (filter.Process(saw.Next()) + 0.6f * sub.Next()) * envelope.At(t, gate);
     }
     return out;
@@ -296,12 +298,12 @@ Signal RenderHorn(int note, float gate) {
     const Adsr envelope(0.04f, 0.15f, 0.75f, 0.18f);
     Signal out(SamplesFor(envelope.Length(gate)), 0.0f);
     const float hz = NoteHz(note);
-    Oscillator saw(Oscillator::Shape::Saw, hz, kRate);
-    Oscillator square(Oscillator::Shape::Square, hz, kRate, 0.3f);
-    Oscillator vibrato(Oscillator::Shape::Sine, 5.5f, kRate);
-    Biquad filter(Biquad::Type::LowPass, 1600.0f, 0.9f, kRate);
+    Oscillator saw(Oscillator::Shape::Saw, hz, kSampleRate);
+    Oscillator square(Oscillator::Shape::Square, hz, kSampleRate, 0.3f);
+    Oscillator vibrato(Oscillator::Shape::Sine, 5.5f, kSampleRate);
+    Biquad filter(Biquad::Type::LowPass, 1600.0f, 0.9f, kSampleRate);
     for (size_t i = 0; i < out.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) / kSampleRate;
         const float depth = 0.005f * std::min(1.0f, t / 0.4f);
         const float wobble = 1.0f + depth * vibrato.Next();
         saw.SetFrequency(hz * wobble * 1.003f);
@@ -398,7 +400,7 @@ Signal MakeMenuLoop() {
         MixWrapped(horn, RenderHorn(n.midi, n.beats * kBeat * 0.92f), SamplesFor(beat * kBeat));
         beat += n.beats;
     }
-    Delay echo(3.0f * kStep, 0.3f, 2500.0f, kRate);  // a dotted eighth
+    Delay echo(3.0f * kStep, 0.3f, 2500.0f, kSampleRate);  // a dotted eighth
     auto echoFx = [&](float s) { return echo.Process(s); };
     const Signal hornEcho = LoopedEffect(horn, echoFx, 3.0f);
 

@@ -17,6 +17,7 @@ using Signal = std::vector<float>;
 // Mono at 22,050 Hz: the game's sounds carry nothing above 11 kHz worth the
 // double memory of 44.1 kHz.
 inline constexpr int kSoundRate = 22050;
+inline constexpr float kSampleRate = static_cast<float>(kSoundRate);
 
 size_t SamplesFor(float seconds, int rate = kSoundRate);
 

@@ -18,8 +18,6 @@
 namespace content {
 namespace {
 
-constexpr float kRate = static_cast<float>(kSoundRate);
-
 struct ShotDef {
     float length = 2.2f;
     float crackHighPass = 1800.0f;  // Hz; the supersonic snap is all top end
@@ -42,23 +40,23 @@ struct ShotDef {
 Signal RenderShot(const ShotDef& d) {
     Signal out(SamplesFor(d.length), 0.0f);
     Noise noise(d.seed);
-    NoiseBurst crackBurst(Biquad::Type::HighPass, d.crackHighPass, 0.8f, d.crackDecay, kRate);
-    Biquad blastFilter(Biquad::Type::LowPass, d.blastFrom, 0.9f, kRate);
-    Glide blastCutoff({{0.0f, d.blastFrom}, {0.15f, d.blastTo}}, kRate);
-    ExpDecay blastEnv(d.blastDecay, kRate);
+    NoiseBurst crackBurst(Biquad::Type::HighPass, d.crackHighPass, 0.8f, d.crackDecay, kSampleRate);
+    Biquad blastFilter(Biquad::Type::LowPass, d.blastFrom, 0.9f, kSampleRate);
+    Glide blastCutoff({{0.0f, d.blastFrom}, {0.15f, d.blastTo}}, kSampleRate);
+    ExpDecay blastEnv(d.blastDecay, kSampleRate);
     Strike thump(Oscillator::Shape::Sine, {{0.0f, d.thumpFrom}, {0.12f, d.thumpTo}}, d.thumpDecay,
-                 kRate);
-    OnePole rumbleFilter(OnePole::Mode::LowPass, 280.0f, kRate);
-    OnePole rumbleFilter2(OnePole::Mode::LowPass, 280.0f, kRate);
-    ExpDecay rumbleEnv(d.rumbleDecay, kRate);
-    Delay near(d.echoFirst, 0.35f, 1400.0f, kRate);
-    Delay far(d.echoSecond, 0.3f, 900.0f, kRate);
-    OnePole echoDarken(OnePole::Mode::LowPass, 1800.0f, kRate);
-    OnePole dcBlock(OnePole::Mode::HighPass, 25.0f, kRate);
+                 kSampleRate);
+    OnePole rumbleFilter(OnePole::Mode::LowPass, 280.0f, kSampleRate);
+    OnePole rumbleFilter2(OnePole::Mode::LowPass, 280.0f, kSampleRate);
+    ExpDecay rumbleEnv(d.rumbleDecay, kSampleRate);
+    Delay near(d.echoFirst, 0.35f, 1400.0f, kSampleRate);
+    Delay far(d.echoSecond, 0.3f, 900.0f, kSampleRate);
+    OnePole echoDarken(OnePole::Mode::LowPass, 1800.0f, kSampleRate);
+    OnePole dcBlock(OnePole::Mode::HighPass, 25.0f, kSampleRate);
 
     for (size_t i = 0; i < out.size(); ++i) {
         const float white = noise.White();
-        if (i % 16 == 0) blastFilter.Set(blastCutoff.At(static_cast<float>(i) / kRate), 0.9f);
+        if (i % 16 == 0) blastFilter.Set(blastCutoff.At(static_cast<float>(i) / kSampleRate), 0.9f);
         const float crack = crackBurst.Next(white);
         const float blast = blastFilter.Process(white) * blastEnv.Next();
         const float low = thump.Next();
@@ -66,7 +64,7 @@ Signal RenderShot(const ShotDef& d) {
 
         // The rumble swells over the first few tens of milliseconds: it is the
         // sum of countless small reflections arriving a little after the shot.
-        const float t = static_cast<float>(i) / kRate;
+        const float t = static_cast<float>(i) / kSampleRate;
         const float swell = std::min(1.0f, t / 0.04f);
         const float rumble =
             rumbleFilter2.Process(rumbleFilter.Process(white)) * 6.0f * rumbleEnv.Next() * swell;
@@ -86,7 +84,7 @@ void AddMetalHit(Signal& out, float at, float level, std::initializer_list<float
                  float ringDecay, uint32_t seed) {
     Noise noise(seed);
     Signal hit(SamplesFor(ringDecay + 0.02f), 0.0f);
-    NoiseBurst tick(Biquad::Type::HighPass, 2500.0f, 0.7f, 0.006f, kRate);
+    NoiseBurst tick(Biquad::Type::HighPass, 2500.0f, 0.7f, 0.006f, kSampleRate);
     for (float& s : hit) s = 0.9f * tick.Next(noise.White());
     for (float mode : modes) {
         // Drawn one at a time: the order of arguments is unspecified, and a fixed
@@ -94,7 +92,7 @@ void AddMetalHit(Signal& out, float at, float level, std::initializer_list<float
         const float hz = mode * noise.Uniform(0.97f, 1.03f);
         const float phase = noise.Uniform(0.0f, 1.0f);
         Strike ring(Oscillator::Shape::Sine, {{0.0f, hz}}, ringDecay * noise.Uniform(0.6f, 1.2f),
-                    kRate, phase);
+                    kSampleRate, phase);
         const float gain = noise.Uniform(0.25f, 0.6f);
         for (float& s : hit) s += gain * ring.Next();
     }
@@ -106,12 +104,12 @@ void AddMetalHit(Signal& out, float at, float level, std::initializer_list<float
 void AddScrape(Signal& out, float at, float length, float fromHz, float toHz, float level,
                uint32_t seed) {
     Noise noise(seed);
-    SmoothNoise grate(140.0f, kRate, seed + 1u);
-    Biquad band(Biquad::Type::BandPass, fromHz, 2.5f, kRate);
-    Glide centre({{0.0f, fromHz}, {length, toHz}}, kRate);
+    SmoothNoise grate(140.0f, kSampleRate, seed + 1u);
+    Biquad band(Biquad::Type::BandPass, fromHz, 2.5f, kSampleRate);
+    Glide centre({{0.0f, fromHz}, {length, toHz}}, kSampleRate);
     Signal scrape(SamplesFor(length), 0.0f);
     for (size_t i = 0; i < scrape.size(); ++i) {
-        if (i % 32 == 0) band.Set(centre.At(static_cast<float>(i) / kRate), 2.5f);
+        if (i % 32 == 0) band.Set(centre.At(static_cast<float>(i) / kSampleRate), 2.5f);
         const float u = static_cast<float>(i) / static_cast<float>(scrape.size());
         const float shape = std::sin(3.14159265f * u);  // in and out of the stroke
         const float catches = 0.6f + 0.4f * grate.Next();
@@ -125,8 +123,8 @@ void AddScrape(Signal& out, float at, float length, float fromHz, float toHz, fl
 void AddThunk(Signal& out, float at, float level, float pitch, uint32_t seed) {
     Noise noise(seed);
     Signal thunk(SamplesFor(0.12f), 0.0f);
-    NoiseBurst body(Biquad::Type::BandPass, pitch * 3.0f, 1.2f, 0.04f, kRate);
-    Strike tone(Oscillator::Shape::Sine, {{0.0f, pitch}}, 0.09f, kRate);
+    NoiseBurst body(Biquad::Type::BandPass, pitch * 3.0f, 1.2f, 0.04f, kSampleRate);
+    Strike tone(Oscillator::Shape::Sine, {{0.0f, pitch}}, 0.09f, kSampleRate);
     for (float& s : thunk) s = 1.2f * body.Next(noise.White()) + 0.6f * tone.Next();
     FadeIn(thunk, 16);
     MixInto(out, thunk, SamplesFor(at), level);
@@ -219,9 +217,9 @@ Signal MakeCaseClink() {
 Signal MakeHitFlesh() {
     Signal out(SamplesFor(0.35f), 0.0f);
     Noise noise(61);
-    Strike thud(Oscillator::Shape::Sine, {{0.0f, 120.0f}, {0.08f, 55.0f}}, 0.14f, kRate);
-    NoiseBurst meat(Biquad::Type::LowPass, 700.0f, 1.0f, 0.09f, kRate);
-    NoiseBurst slap(Biquad::Type::BandPass, 1300.0f, 1.0f, 0.035f, kRate);
+    Strike thud(Oscillator::Shape::Sine, {{0.0f, 120.0f}, {0.08f, 55.0f}}, 0.14f, kSampleRate);
+    NoiseBurst meat(Biquad::Type::LowPass, 700.0f, 1.0f, 0.09f, kSampleRate);
+    NoiseBurst slap(Biquad::Type::BandPass, 1300.0f, 1.0f, 0.035f, kSampleRate);
     for (float& s : out) {
         const float white = noise.White();
         s = SoftClip(1.6f * (thud.Next() + 1.2f * meat.Next(white) + 3.0f * slap.Next(white)));
@@ -233,9 +231,9 @@ Signal MakeHitFlesh() {
 Signal MakeHitGround() {
     Signal out(SamplesFor(0.7f), 0.0f);
     Noise noise(71);
-    NoiseBurst impact(Biquad::Type::BandPass, 1800.0f, 0.8f, 0.035f, kRate);
-    Strike thud(Oscillator::Shape::Sine, {{0.0f, 90.0f}, {0.06f, 50.0f}}, 0.09f, kRate);
-    NoiseBurst dirt(Biquad::Type::LowPass, 3000.0f, 0.7f, 0.3f, kRate);
+    NoiseBurst impact(Biquad::Type::BandPass, 1800.0f, 0.8f, 0.035f, kSampleRate);
+    Strike thud(Oscillator::Shape::Sine, {{0.0f, 90.0f}, {0.06f, 50.0f}}, 0.09f, kSampleRate);
+    NoiseBurst dirt(Biquad::Type::LowPass, 3000.0f, 0.7f, 0.3f, kSampleRate);
     for (float& s : out) {
         const float white = noise.White();
         s = 1.2f * impact.Next(white) + 0.7f * thud.Next() + 0.25f * dirt.Next(white);
@@ -247,7 +245,8 @@ Signal MakeHitGround() {
         const float at = 0.02f + 0.5f * u * u;
         const float level = 0.35f * (1.0f - u) * grit.Uniform(0.3f, 1.0f);
         const float hz = grit.Uniform(2000.0f, 5000.0f);
-        NoiseBurst tone(Biquad::Type::BandPass, hz, 2.0f, grit.Uniform(0.004f, 0.012f), kRate);
+        NoiseBurst tone(Biquad::Type::BandPass, hz, 2.0f, grit.Uniform(0.004f, 0.012f),
+                        kSampleRate);
         Signal tick(SamplesFor(0.015f), 0.0f);
         for (float& s : tick) s = 2.0f * tone.Next(grit.White());
         MixInto(out, tick, SamplesFor(at), level);

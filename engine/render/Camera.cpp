@@ -9,19 +9,19 @@
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Registry() {
+std::vector<Camera*>& CameraRegistry() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
 void Unregister(Camera* c) {
-    auto& r = Registry();
+    auto& r = CameraRegistry();
     r.erase(std::remove(r.begin(), r.end(), c), r.end());
 }
 }  // namespace
 
 void Camera::OnEnable() {
     Unregister(this);
-    Registry().push_back(this);
+    CameraRegistry().push_back(this);
 }
 void Camera::OnDisable() {
     Unregister(this);
@@ -31,11 +31,11 @@ Camera::~Camera() {
 }
 
 const std::vector<Camera*>& Camera::allCameras() {
-    return Registry();
+    return CameraRegistry();
 }
 
 Camera* Camera::main() {
-    for (Camera* c : Registry())
+    for (Camera* c : CameraRegistry())
         if (!c->destroyRequested() && c->CompareTag("MainCamera") &&
             c->gameObject().activeInHierarchy())
             return c;

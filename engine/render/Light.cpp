@@ -4,22 +4,22 @@
 
 namespace engine {
 namespace {
-std::vector<Light*>& Registry() {
+std::vector<Light*>& LightRegistry() {
     static std::vector<Light*> lights;
     return lights;
 }
 void Unregister(Light* l) {
-    auto& r = Registry();
+    auto& r = LightRegistry();
     r.erase(std::remove(r.begin(), r.end(), l), r.end());
 }
 }  // namespace
 
 const std::vector<Light*>& Light::allLights() {
-    return Registry();
+    return LightRegistry();
 }
 void Light::OnEnable() {
     Unregister(this);
-    Registry().push_back(this);
+    LightRegistry().push_back(this);
 }
 void Light::OnDisable() {
     Unregister(this);

@@ -6,22 +6,22 @@
 
 namespace engine {
 namespace {
-std::vector<LineRenderer*>& Registry() {
+std::vector<LineRenderer*>& LineRendererRegistry() {
     static std::vector<LineRenderer*> lines;
     return lines;
 }
 void Unregister(LineRenderer* l) {
-    auto& r = Registry();
+    auto& r = LineRendererRegistry();
     r.erase(std::remove(r.begin(), r.end(), l), r.end());
 }
 }  // namespace
 
 const std::vector<LineRenderer*>& LineRenderer::allLines() {
-    return Registry();
+    return LineRendererRegistry();
 }
 void LineRenderer::OnEnable() {
     Unregister(this);
-    Registry().push_back(this);
+    LineRendererRegistry().push_back(this);
 }
 void LineRenderer::OnDisable() {
     Unregister(this);

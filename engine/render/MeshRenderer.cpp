@@ -6,13 +6,13 @@
 
 namespace engine {
 namespace {
-std::vector<MeshRenderer*>& Registry() {
+std::vector<MeshRenderer*>& MeshRendererRegistry() {
     static std::vector<MeshRenderer*> renderers;
     return renderers;
 }
 uint64_t g_staticVersion = 1;
 void Unregister(MeshRenderer* r) {
-    auto& reg = Registry();
+    auto& reg = MeshRendererRegistry();
     auto it = std::find(reg.begin(), reg.end(), r);
     if (it == reg.end()) return;
     // Swap-remove: order does not matter to the renderer, which sorts by material.
@@ -23,7 +23,7 @@ void Unregister(MeshRenderer* r) {
 }  // namespace
 
 const std::vector<MeshRenderer*>& MeshRenderer::allRenderers() {
-    return Registry();
+    return MeshRendererRegistry();
 }
 uint64_t MeshRenderer::staticVersion() {
     return g_staticVersion;
@@ -31,7 +31,7 @@ uint64_t MeshRenderer::staticVersion() {
 
 void MeshRenderer::OnEnable() {
     Unregister(this);
-    Registry().push_back(this);
+    MeshRendererRegistry().push_back(this);
     if (isStatic) ++g_staticVersion;
 }
 void MeshRenderer::OnDisable() {

@@ -8,7 +8,7 @@
 #include "services/adnetwork/BannerView.h"
 
 namespace {
-constexpr const char* kTierName[] = {"High", "Medium", "Low"};
+constexpr const char* kBannerTierName[] = {"High", "Medium", "Low"};
 }
 
 bool AdmobBanner::Works() const {
@@ -90,7 +90,7 @@ void AdmobBanner::RequestLowBanner() {
 }
 
 void AdmobBanner::HandleOnAdLoaded(Tier tier) {
-    engine::Log::Debug("{} banner loaded", kTierName[tier]);
+    engine::Log::Debug("{} banner loaded", kBannerTierName[tier]);
     loaded_[tier] = true;
     HideBanner();
     if (IsBigBanner() || AdmobAdsManager::Reviewbool) return;
@@ -109,7 +109,7 @@ void AdmobBanner::HandleOnAdLoaded(Tier tier) {
 }
 
 void AdmobBanner::HandleOnAdFailedToLoad(Tier tier, const services::AdError& error) {
-    engine::Log::Debug("{} banner failed to load: {}", kTierName[tier], error.message);
+    engine::Log::Debug("{} banner failed to load: {}", kBannerTierName[tier], error.message);
     loaded_[tier] = false;
     if (tier == High) RequestBannerMedium();
     if (tier == Medium) RequestLowBanner();

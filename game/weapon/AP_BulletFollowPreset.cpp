@@ -5,7 +5,6 @@
 #include "game/weapon/AS_Bullet.h"
 
 namespace {
-constexpr float kCloseFOV = 20.0f;       // degrees: the bullet fills a good part of the view
 constexpr float kBesideLength = 0.2f;    // of Length: ride about 3 m from the bullet
 constexpr float kFlightScale = 0.5f;     // half speed while the bullet flies
 constexpr float kFlightHold = 3.0f;      // real seconds

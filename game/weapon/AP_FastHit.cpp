@@ -4,10 +4,6 @@
 #include "game/weapon/AS_ActionCamera.h"
 #include "game/weapon/AS_BulletHiter.h"
 
-namespace {
-constexpr float kCloseFOV = 20.0f;
-}  // namespace
-
 void AP_FastHit::Shoot(engine::GameObject& bullet) {
     if (ActionCam) {
         ActionCam->FOVTarget = kCloseFOV;

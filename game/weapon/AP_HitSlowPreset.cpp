@@ -4,7 +4,6 @@
 #include "game/weapon/AS_ActionCamera.h"
 
 namespace {
-constexpr float kCloseFOV = 20.0f;
 constexpr float kWatchFOV = 35.0f;  // wide enough to keep the whole animal in the shot
 constexpr float kWatchView = 3.0f;  // real seconds
 }  // namespace

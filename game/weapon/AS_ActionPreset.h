@@ -17,6 +17,9 @@ public:
     // The scene's action camera; found when the preset starts (and again by the
     // camera's own start, which may come first).
     engine::Ref<AS_ActionCamera> ActionCam;
+    // The close-up field of view (degrees) the presets cut to: the bullet or
+    // the hit fills a good part of the view.
+    static constexpr float kCloseFOV = 20.0f;
     // Scales the distances a preset places the camera at.
     float ZoomMulti = 1.0f;
 

@@ -8,18 +8,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-
-namespace {
-// Below half speed an impact turns into a growl nobody recognises.
-float PitchForTimeScale() {
-    return std::max(engine::Time::timeScale(), 0.5f);
-}
-}  // namespace
+#include "game/weapon/SlowMotionPitch.h"
 
 void AS_SoundOnHit::Start() {
     if (!audiosource) audiosource = GetComponent<engine::AudioSource>();
     if (!audiosource || Sounds.empty()) return;
-    audiosource->pitch = PitchForTimeScale();
+    audiosource->pitch = SlowMotionPitch();
     const int index = engine::Random::Range(0, static_cast<int>(Sounds.size()));
     audiosource->clip = Sounds[static_cast<size_t>(index)];
     audiosource->loop = false;
@@ -42,5 +36,5 @@ engine::Routine AS_SoundOnHit::PlayAfter(float seconds) {
 }
 
 void AS_SoundOnHit::Update() {
-    if (audiosource && !Sounds.empty()) audiosource->pitch = PitchForTimeScale();
+    if (audiosource && !Sounds.empty()) audiosource->pitch = SlowMotionPitch();
 }

@@ -15,6 +15,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/HunterRecords.h"
 #include "game/weapon/Crosshair.h"
+#include "game/weapon/SlowMotionPitch.h"
 #include "game/weapon/look/FPSController.h"
 
 namespace {
@@ -28,10 +29,6 @@ constexpr float kShellLife = 5.0f;     // seconds
 float NormalizedTime(const engine::Animation& anim, const std::string& clip) {
     const engine::AnimationState* state = anim.GetState(clip);
     return state ? state->normalizedTime() : 0.0f;
-}
-
-float PitchForTimeScale() {
-    return std::max(engine::Time::timeScale(), 0.5f);
 }
 }  // namespace
 
@@ -267,7 +264,7 @@ void Gun::Update() {
         NormalCamera->fieldOfView += (target - NormalCamera->fieldOfView) / 10.0f;
     }
 
-    if (audiosource) audiosource->pitch = PitchForTimeScale();
+    if (audiosource) audiosource->pitch = SlowMotionPitch();
 }
 
 void Gun::ZoomToggle() {

@@ -23,6 +23,9 @@
 
 namespace weapontest {
 
+// The direction most test shots fly: straight down the world's +z.
+inline const engine::Vector3 kForward{0.0f, 0.0f, 1.0f};
+
 // Writes the name of its object into a shared log on every hit.
 class RecordingReceiver : public AS_BulletHiter {
 public:

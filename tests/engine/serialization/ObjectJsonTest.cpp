@@ -196,12 +196,12 @@ TEST(ObjectJsonTest, InvalidUtf8InStringFieldStillWritesLoadableJson) {
     EXPECT_TRUE(ObjectJson::Overwrite(back, ObjectJson::Write(t)).ok());
 }
 
-struct BadCase {
+struct ObjectJsonBadCase {
     const char* text;
     const char* fragment;
 };
 
-class ObjectJsonBadTest : public ::testing::TestWithParam<BadCase> {};
+class ObjectJsonBadTest : public ::testing::TestWithParam<ObjectJsonBadCase> {};
 
 TEST_P(ObjectJsonBadTest, RejectedAndObjectUntouched) {
     Everything e;
@@ -219,27 +219,32 @@ const std::string kTooDeep = "{\"unknown\":" + std::string(64, '[') + std::strin
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ObjectJsonBadTest,
-    ::testing::Values(
-        BadCase{"", "malformed JSON"}, BadCase{"{\"big\":1", "malformed JSON"},
-        BadCase{"{\"big\":1}x", "malformed JSON"}, BadCase{"{big:1}", "malformed JSON"},
-        BadCase{"[1,2]", "expected a JSON object, found an array"},
-        BadCase{"\"text\"", "found a string"},
-        // Earlier fields are valid: still nothing may be written.
-        BadCase{R"({"big":5,"label":"new","count":-1})", "'count'"},
-        BadCase{R"({"big":5,"volume":"loud"})", "'volume' must be a number, found a string"},
-        BadCase{R"({"big":1.5})", "'big' must be an integer, found a floating-point number"},
-        BadCase{R"({"big":9223372036854775808})", "out of range"},
-        BadCase{R"({"count":4294967296})", "out of range"},
-        BadCase{R"({"label":null})", "'label' must be a string, found null"},
-        BadCase{R"({"numbers":[1,2,true]})", "'numbers[2]' must be an integer, found a boolean"},
-        BadCase{R"({"numbers":{"0":1}})", "'numbers' must be an array"},
-        BadCase{R"({"numbers":[2147483648]})", "'numbers[0]'"},
-        BadCase{R"({"grid":[[1],[2,"x"]]})", "'grid[1][1]'"},
-        BadCase{R"({"main":{"weight":[]}})", "'main.weight'"},
-        BadCase{R"({"tiers":[{"id":"ok"},{"id":7}]})", "'tiers[1].id'"},
-        BadCase{R"({"main":5})", "'main' must be an object"},
-        BadCase{"{\"label\":\"\xFF\"}", "malformed JSON"},
-        BadCase{kTooDeep.c_str(), "nested deeper than 64 levels"}));
+    ::testing::Values(ObjectJsonBadCase{"", "malformed JSON"},
+                      ObjectJsonBadCase{"{\"big\":1", "malformed JSON"},
+                      ObjectJsonBadCase{"{\"big\":1}x", "malformed JSON"},
+                      ObjectJsonBadCase{"{big:1}", "malformed JSON"},
+                      ObjectJsonBadCase{"[1,2]", "expected a JSON object, found an array"},
+                      ObjectJsonBadCase{"\"text\"", "found a string"},
+                      // Earlier fields are valid: still nothing may be written.
+                      ObjectJsonBadCase{R"({"big":5,"label":"new","count":-1})", "'count'"},
+                      ObjectJsonBadCase{R"({"big":5,"volume":"loud"})",
+                                        "'volume' must be a number, found a string"},
+                      ObjectJsonBadCase{R"({"big":1.5})",
+                                        "'big' must be an integer, found a floating-point number"},
+                      ObjectJsonBadCase{R"({"big":9223372036854775808})", "out of range"},
+                      ObjectJsonBadCase{R"({"count":4294967296})", "out of range"},
+                      ObjectJsonBadCase{R"({"label":null})",
+                                        "'label' must be a string, found null"},
+                      ObjectJsonBadCase{R"({"numbers":[1,2,true]})",
+                                        "'numbers[2]' must be an integer, found a boolean"},
+                      ObjectJsonBadCase{R"({"numbers":{"0":1}})", "'numbers' must be an array"},
+                      ObjectJsonBadCase{R"({"numbers":[2147483648]})", "'numbers[0]'"},
+                      ObjectJsonBadCase{R"({"grid":[[1],[2,"x"]]})", "'grid[1][1]'"},
+                      ObjectJsonBadCase{R"({"main":{"weight":[]}})", "'main.weight'"},
+                      ObjectJsonBadCase{R"({"tiers":[{"id":"ok"},{"id":7}]})", "'tiers[1].id'"},
+                      ObjectJsonBadCase{R"({"main":5})", "'main' must be an object"},
+                      ObjectJsonBadCase{"{\"label\":\"\xFF\"}", "malformed JSON"},
+                      ObjectJsonBadCase{kTooDeep.c_str(), "nested deeper than 64 levels"}));
 
 TEST(ObjectJsonTest, BoolFieldRejectsNumbers) {
     GameData data;

@@ -17,7 +17,7 @@ using coretest::WriteProgress;
 
 namespace {
 
-class Listener : public engine::Component {};
+class LifetimeListener : public engine::Component {};
 
 class LifetimeTest : public CoreTest {
 protected:
@@ -32,7 +32,7 @@ protected:
                  p.persisterName = "ridgeline";
                  p.levelStatus = firstData;
                  p.objectsToPersist = {firstData};
-                 s.Create("SplashListener").AddComponent<Listener>();
+                 s.Create("SplashListener").AddComponent<LifetimeListener>();
              }},
             {"Menu",
              [this](engine::Scene& s) {
@@ -43,7 +43,7 @@ protected:
                  p.persisterName = "ridgeline";
                  p.levelStatus = copyData;
                  p.objectsToPersist = {copyData};
-                 copy.AddComponent<Listener>();
+                 copy.AddComponent<LifetimeListener>();
              }},
         });
     }
@@ -66,7 +66,7 @@ TEST_F(LifetimeTest, LaterCopiesOfHubPersisterAndAudioManagerRemoveThemselves) {
     std::vector<std::string> heard;
     hub->OnPigShoot.AddListener([&] { heard.push_back("no owner"); });
     hub->OnPigShoot.AddListener(
-        engine::GameObject::Find("SplashListener")->GetComponent<Listener>(),
+        engine::GameObject::Find("SplashListener")->GetComponent<LifetimeListener>(),
         [&] { heard.push_back("splash"); });
 
     WriteProgress(dir / "ridgeline_0.pso", R"({"MaxPigs":8})");
@@ -84,7 +84,7 @@ TEST_F(LifetimeTest, LaterCopiesOfHubPersisterAndAudioManagerRemoveThemselves) {
     EXPECT_EQ(copy->GetComponent<EventManager>(), nullptr);
     EXPECT_EQ(copy->GetComponent<PersistableSO>(), nullptr);
     EXPECT_EQ(copy->GetComponent<AudioManager>(), nullptr);
-    EXPECT_NE(copy->GetComponent<Listener>(), nullptr);
+    EXPECT_NE(copy->GetComponent<LifetimeListener>(), nullptr);
 
     hub->OnPigShoot.Invoke();
     EXPECT_EQ(heard, (std::vector<std::string>{"no owner"}))

@@ -28,7 +28,6 @@ namespace {
 using engine::Time;
 using engine::Vector3;
 
-const Vector3 kForward{0.0f, 0.0f, 1.0f};
 
 class ActionCameraTest : public BulletRange {
 protected:

@@ -24,8 +24,6 @@ namespace {
 using engine::Vector3;
 using Names = std::vector<std::string>;
 
-const Vector3 kForward{0.0f, 0.0f, 1.0f};
-
 BulletSetup Straight(std::function<void(AS_Bullet&)> configure = {}) {
     return {false, std::move(configure)};
 }
@@ -282,16 +280,16 @@ engine::Template NamedEffect(const char* name) {
     return engine::Template(name, [](engine::GameObject&) {});
 }
 
-struct GroundCase {
+struct BulletGroundCase {
     bool receiver;
     bool particle;
     int raised;
 };
 
-using GroundTest = BulletCases<GroundCase>;
+using GroundTest = BulletCases<BulletGroundCase>;
 
 TEST_P(GroundTest, GroundHitIsRaisedOnlyWithAParticleHitOnAPlainCollider) {
-    const GroundCase c = GetParam();
+    const BulletGroundCase c = GetParam();
     int raised = 0;
     events->OnGroundHit.AddListener(events, [&raised] { ++raised; });
     Box("Ground", Vector3(0, 0, 10), Vector3(4), c.receiver);
@@ -310,8 +308,9 @@ TEST_P(GroundTest, GroundHitIsRaisedOnlyWithAParticleHitOnAPlainCollider) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AS_BulletTest, GroundTest,
-                         ::testing::Values(GroundCase{false, true, 1}, GroundCase{false, false, 0},
-                                           GroundCase{true, true, 0}));
+                         ::testing::Values(BulletGroundCase{false, true, 1},
+                                           BulletGroundCase{false, false, 0},
+                                           BulletGroundCase{true, true, 0}));
 
 TEST_F(AS_BulletTest, EachHitSendsDamageUpFromTheColliderAndDoHitUpFromTheBullet) {
     engine::GameObject& animal = scene().Create("Animal");
