@@ -1,7 +1,6 @@
 #include "content/actioncam/ActionCameraRig.h"
 
 #include "content/actioncam/ActionCameraSwitch.h"
-
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

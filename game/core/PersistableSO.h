@@ -38,7 +38,8 @@ public:
     // Saves every asset, in list order, each to its own file. Stops at the first
     // failure: that error is printed as one line on standard output and returned;
     // later assets are not written in this call. The failing file keeps its old
-    // content. A later call tries every file again.
+    // content. A later call tries every file again. A file that the first-frame load
+    // never reached (it stopped at an earlier one) is kept as it is, with one line.
     engine::Result<void> WriteData();
     // Saves one asset of the list to its file and leaves the other files alone (the
     // hunter's records after a level that unlocked nothing). An asset that is not in
