@@ -13,6 +13,7 @@
 #include "app/FirstScene.h"
 #include "app/OptionChecks.h"
 #include "app/WindowSettings.h"
+#include "content/level/SoundLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -67,6 +68,8 @@ GameApp::GameApp(AppOptions options, Clock::time_point started)
     : options_(std::move(options)), started_(started) {}
 
 int GameApp::Run() {
+    // The sounds render on their own threads while the window and the renderer start.
+    content::SoundLibrary::Prepare();
     Engine eng;
 
     engine::Platform& platform = eng.platform();

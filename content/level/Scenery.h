@@ -12,9 +12,11 @@ namespace content {
 
 class Scenery {
 public:
-    // Chunk side in metres: small enough for far chunks to be culled, large enough
-    // that the whole land is a couple of dozen draws.
-    static constexpr float kChunkSize = 150.0f;
+    // Chunk side in metres: small enough that the view and the sun's box take only
+    // the chunks they see and far chunks switch to their coarser copy early (on a
+    // software rasteriser triangles cost more than draws), large enough that the
+    // land stays around a hundred draws.
+    static constexpr float kChunkSize = 75.0f;
 
     // Creates "Props" (merged meshes), "PropColliders" (trunks and stones, tag
     // "scene") and "River" (the water surface, drawn but never hit).
