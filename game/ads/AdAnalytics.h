@@ -71,6 +71,9 @@ public:
     static constexpr bool kIsIOS = false;
     // The labels naming the two ad sources in game analytics, and the mediation network's
     // name in the "ad_platform" parameter.
+    // The ad types of game-analytics ad events.
+    static constexpr std::string_view kInterstitialType = "interstitial";
+    static constexpr std::string_view kRewardedVideoType = "rewardedVideo";
     static constexpr std::string_view kAdNetworkSdk = "admob";
     static constexpr std::string_view kMediationSdk = "mediation";
     static constexpr std::string_view kMediationPlatform = "Mediation";

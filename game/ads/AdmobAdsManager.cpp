@@ -14,8 +14,6 @@
 
 namespace {
 constexpr const char* kTierName[] = {"High", "Medium", "Low"};
-constexpr const char* kInterstitial = "interstitial";
-constexpr const char* kRewardedVideo = "rewardedVideo";
 
 void SetPanel(bool active) {
     if (AdsManager::Instance && AdsManager::Instance->Loading)
@@ -109,7 +107,7 @@ void AdmobAdsManager::RequestInterstitial(Tier tier) {
         Dispose(interstitials_[tier]);
     }
     const services::AdRequest request = Request();
-    AdAnalytics::GameAdEvent("request", kInterstitial, AdPlacement);
+    AdAnalytics::GameAdEvent("request", AdAnalytics::kInterstitialType, AdPlacement);
     Network().LoadInterstitial(
         InterstitialId(tier), request,
         [self = engine::Ref<AdmobAdsManager>(this), tier](AdPtr ad, auto error) {
@@ -130,7 +128,7 @@ void AdmobAdsManager::OnInterstitialLoaded(Tier tier, AdPtr ad,
                                kTierName[tier]);
         return;
     }
-    AdAnalytics::GameAdEvent("loaded", kInterstitial, AdPlacement);
+    AdAnalytics::GameAdEvent("loaded", AdAnalytics::kInterstitialType, AdPlacement);
     engine::Log::Debug("{} interstitial loaded: {}", kTierName[tier], ad->GetResponseInfo());
     if (interstitials_[tier])
         Dispose(interstitials_[tier]);  // a later load replaces an earlier one
@@ -194,7 +192,7 @@ void AdmobAdsManager::ShowInterstitialVideoAd() {
 }
 
 void AdmobAdsManager::InterstitialAdClicked() {
-    AdAnalytics::GameAdEvent("clicked", kInterstitial, AdPlacement);
+    AdAnalytics::GameAdEvent("clicked", AdAnalytics::kInterstitialType, AdPlacement);
 }
 
 void AdmobAdsManager::InterstitialHandleOnAdOpened() {
@@ -202,7 +200,7 @@ void AdmobAdsManager::InterstitialHandleOnAdOpened() {
     panelShownByShow_ = false;  // from here the close event takes the panel down
     OnAdShow.Invoke();
     blockAppOpen = true;
-    AdAnalytics::GameAdEvent("show", kInterstitial, AdPlacement);
+    AdAnalytics::GameAdEvent("show", AdAnalytics::kInterstitialType, AdPlacement);
     AdAnalytics::PlacementEvent("Interstitial");
     // The level's wave size needs a level; an interstitial before the first level has none.
     if (LevelManager::Instance && LevelManager::Instance->gameData)
@@ -213,7 +211,7 @@ void AdmobAdsManager::InterstitialHandleOnAdOpened() {
 void AdmobAdsManager::InterstitialHandleOnAdFailedToShow(Tier tier,
                                                          const services::AdError& error) {
     engine::Log::Debug("{} interstitial failed to show: {}", kTierName[tier], error.message);
-    AdAnalytics::GameAdEvent("failedShow", kInterstitial, AdPlacement);
+    AdAnalytics::GameAdEvent("failedShow", AdAnalytics::kInterstitialType, AdPlacement);
     HidePanelIfShown();
     // As after a close: nothing is on screen any more, app-open ads may come back.
     Invoke("unblockAppOpen", 1.0f, [this] { unblockAppOpen(); });
@@ -252,7 +250,7 @@ void AdmobAdsManager::RequestRewarded(Tier tier) {
     // replaces it); the lower tiers start clean.
     if (tier != High && rewardeds_[tier]) Dispose(rewardeds_[tier]);
     const services::AdRequest request = Request();
-    AdAnalytics::GameAdEvent("request", kRewardedVideo, AdPlacement);
+    AdAnalytics::GameAdEvent("request", AdAnalytics::kRewardedVideoType, AdPlacement);
     Network().LoadRewarded(RewardedId(tier), request,
                            [self = engine::Ref<AdmobAdsManager>(this), tier](AdPtr ad, auto error) {
                                if (self)
@@ -269,7 +267,7 @@ void AdmobAdsManager::OnRewardedLoaded(Tier tier, AdPtr ad,
                            error ? error->message : "neither an ad nor an error");
         return;
     }
-    AdAnalytics::GameAdEvent("loaded", kRewardedVideo, AdPlacement);
+    AdAnalytics::GameAdEvent("loaded", AdAnalytics::kRewardedVideoType, AdPlacement);
     engine::Log::Debug("{} rewarded ad loaded: {}", kTierName[tier], ad->GetResponseInfo());
     if (rewardeds_[tier]) Dispose(rewardeds_[tier]);
     rewardeds_[tier] = ad;
@@ -322,21 +320,21 @@ void AdmobAdsManager::OnUserEarnedReward(const services::Reward& reward) {
 }
 
 void AdmobAdsManager::OnRewardedAdClicked() {
-    AdAnalytics::GameAdEvent("clicked", kRewardedVideo, AdPlacement);
+    AdAnalytics::GameAdEvent("clicked", AdAnalytics::kRewardedVideoType, AdPlacement);
 }
 
 void AdmobAdsManager::HandleRewardedAdOpening(Tier tier) {
     engine::Log::Debug("{} rewarded ad opening", kTierName[tier]);
     blockAppOpen = true;
     OnAdShow.Invoke();
-    AdAnalytics::GameAdEvent("show", kRewardedVideo, AdPlacement);
+    AdAnalytics::GameAdEvent("show", AdAnalytics::kRewardedVideoType, AdPlacement);
     AdAnalytics::PlacementEvent("Rewarded");
     AdAnalytics::ExtrasEvent("Rewarded", AdPlacement);
 }
 
 void AdmobAdsManager::HandleRewardedAdFailedToShow(Tier tier, const services::AdError& error) {
     engine::Log::Debug("{} rewarded ad failed to show: {}", kTierName[tier], error.message);
-    AdAnalytics::GameAdEvent("failedShow", kRewardedVideo, AdPlacement);
+    AdAnalytics::GameAdEvent("failedShow", AdAnalytics::kRewardedVideoType, AdPlacement);
     // The show set blockAppOpen; without this the app-open ad would stay blocked for good.
     Invoke("unblockAppOpen", 1.0f, [this] { unblockAppOpen(); });
     DisposeRetired();

@@ -16,10 +16,6 @@
 #include "game/level/LevelManager.h"
 #include "services/mediation/MediationNetwork.h"
 
-namespace {
-constexpr const char* kInterstitial = "interstitial";
-}  // namespace
-
 bool MediationInterstitial::ConnectivityGate() {
     const std::string os = engine::Engine::Current().platform().OperatingSystem();
     if (os.rfind("Android", 0) != 0) return true;
@@ -80,8 +76,8 @@ void MediationInterstitial::LoadInterstitialButtonClicked() {
     if (!AdmobBase::IsValidSDK() || !AdmobAdsManager::IsDeviceValid() || !SdkPresent()) return;
     services::MediationNetwork& sdk = MediationInitialization::Sdk();
     if (sdk.IsInterstitialReady()) return;
-    AdAnalytics::GameAdEvent("request", kInterstitial, AdmobAdsManager::AdPlacement,
-                             AdAnalytics::kMediationSdk);
+    AdAnalytics::GameAdEvent("request", AdAnalytics::kInterstitialType,
+                             AdmobAdsManager::AdPlacement, AdAnalytics::kMediationSdk);
     sdk.LoadInterstitial();
 }
 
@@ -181,7 +177,7 @@ void MediationInterstitial::ShowDemandOnlyInterstitial() {
 // --- Events ---
 
 void MediationInterstitial::InterstitialAdReadyEvent(const services::MediationAdInfo&) {
-    AdAnalytics::GameAdEvent("loaded", kInterstitial, AdmobAdsManager::AdPlacement,
+    AdAnalytics::GameAdEvent("loaded", AdAnalytics::kInterstitialType, AdmobAdsManager::AdPlacement,
                              AdAnalytics::kMediationSdk);
 }
 
@@ -191,7 +187,7 @@ void MediationInterstitial::InterstitialAdLoadFailedEvent(const services::Mediat
 }
 
 void MediationInterstitial::InterstitialAdShowSucceededEvent(const services::MediationAdInfo&) {
-    AdAnalytics::GameAdEvent("show", kInterstitial, AdmobAdsManager::AdPlacement,
+    AdAnalytics::GameAdEvent("show", AdAnalytics::kInterstitialType, AdmobAdsManager::AdPlacement,
                              AdAnalytics::kMediationSdk);
     HoldAppOpenBlock();
     if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->OnAdShow.Invoke();
@@ -218,14 +214,14 @@ void MediationInterstitial::InterstitialAdShowFailedEvent(const services::Mediat
         AdsManager::Instance->Loading->SetActive(false);
     if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->ShowInterstitial();
     if (AdsManager::Instance) AdsManager::Instance->StartTimer();
-    AdAnalytics::GameAdEvent("failedShow", kInterstitial, AdmobAdsManager::AdPlacement,
-                             AdAnalytics::kMediationSdk);
+    AdAnalytics::GameAdEvent("failedShow", AdAnalytics::kInterstitialType,
+                             AdmobAdsManager::AdPlacement, AdAnalytics::kMediationSdk);
     Invoke("ResetAppOpen", 1.0f, [this] { ResetAppOpen(); });
 }
 
 void MediationInterstitial::InterstitialAdClickedEvent(const services::MediationAdInfo&) {
-    AdAnalytics::GameAdEvent("clicked", kInterstitial, AdmobAdsManager::AdPlacement,
-                             AdAnalytics::kMediationSdk);
+    AdAnalytics::GameAdEvent("clicked", AdAnalytics::kInterstitialType,
+                             AdmobAdsManager::AdPlacement, AdAnalytics::kMediationSdk);
 }
 
 void MediationInterstitial::InterstitialAdClosedEvent(const services::MediationAdInfo&) {

@@ -12,10 +12,9 @@
 #include "services/mediation/MediationNetwork.h"
 
 namespace {
-constexpr const char* kRewardedVideo = "rewardedVideo";
 
 void GameAdEvent(std::string_view action) {
-    AdAnalytics::GameAdEvent(action, kRewardedVideo, AdmobAdsManager::AdPlacement,
+    AdAnalytics::GameAdEvent(action, AdAnalytics::kRewardedVideoType, AdmobAdsManager::AdPlacement,
                              AdAnalytics::kMediationSdk);
 }
 

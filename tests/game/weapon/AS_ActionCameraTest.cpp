@@ -28,7 +28,6 @@ namespace {
 using engine::Time;
 using engine::Vector3;
 
-
 class ActionCameraTest : public BulletRange {
 protected:
     engine::Camera* eye = nullptr;  // the player's view, with the scene's ears
