@@ -54,12 +54,15 @@ void PersistableSO::Start() {
 void PersistableSO::CheckDataFolder() {
     const std::filesystem::path folder = DataFolder();
     // The folder itself may not exist before the first save; then the nearest
-    // folder above it must be one we can create it in.
+    // folder above it must be one we can create it in. Above the first part of
+    // a relative path is the working folder.
     std::filesystem::path probe = folder;
     std::error_code ec;
-    while (!std::filesystem::exists(probe, ec) && !ec && probe.has_relative_path() &&
-           probe.has_parent_path() && probe.parent_path() != probe)
-        probe = probe.parent_path();
+    while (!std::filesystem::exists(probe, ec) && !ec) {
+        std::filesystem::path parent = probe.parent_path();
+        if (parent == probe) break;  // a root that does not exist: said below
+        probe = parent.empty() ? std::filesystem::path(".") : std::move(parent);
+    }
     std::string problem;
     if (ec)
         problem = ec.message();

@@ -302,13 +302,21 @@ TEST_F(PersistableSOTest, AnUnusableDataFolderIsSaidOnceAtStartUp) {
         ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
         EXPECT_NE(lines[0].find("cannot hold progress"), std::string::npos) << lines[0];
     }
-    // A folder that does not exist yet is fine: the first save makes it.
-    eng.platform().SetDataFolder(dir / "new" / "deeper");
-    PersistableSO::Instance = nullptr;
-    AddPersister();
-    testing::internal::CaptureStdout();
-    Frames();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // A folder that does not exist yet is fine, also relative to the working
+    // folder: the first save makes it.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    for (const std::filesystem::path& folder :
+         {dir / "new" / "deeper", std::filesystem::path("rel"),
+          std::filesystem::path("rel/deeper")}) {
+        eng.platform().SetDataFolder(folder);
+        PersistableSO::Instance = nullptr;
+        AddPersister();
+        testing::internal::CaptureStdout();
+        Frames();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << folder;
+    }
+    std::filesystem::current_path(cwd);
 }
 
 TEST(GameDataTest, TheSharedAssetIsOneAssetWithTheAuthoredValues) {
