@@ -51,13 +51,7 @@ void AddRevenue(const nlohmann::json& parameters, Revenue& revenue) {
 }  // namespace
 
 int AnalyticsSummary(const std::filesystem::path& dataFolder) {
-    std::error_code ec;
-    if (std::filesystem::exists(dataFolder, ec) && !std::filesystem::is_directory(dataFolder, ec)) {
-        std::fprintf(stderr,
-                     "ridgeline-tool: \"%s\" is not a folder; give the game's data folder\n",
-                     Escaped(dataFolder.string()).c_str());
-        return 1;
-    }
+    if (!UsableDataFolder(dataFolder)) return 1;
     const Journal journals[] = {
         {"events", services::LocalEventAnalytics::kFileName},
         {"revenue", services::LocalRevenueAnalytics::kFileName},

@@ -61,15 +61,7 @@ int ShowRecords(const std::filesystem::path& dataFolder) {
 int ProgressShow(const std::filesystem::path& dataFolder) {
     // The same start the game has: the authored asset, overwritten by the file.
     GameData data = GameData::Authored();
-    std::error_code ec;
-    // A data folder that is a file can hold no progress; saying "none yet"
-    // would hide that the game could never save there either.
-    if (std::filesystem::exists(dataFolder, ec) && !std::filesystem::is_directory(dataFolder, ec)) {
-        std::fprintf(stderr,
-                     "ridgeline-tool: \"%s\" is not a folder; give the game's data folder\n",
-                     Escaped(dataFolder.string()).c_str());
-        return 1;
-    }
+    if (!UsableDataFolder(dataFolder)) return 1;
     std::filesystem::path path;
     const Loaded loaded = LoadFile(dataFolder, 0, data, path);
     if (loaded == Loaded::Failed) return 1;

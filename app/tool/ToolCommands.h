@@ -7,6 +7,9 @@
 
 namespace tool {
 
+// False, after one line on stderr, when `dataFolder` exists but is not a folder:
+// it can hold nothing, and "none yet" would hide that the game could never save there.
+bool UsableDataFolder(const std::filesystem::path& dataFolder);
 // Prints the JSON text stored in a progress file.
 int PsoDecode(const std::filesystem::path& file);
 // Writes a progress file holding `json` exactly as given, replacing the old file
