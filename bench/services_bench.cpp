@@ -1,7 +1,9 @@
 // Service stand-in figures: what the main thread pays when a remote fetch (of a 1 MB
 // document) or an ICMP echo starts and when its result is handed back, beside a plain
 // frame of the same engine. Both counted with manual timing: only the call that starts
-// the work and the frame that delivers it, never the wait in between.
+// the work and the frame that delivers it, never the wait in between. The wall time
+// is the figure that matters to a frame; the main thread's own CPU time beside it
+// ("mainCpuUs") shows what is ours when a loaded machine preempts the thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
@@ -24,6 +27,35 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Times the main thread's part of one start-and-deliver round: `start` begins the
+// work, the worker's post is awaited off the clock, then one frame delivers it.
+template <class Start>
+void StartAndDeliver(benchmark::State& state, engine::Engine& eng, Start start) {
+    auto queue = eng.mainThreadQueue();
+    double cpu = 0.0;
+    for (auto _ : state) {
+        auto wall = Clock::now();
+        double cpuAt = ThreadCpuSeconds();
+        start();
+        double cost = Seconds(wall);
+        cpu += ThreadCpuSeconds() - cpuAt;
+        while (queue->Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        wall = Clock::now();
+        cpuAt = ThreadCpuSeconds();
+        eng.Frame(1.0 / 60.0);
+        cost += Seconds(wall);
+        cpu += ThreadCpuSeconds() - cpuAt;
+        state.SetIterationTime(cost);
+    }
+    state.counters["mainCpuUs"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 class ServicesBench {
@@ -43,12 +75,6 @@ public:
     }
     ~ServicesBench() { std::filesystem::remove_all(dir_); }
 
-    // Waits off the frame until a worker has posted its result.
-    void AwaitPost() {
-        auto queue = eng.mainThreadQueue();
-        while (queue->Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-
     std::filesystem::path dir_;
     engine::Engine eng;
 };
@@ -64,31 +90,15 @@ void BM_RemoteFetchStartAndDeliveryFrame(benchmark::State& state) {
     auto& rc =
         bench.eng.scenes().activeScene().Create("rc").AddComponent<services::LocalRemoteConfig>();
     rc.url = "file://" + (bench.dir_ / "remote.json").string();
-    for (auto _ : state) {
-        auto start = Clock::now();
-        rc.FetchConfigs({}, {});
-        double cost = Seconds(start);
-        bench.AwaitPost();
-        start = Clock::now();
-        bench.eng.Frame(1.0 / 60.0);
-        cost += Seconds(start);
-        state.SetIterationTime(cost);
-    }
+    StartAndDeliver(state, bench.eng, [&] { rc.FetchConfigs({}, {}); });
 }
 BENCHMARK(BM_RemoteFetchStartAndDeliveryFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PingStartAndDeliveryFrame(benchmark::State& state) {
     ServicesBench bench;
-    for (auto _ : state) {
-        auto start = Clock::now();
+    StartAndDeliver(state, bench.eng, [] {
         services::IcmpEcho::PingAsync("127.0.0.1", 1000, [](const services::PingReply&) {});
-        double cost = Seconds(start);
-        bench.AwaitPost();
-        start = Clock::now();
-        bench.eng.Frame(1.0 / 60.0);
-        cost += Seconds(start);
-        state.SetIterationTime(cost);
-    }
+    });
 }
 BENCHMARK(BM_PingStartAndDeliveryFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
