@@ -138,6 +138,7 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
         engine::MeshSimplifier::AddLods(*r.mesh, {{0.5f, 150.0f, 0.008f}, {0.25f, 280.0f, 0.016f}});
         r.sharedMaterial = isStone ? stone : foliage;
         r.castShadows = group != kGrass;
+        r.neverMoves = true;
     }
 
     GameObject& river = scene.Create("River");

@@ -133,6 +133,7 @@ engine::GameObject& Terrain::Create(engine::Scene& scene, const engine::Color& t
             renderer.mesh = Tile(*ground, grid.samplesX, x0, z0, std::min(kTileCells, cellsX - x0),
                                  std::min(kTileCells, cellsZ - z0));
             renderer.mesh->name = "Terrain";
+            renderer.neverMoves = true;  // the sun's shadow map keeps its depth
             // The rim is kept, so a far tile drops its inner rows only: a quarter
             // of the triangles moves the ground by well under a metre there.
             engine::MeshSimplifier::AddLods(*renderer.mesh,

@@ -59,14 +59,20 @@ struct CameraView {
 };
 
 // The sun's shadow map of the frame: an orthographic view from the sun around the
-// nearer part of the first sky-clearing camera, and the opaque draws cast into it.
+// first sky-clearing camera's vantage point, and the opaque draws cast into it.
+// Casters that never move come apart from the moving ones: a backend may keep
+// their depth from an earlier frame while `staticVersion` is the same.
 struct ShadowView {
     bool enabled = false;
-    Matrix4 viewProjection{1.0f};           // world to the map's clip space
-    int mapSize = 0;                        // texels a side
-    float texelSize = 0.0f;                 // metres one texel covers
-    float distance = 0.0f;                  // metres from that camera where shadows have faded out
-    uint32_t firstItem = 0, itemCount = 0;  // into FramePlan::items
+    Matrix4 viewProjection{1.0f};  // world to the map's clip space
+    int mapSize = 0;               // texels a side
+    float texelSize = 0.0f;        // metres one texel covers
+    float distance = 0.0f;         // metres from that camera where shadows have faded out
+    // Changes whenever the fixed casters' depth must be drawn again (the fit, the
+    // sun, the map size or the set of things that never move changed).
+    uint64_t staticVersion = 0;
+    uint32_t firstStaticItem = 0, staticItemCount = 0;  // into FramePlan::items
+    uint32_t firstItem = 0, itemCount = 0;              // the moving casters
 };
 
 struct FramePlan {

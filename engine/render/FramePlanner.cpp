@@ -61,6 +61,17 @@ const MeshPtr& DetailFor(const MeshPtr& mesh, float distance) {
     return *pick;
 }
 
+// Whether a renderer throws a shadow at all (a mesh, a lit opaque material).
+bool IsCaster(const MeshRenderer& r) {
+    if (r.destroyRequested() || !r.castShadows || !r.mesh || r.mesh->indices.empty()) return false;
+    const Material* m = r.drawnMaterial();
+    return m && !m->transparent && m->lit;
+}
+
+// How far the camera may move from the shadow map's anchor before the map moves
+// with it: more than a scope's sway and recoil, little next to the distance.
+constexpr float kShadowAnchorSlack = 2.0f;
+
 bool LayerVisible(const Camera& cam, int layer, const Bounds& b, const Vector3& camPos,
                   const Frustum& frustum) {
     if ((cam.cullingMask & (1u << static_cast<unsigned>(layer))) == 0) return false;
@@ -105,8 +116,9 @@ void FramePlanner::Plan(const RenderSettings& settings, FramePlan& plan, FrameSt
     }
 }
 
-int FramePlanner::AppendOpaque(std::vector<Candidate>& candidates, FramePlan& plan,
-                               int64_t& triangles, int& instancedDraws) {
+int FramePlanner::AppendOpaque(std::vector<Candidate>& candidates, std::vector<DrawItem>& items,
+                               std::vector<Matrix4>& instances, int64_t& triangles,
+                               int& instancedDraws) {
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.material != b.material) return a.material < b.material;
         return a.mesh->get() < b.mesh->get();
@@ -117,17 +129,17 @@ int FramePlanner::AppendOpaque(std::vector<Candidate>& candidates, FramePlan& pl
         DrawItem item;
         item.mesh = *candidates[i].mesh;
         item.material = candidates[i].material;
-        item.firstInstance = static_cast<uint32_t>(plan.instances.size());
+        item.firstInstance = static_cast<uint32_t>(instances.size());
         while (j < candidates.size() && candidates[j].material == candidates[i].material &&
                candidates[j].mesh->get() == candidates[i].mesh->get()) {
-            plan.instances.push_back(candidates[j].renderer->transform().localToWorldMatrix());
+            instances.push_back(candidates[j].renderer->transform().localToWorldMatrix());
             ++j;
         }
         item.instanceCount = static_cast<uint32_t>(j - i);
         if (item.instanceCount > 1) ++instancedDraws;
         ++draws;
         triangles += static_cast<int64_t>(item.mesh->triangleCount()) * item.instanceCount;
-        plan.items.push_back(std::move(item));
+        items.push_back(std::move(item));
         i = j;
     }
     return draws;
@@ -140,12 +152,15 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
     if (plan.sunDirection.y > -0.02f) return;
     ShadowView& shadow = plan.shadow;
     const float distance = std::min(rs.shadowDistance, cam.farClipPlane);
-    const ShadowFit::Result fit = ShadowFit::Fit({.cameraPosition = cam.transform().position(),
-                                                  .cameraForward = cam.transform().forward(),
-                                                  .fieldOfView = cam.fieldOfView,
-                                                  .aspect = cam.aspect(),
-                                                  .nearClip = cam.nearClipPlane,
-                                                  .distance = distance,
+    const Vector3 eye = cam.transform().position();
+    if (!hasShadowAnchor_ || glm::length(eye - shadowAnchor_) > kShadowAnchorSlack) {
+        shadowAnchor_ = eye;
+        hasShadowAnchor_ = true;
+    }
+    // The sphere reaches the slack farther, so the camera anywhere near the
+    // anchor still has its full distance of shadows.
+    const ShadowFit::Result fit = ShadowFit::Fit({.centre = shadowAnchor_,
+                                                  .distance = distance + kShadowAnchorSlack,
                                                   .sunDirection = plan.sunDirection,
                                                   .mapSize = shadowMapSize_});
     shadow.enabled = true;
@@ -153,40 +168,82 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
     shadow.mapSize = shadowMapSize_;
     shadow.texelSize = fit.texelSize;
     shadow.distance = distance;
-    shadow.firstItem = static_cast<uint32_t>(plan.items.size());
 
-    // Casters: what the camera could see by its mask and distances, wherever it
-    // stands in the sun's box; unlit and transparent things throw no shadow.
-    const Frustum frustum(fit.viewProjection);
-    const Vector3 eye = cam.transform().position();
-    const float detail = DetailScale(cam);
-    for (const StaticBatcher::Batch& b : batcher_.batches()) {
-        if (!b.castShadows || !b.material || b.material->transparent || !b.material->lit) continue;
-        if (!LayerVisible(cam, b.layer, b.bounds, eye, frustum)) continue;
-        DrawItem item;
-        item.mesh = DetailFor(b.mesh, DistanceToBounds(eye, b.bounds) * detail * kShadowDetailBias);
-        item.material = b.material.get();
-        item.firstInstance = static_cast<uint32_t>(plan.instances.size());
-        plan.instances.push_back(Matrix4(1.0f));
-        ++stats.shadowDrawCalls;
-        stats.shadowTriangles += static_cast<int64_t>(item.mesh->triangleCount());
-        plan.items.push_back(std::move(item));
+    const ShadowCacheKey key{fit.viewProjection, MeshRenderer::staticVersion(),
+                             batcher_.generation(), cam.cullingMask, shadowMapSize_};
+    const bool changed = !(key == shadowCacheKey_);
+    if (changed) {
+        shadowCacheKey_ = key;
+        ++shadowCacheVersion_;
+        CollectFixedCasters(cam, fit.viewProjection, shadowAnchor_);
+        // Only a frame that changed them draws them; the others reuse their depth.
+        stats.shadowDrawCalls += fixedDrawCalls_;
+        stats.shadowTriangles += fixedTriangles_;
     }
+    // Planned every frame all the same, so a backend that lost its cache (or a
+    // new one) can draw them again.
+    shadow.staticVersion = shadowCacheVersion_;
+    shadow.firstStaticItem = static_cast<uint32_t>(plan.items.size());
+    const auto base = static_cast<uint32_t>(plan.instances.size());
+    plan.instances.insert(plan.instances.end(), fixedInstances_.begin(), fixedInstances_.end());
+    for (const DrawItem& item : fixedCasters_) {
+        plan.items.push_back(item);
+        plan.items.back().firstInstance += base;
+    }
+    shadow.staticItemCount = static_cast<uint32_t>(fixedCasters_.size());
+
+    // The moving casters, every frame.
+    shadow.firstItem = static_cast<uint32_t>(plan.items.size());
+    const Frustum frustum(fit.viewProjection);
+    const float detail = DetailScale(cam);
     visible_.clear();
     for (const MeshRenderer* r : MeshRenderer::allRenderers()) {
-        if (r->destroyRequested() || !r->castShadows || !r->mesh || r->mesh->indices.empty())
-            continue;
-        if (batcher_.IsBatched(*r)) continue;
-        const Material* m = r->drawnMaterial();
-        if (!m || m->transparent || !m->lit) continue;
+        if (r->fixedInPlace() || !IsCaster(*r)) continue;
         const Bounds b = r->bounds();
         if (!LayerVisible(cam, r->gameObject().layer(), b, eye, frustum)) continue;
         const float far = DistanceToBounds(eye, b) * detail * kShadowDetailBias;
-        visible_.push_back({&DetailFor(r->mesh, far), m, r, 0.0f});
+        visible_.push_back({&DetailFor(r->mesh, far), r->drawnMaterial(), r, 0.0f});
     }
     int instanced = 0;
-    stats.shadowDrawCalls += AppendOpaque(visible_, plan, stats.shadowTriangles, instanced);
+    stats.shadowDrawCalls +=
+        AppendOpaque(visible_, plan.items, plan.instances, stats.shadowTriangles, instanced);
     shadow.itemCount = static_cast<uint32_t>(plan.items.size()) - shadow.firstItem;
+}
+
+void FramePlanner::CollectFixedCasters(const Camera& cam, const Matrix4& viewProjection,
+                                       const Vector3& centre) {
+    fixedCasters_.clear();
+    fixedInstances_.clear();
+    fixedTriangles_ = 0;
+    // Casters: what the camera could see by its mask and distances, wherever it
+    // stands in the sun's box; unlit and transparent things throw no shadow. The
+    // detail is the open view's, from the anchor: the cache serves every zoom.
+    const Frustum frustum(viewProjection);
+    int draws = 0;
+    for (const StaticBatcher::Batch& b : batcher_.batches()) {
+        if (!b.castShadows || !b.material || b.material->transparent || !b.material->lit) continue;
+        if (!LayerVisible(cam, b.layer, b.bounds, centre, frustum)) continue;
+        DrawItem item;
+        item.mesh = DetailFor(b.mesh, DistanceToBounds(centre, b.bounds) * kShadowDetailBias);
+        item.firstInstance = static_cast<uint32_t>(fixedInstances_.size());
+        fixedInstances_.push_back(Matrix4(1.0f));
+        ++draws;
+        fixedTriangles_ += static_cast<int64_t>(item.mesh->triangleCount());
+        fixedCasters_.push_back(std::move(item));
+    }
+    visible_.clear();
+    for (const MeshRenderer* r : MeshRenderer::allRenderers()) {
+        if (!r->fixedInPlace() || batcher_.IsBatched(*r) || !IsCaster(*r)) continue;
+        const Bounds b = r->bounds();
+        if (!LayerVisible(cam, r->gameObject().layer(), b, centre, frustum)) continue;
+        const float far = DistanceToBounds(centre, b) * kShadowDetailBias;
+        visible_.push_back({&DetailFor(r->mesh, far), r->drawnMaterial(), r, 0.0f});
+    }
+    int instanced = 0;
+    draws += AppendOpaque(visible_, fixedCasters_, fixedInstances_, fixedTriangles_, instanced);
+    // Depth needs no material, and a kept pointer could outlive the renderer's.
+    for (DrawItem& item : fixedCasters_) item.material = nullptr;
+    fixedDrawCalls_ = draws;
 }
 
 void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& stats) {
@@ -244,7 +301,8 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
     }
     stats.visibleRenderers += static_cast<int>(visible_.size() + transparent_.size());
 
-    stats.drawCalls += AppendOpaque(visible_, plan, stats.triangles, stats.instancedDraws);
+    stats.drawCalls +=
+        AppendOpaque(visible_, plan.items, plan.instances, stats.triangles, stats.instancedDraws);
     view.itemCount = static_cast<uint32_t>(plan.items.size()) - view.firstItem;
 
     // Transparent: far to near, one draw each, so blending composes correctly.

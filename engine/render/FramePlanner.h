@@ -34,6 +34,9 @@ private:
     void PlanLights(CameraView& view, FramePlan& plan);
     void PlanLines(const Camera& camera, CameraView& view, FramePlan& plan);
     void PlanShadow(const Camera& camera, FramePlan& plan, FrameStats& stats);
+    // Collects the casters that never move into the shadow cache below.
+    void CollectFixedCasters(const Camera& camera, const Matrix4& viewProjection,
+                             const Vector3& centre);
     struct Candidate {
         const MeshPtr* mesh;  // the renderer's mesh or one of its far stand-ins
         const Material* material;
@@ -42,8 +45,9 @@ private:
     };
     // Sorts opaque candidates and appends them as draws, repeats of a mesh and
     // material as one instanced draw. Returns the number of draws added.
-    int AppendOpaque(std::vector<Candidate>& candidates, FramePlan& plan, int64_t& triangles,
-                     int& instancedDraws);
+    static int AppendOpaque(std::vector<Candidate>& candidates, std::vector<DrawItem>& items,
+                            std::vector<Matrix4>& instances, int64_t& triangles,
+                            int& instancedDraws);
 
     StaticBatcher batcher_;
     // Scratch reused every frame.
@@ -57,6 +61,26 @@ private:
     };
     std::vector<LightPick> lightPicks_;
     int shadowMapSize_ = 2048;
+
+    // The shadow map's fit stays on this point until the camera leaves it by more
+    // than a little (a scope's sway and recoil do not move it).
+    Vector3 shadowAnchor_{0.0f};
+    bool hasShadowAnchor_ = false;
+    // The casters that never move, as of the last time anything they depend on
+    // changed; `shadowCacheVersion_` counts those changes.
+    struct ShadowCacheKey {
+        Matrix4 viewProjection{0.0f};
+        uint64_t fixedVersion = 0, batchGeneration = 0;
+        uint32_t cullingMask = 0;
+        int mapSize = 0;
+        bool operator==(const ShadowCacheKey&) const = default;
+    };
+    ShadowCacheKey shadowCacheKey_;
+    uint64_t shadowCacheVersion_ = 0;
+    std::vector<DrawItem> fixedCasters_;
+    std::vector<Matrix4> fixedInstances_;
+    int fixedDrawCalls_ = 0;
+    int64_t fixedTriangles_ = 0;
 };
 
 }  // namespace engine

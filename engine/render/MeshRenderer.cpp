@@ -18,7 +18,7 @@ void Unregister(MeshRenderer* r) {
     // Swap-remove: order does not matter to the renderer, which sorts by material.
     *it = reg.back();
     reg.pop_back();
-    if (r->isStatic) ++g_staticVersion;
+    if (r->fixedInPlace()) ++g_staticVersion;
 }
 }  // namespace
 
@@ -32,7 +32,7 @@ uint64_t MeshRenderer::staticVersion() {
 void MeshRenderer::OnEnable() {
     Unregister(this);
     MeshRendererRegistry().push_back(this);
-    if (isStatic) ++g_staticVersion;
+    if (fixedInPlace()) ++g_staticVersion;
 }
 void MeshRenderer::OnDisable() {
     Unregister(this);
@@ -52,7 +52,7 @@ Material& MeshRenderer::material() {
                                       : std::make_shared<Material>();
         if (!sharedMaterial) sharedMaterial = ownMaterial_;
         ownOrigin_ = sharedMaterial.get();
-        if (isStatic) ++g_staticVersion;
+        if (fixedInPlace()) ++g_staticVersion;
     }
     return *ownMaterial_;
 }

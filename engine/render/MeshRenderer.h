@@ -23,6 +23,12 @@ public:
     // Whether the sun's shadow map draws it. Small scenery (grass) whose shadow a
     // player would not miss turns it off, which saves a share of the shadow pass.
     bool castShadows = true;
+    // Set by the scene builder, before the object wakes, for scenery that never
+    // moves but draws on its own (already merged, with far stand-ins of its own):
+    // the sun's shadow map keeps its depth in a cache instead of drawing it every
+    // frame. Static renderers never move either.
+    bool neverMoves = false;
+    bool fixedInPlace() const { return isStatic || neverMoves; }
 
     // World-space box around the mesh (empty without a mesh).
     Bounds bounds() const;
@@ -36,7 +42,8 @@ public:
 
     // Every enabled renderer on an active object.
     static const std::vector<MeshRenderer*>& allRenderers();
-    // Changes whenever the set of static renderers (or their materials) changes.
+    // Changes whenever the set of static or never-moving renderers (or their
+    // materials) changes.
     static uint64_t staticVersion();
 
     void OnEnable() override;

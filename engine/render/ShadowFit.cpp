@@ -7,29 +7,12 @@ namespace engine {
 
 ShadowFit::Result ShadowFit::Fit(const Def& def) {
     Result out;
-    const float tanY = std::tan(std::clamp(def.fieldOfView, 0.01f, 179.0f) * 0.5f * math::kDeg2Rad);
-    const float tanX = tanY * std::max(def.aspect, 1e-3f);
-    const float k2 = tanX * tanX + tanY * tanY;  // squared half-diagonal per metre of depth
-    const float n = std::max(def.nearClip, 0.0f);
-    const float f = std::max(def.distance, n + 0.01f);
-    // The smallest sphere through the near and far corners of the slice; past the
-    // far plane's centre it is the far rectangle's circumcircle.
-    float along = (f + n) * (1.0f + k2) * 0.5f;
-    float radius = 0.0f;
-    if (along >= f) {
-        along = f;
-        radius = f * std::sqrt(k2);
-    } else {
-        radius = std::sqrt((f - along) * (f - along) + f * f * k2);
-    }
-    // Whole metres: a zooming scope changes the size in steps, not every frame.
-    radius = std::ceil(radius);
+    // Whole metres plus one: the snap below moves the centre by up to a texel, and
+    // the sphere must still hold the full distance around the vantage point.
+    const float radius = std::ceil(std::max(def.distance, 0.5f)) + 1.0f;
     const int size = std::max(def.mapSize, 1);
     const float texel = 2.0f * radius / static_cast<float>(size);
-
-    Vector3 forward = def.cameraForward;
-    if (glm::dot(forward, forward) < 1e-10f) forward = math::kForward;
-    const Vector3 centre = def.cameraPosition + glm::normalize(forward) * along;
+    const Vector3 centre = def.centre;
 
     Vector3 light = def.sunDirection;
     if (glm::dot(light, light) < 1e-10f) light = math::kDown;

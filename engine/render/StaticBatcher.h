@@ -35,6 +35,8 @@ public:
     // Whether this renderer is drawn by a batch (so not on its own).
     bool IsBatched(const MeshRenderer& r) const;
     static bool Eligible(const MeshRenderer& r);
+    // Counts the rebuilds: the batches (and their meshes) are the same while it is.
+    uint64_t generation() const { return generation_; }
 
 private:
     void Rebuild(const std::vector<MeshRenderer*>& renderers);

@@ -10,8 +10,10 @@ namespace engine {
 
 GLShadowMap::~GLShadowMap() {
     if (program_) glDeleteProgram(program_);
-    if (texture_) glDeleteTextures(1, &texture_);
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    for (Target* t : {&cache_, &working_}) {
+        if (t->texture) glDeleteTextures(1, &t->texture);
+        if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
+    }
 }
 
 Result<void> GLShadowMap::Init() {
@@ -19,15 +21,17 @@ Result<void> GLShadowMap::Init() {
     if (!program) return Error(program.error());
     program_ = *program;
     viewProj_ = glGetUniformLocation(program_, "uViewProj");
-    glGenTextures(1, &texture_);
-    glGenFramebuffers(1, &fbo_);
+    for (Target* t : {&cache_, &working_}) {
+        glGenTextures(1, &t->texture);
+        glGenFramebuffers(1, &t->fbo);
+    }
     return {};
 }
 
-bool GLShadowMap::Resize(int size) {
-    size_ = size;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT,
+bool GLShadowMap::Allocate(Target& target, int size) {
+    target.size = size;
+    glBindTexture(GL_TEXTURE_2D, target.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     // Linear filtering of a comparing sampler blends four comparisons: the
     // cheapest soft edge there is.
@@ -37,18 +41,23 @@ bool GLShadowMap::Resize(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
     Log::Error("renderer: the driver refuses a {} x {} shadow map; drawing without "
                "shadows (set render.shadowMapSize lower, or render.shadows to false)",
-               size_, size_);
-    refused_ = size_;
-    size_ = 0;
+               size, size);
+    refused_ = size;
+    target.size = 0;
     return false;
+}
+
+void GLShadowMap::DrawRange(const FramePlan& plan, GLMeshCache& meshes, uint32_t first,
+                            uint32_t count) {
+    for (uint32_t k = first; k < first + count; ++k) meshes.Draw(plan.items[k]);
 }
 
 void GLShadowMap::Draw(const FramePlan& plan, GLMeshCache& meshes) {
@@ -56,15 +65,17 @@ void GLShadowMap::Draw(const FramePlan& plan, GLMeshCache& meshes) {
     const ShadowView& shadow = plan.shadow;
     if (!program_ || !shadow.enabled || shadow.mapSize <= 0) return;
     if (shadow.mapSize == refused_) return;
-    if (size_ != shadow.mapSize && !Resize(shadow.mapSize)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
+    const int size = shadow.mapSize;
+    if (cache_.size != size) {
+        cachedVersion_ = 0;
+        if (!Allocate(cache_, size)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, size_, size_);
+    glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Both faces: the ground and the crowns are single sheets, and a cull would
@@ -75,8 +86,23 @@ void GLShadowMap::Draw(const FramePlan& plan, GLMeshCache& meshes) {
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(program_);
     glUniformMatrix4fv(viewProj_, 1, GL_FALSE, &shadow.viewProjection[0][0]);
-    for (uint32_t k = shadow.firstItem; k < shadow.firstItem + shadow.itemCount; ++k)
-        meshes.Draw(plan.items[k]);
+
+    if (cachedVersion_ != shadow.staticVersion || shadow.staticVersion == 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, cache_.fbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawRange(plan, meshes, shadow.firstStaticItem, shadow.staticItemCount);
+        cachedVersion_ = shadow.staticVersion;
+    }
+    current_ = cache_.texture;
+    // Nothing moving in the sun's box: the cache is this frame's map as it is.
+    if (shadow.itemCount > 0 && (working_.size == size || Allocate(working_, size))) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, working_.fbo);
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, working_.fbo);
+        DrawRange(plan, meshes, shadow.firstItem, shadow.itemCount);
+        current_ = working_.texture;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ready_ = true;

@@ -1,6 +1,8 @@
 // GLShadowMap: the sun's depth map. Grows to the size a plan asks for (a run
-// without shadows holds no big depth texture), draws the plan's casters into it,
-// and hands the mesh pass the texture to compare against.
+// without shadows holds no big depth texture), keeps the depth of the casters
+// that never move in a cache drawn again only when the plan says they changed,
+// and each frame starts the working map from that cache and draws the moving
+// casters over it. Hands the mesh pass the texture to compare against.
 #pragma once
 
 #include <cstdint>
@@ -21,17 +23,24 @@ public:
     void Draw(const FramePlan& plan, GLMeshCache& meshes);
     // The map holds this frame's depth (false: shadows off, or the driver refused it).
     bool ready() const { return ready_; }
-    uint32_t texture() const { return texture_; }
+    uint32_t texture() const { return current_; }
 
 private:
-    // Sizes the texture; false when the driver refuses a map that big.
-    bool Resize(int size);
+    struct Target {
+        uint32_t fbo = 0, texture = 0;
+        int size = 0;  // texels a side; 0 while not allocated
+    };
+    // Sizes a target's depth texture; false when the driver refuses a map that big.
+    bool Allocate(Target& target, int size);
+    void DrawRange(const FramePlan& plan, GLMeshCache& meshes, uint32_t first, uint32_t count);
 
     uint32_t program_ = 0;
     int viewProj_ = -1;
-    uint32_t fbo_ = 0, texture_ = 0;
-    int size_ = 0;     // texels a side; 0 while no map is usable
-    int refused_ = 0;  // the size the driver last refused: not asked for again
+    Target cache_;    // the fixed casters' depth
+    Target working_;  // the cache plus the moving casters; made when one first shows up
+    uint32_t current_ = 0;
+    uint64_t cachedVersion_ = 0;  // the plan's static version the cache holds; 0: none
+    int refused_ = 0;             // the size the driver last refused: not asked for again
     bool ready_ = false;
 };
 

@@ -1,9 +1,11 @@
-// The sun's shadow map: covers what the camera sees up to the shadow distance,
-// keeps its size and texel grid while the view turns, and is planned with the
-// casters that throw shadows into the view, including ones the camera cannot see.
+// The sun's shadow map: covers the shadow distance around the vantage point,
+// keeps its texel grid when it moves, is planned with the casters that throw
+// shadows into the view (including ones the camera cannot see), and keeps the
+// casters that never move apart so their depth is drawn only when it changes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -22,74 +24,59 @@ Vector3 Clip(const Matrix4& m, const Vector3& p) {
     return Vector3(c) / c.w;
 }
 
-ShadowFit::Def Looking(float yawDegrees, float fov, Vector3 sun) {
-    const float yaw = yawDegrees * math::kDeg2Rad;
-    return {.cameraPosition = {-45.0f, 7.7f, 45.0f},
-            .cameraForward = {std::sin(yaw), -0.02f, std::cos(yaw)},
-            .fieldOfView = fov,
-            .aspect = 16.0f / 9.0f,
-            .nearClip = 0.1f,
-            .distance = 120.0f,
-            .sunDirection = glm::normalize(sun),
-            .mapSize = 2048};
+ShadowFit::Def Around(const Vector3& centre, Vector3 sun) {
+    return {.centre = centre, .distance = 120.0f, .sunDirection = glm::normalize(sun)};
 }
 
 }  // namespace
 
-TEST(ShadowFitTest, CoversTheViewUpToTheShadowDistance) {
-    struct Case {
-        float fov;
-        Vector3 sun;
-    };
-    for (const Case& c : {Case{60.0f, {0.4f, -0.8f, 0.3f}}, Case{6.0f, {-0.9f, -0.15f, 0.2f}},
-                          Case{60.0f, {0.0f, -1.0f, 0.0f}}, Case{35.0f, {0.2f, -0.3f, -0.9f}}}) {
-        const ShadowFit::Def def = Looking(30.0f, c.fov, c.sun);
+TEST(ShadowFitTest, CoversTheShadowDistanceAroundTheVantagePointEveryWay) {
+    const Vector3 eye(-45.0f, 7.7f, 45.0f);
+    for (const Vector3 sun : {Vector3{0.4f, -0.8f, 0.3f}, Vector3{-0.9f, -0.15f, 0.2f},
+                              Vector3{0.0f, -1.0f, 0.0f}, Vector3{0.2f, -0.3f, -0.9f}}) {
+        const ShadowFit::Def def = Around(eye, sun);
         const ShadowFit::Result fit = ShadowFit::Fit(def);
-        const Vector3 f = glm::normalize(def.cameraForward);
-        const Vector3 right = glm::normalize(glm::cross(math::kUp, f));
-        const Vector3 up = glm::cross(f, right);
-        const float ty = std::tan(c.fov * 0.5f * math::kDeg2Rad), tx = ty * def.aspect;
-        for (float d : {def.nearClip, def.distance})
-            for (float sx : {-1.0f, 1.0f})
-                for (float sy : {-1.0f, 1.0f}) {
-                    const Vector3 corner =
-                        def.cameraPosition + d * (f + right * (sx * tx) + up * (sy * ty));
-                    const Vector3 p = Clip(fit.viewProjection, corner);
-                    EXPECT_LE(std::abs(p.x), 1.0f) << "fov " << c.fov;
-                    EXPECT_LE(std::abs(p.y), 1.0f) << "fov " << c.fov;
-                    EXPECT_LE(std::abs(p.z), 1.0f) << "fov " << c.fov;
-                }
+        for (float yaw = 0.0f; yaw < 360.0f; yaw += 15.0f)
+            for (float pitch : {-89.0f, -30.0f, 0.0f, 30.0f, 89.0f}) {
+                const float y = yaw * math::kDeg2Rad, p = pitch * math::kDeg2Rad;
+                const Vector3 dir(std::cos(p) * std::sin(y), std::sin(p),
+                                  std::cos(p) * std::cos(y));
+                const Vector3 c = Clip(fit.viewProjection, eye + dir * def.distance);
+                EXPECT_LE(std::abs(c.x), 1.0f) << "yaw " << yaw << " pitch " << pitch;
+                EXPECT_LE(std::abs(c.y), 1.0f) << "yaw " << yaw << " pitch " << pitch;
+                EXPECT_LE(std::abs(c.z), 1.0f) << "yaw " << yaw << " pitch " << pitch;
+            }
         // A hill well toward the sun still lands in the depth range (it casts).
         const Vector3 hill = fit.centre - def.sunDirection * (fit.radius + 200.0f);
         EXPECT_GE(Clip(fit.viewProjection, hill).z, -1.0f);
         EXPECT_NEAR(fit.texelSize, 2.0f * fit.radius / 2048.0f, 1e-5f);
+        // No wider than it must be: texel density is what the shadows look like.
+        EXPECT_LE(fit.radius, def.distance + 2.0f);
     }
-    // A scope's narrow view needs a far smaller map than the open view: finer texels.
-    EXPECT_LT(ShadowFit::Fit(Looking(0, 6, {0.3f, -0.8f, 0.2f})).radius,
-              0.6f * ShadowFit::Fit(Looking(0, 60, {0.3f, -0.8f, 0.2f})).radius);
 }
 
-TEST(ShadowFitTest, PanningKeepsSizeAndTexelGrid) {
+TEST(ShadowFitTest, MovingTheCentreKeepsTheTexelGrid) {
     // A fixed point of the ground must sit at the same place inside its texel
-    // whatever way the camera looks, or shadow edges crawl as the scope pans.
+    // wherever the fit is centred, or shadow edges crawl when it moves.
     const Vector3 sun(0.45f, -0.7f, 0.35f);
     const Vector3 ground(-20.0f, 0.0f, 60.0f);
-    const ShadowFit::Result first = ShadowFit::Fit(Looking(0.0f, 60.0f, sun));
+    const ShadowFit::Result first = ShadowFit::Fit(Around({0, 8, 0}, sun));
     auto texelFraction = [](const ShadowFit::Result& fit, const Vector3& p) {
         const Vector3 c = Clip(fit.viewProjection, p);
         const Vector2 texel = (Vector2(c) * 0.5f + 0.5f) * 2048.0f;
         return texel - glm::floor(texel);
     };
     const Vector2 expected = texelFraction(first, ground);
-    for (float yaw = 3.0f; yaw < 360.0f; yaw += 7.3f) {
-        const ShadowFit::Result fit = ShadowFit::Fit(Looking(yaw, 60.0f, sun));
-        EXPECT_FLOAT_EQ(fit.radius, first.radius) << "yaw " << yaw;
+    for (const Vector3 centre :
+         {Vector3{0.03f, 8.0f, 0.0f}, Vector3{1.7f, 8.4f, -2.3f}, Vector3{-9.0f, 6.0f, 13.1f}}) {
+        const ShadowFit::Result fit = ShadowFit::Fit(Around(centre, sun));
+        EXPECT_FLOAT_EQ(fit.radius, first.radius);
         const Vector2 frac = texelFraction(fit, ground);
         // Within float rounding of the map's transform; a drifting grid moves by
         // up to a whole texel.
         for (int i = 0; i < 2; ++i) {
             const float d = std::abs(frac[i] - expected[i]);
-            EXPECT_LT(std::min(d, 1.0f - d), 0.02f) << "yaw " << yaw;
+            EXPECT_LT(std::min(d, 1.0f - d), 0.02f) << "centre x " << centre.x;
         }
     }
 }
@@ -110,13 +97,14 @@ protected:
         sun.transform().SetRotation(math::Euler(30.0f, 0.0f, 0.0f));
         sun.AddComponent<Light>().type = LightType::Directional;
     }
-    MeshRenderer& Prop(const Vector3& at, MaterialPtr material) {
+    MeshRenderer& Prop(const Vector3& at, MaterialPtr material, bool neverMoves = false) {
         World::BuildScope build(eng.world());
         GameObject& go = scene().Create("Prop");
         go.transform().SetPosition(at);
         MeshRenderer& r = go.AddComponent<MeshRenderer>();
         r.mesh = box;
         r.sharedMaterial = std::move(material);
+        r.neverMoves = neverMoves;
         return r;
     }
     const FramePlan& Plan() {
@@ -164,4 +152,66 @@ TEST_F(ShadowPlanTest, NoShadowsWhenTurnedOffOrTheSunIsDown) {
     EXPECT_EQ(Plan().shadow.mapSize, 1024);
     for (Light* l : Light::allLights()) l->transform().SetRotation(math::Euler(-10.0f, 0.0f, 0.0f));
     EXPECT_FALSE(Plan().shadow.enabled);
+}
+
+TEST_F(ShadowPlanTest, FixedCastersAreDrawnAgainOnlyWhenTheirDepthChanges) {
+    MaterialPtr ground = Material::Create();
+    Prop({0, 0, 20}, ground, true);
+    Prop({0, 0, -30}, ground, true);  // behind: in the map all the same
+    Prop({5, 0, 20}, ground);         // an animal: drawn every frame
+
+    const FramePlan& first = Plan();
+    ASSERT_TRUE(first.shadow.enabled);
+    EXPECT_EQ(first.shadow.staticItemCount, 1u) << "the two fixed boxes, instanced";
+    EXPECT_EQ(first.items[first.shadow.firstStaticItem].instanceCount, 2u);
+    EXPECT_EQ(first.shadow.itemCount, 1u);
+    EXPECT_EQ(render.stats().shadowDrawCalls, 2);
+    EXPECT_EQ(render.stats().shadowTriangles, 36);
+    const uint64_t version = first.shadow.staticVersion;
+    const Matrix4 box = first.shadow.viewProjection;
+
+    // Turning, zooming and swaying keep the map and its cache: only the moving
+    // caster is drawn, while the fixed ones stay planned for a backend without a cache.
+    Camera& cam = *Camera::main();
+    cam.transform().SetRotation(math::Euler(5.0f, 140.0f, 0.0f));
+    cam.fieldOfView = 6.0f;
+    cam.transform().SetPosition({0.4f, 0.3f, -0.2f});
+    const FramePlan& turned = Plan();
+    EXPECT_EQ(turned.shadow.staticVersion, version);
+    EXPECT_EQ(turned.shadow.viewProjection, box);
+    EXPECT_EQ(turned.shadow.staticItemCount, 1u);
+    EXPECT_EQ(render.stats().shadowDrawCalls, 1);
+    EXPECT_EQ(render.stats().shadowTriangles, 12);
+
+    // What the cache depends on: each change draws the fixed casters once more.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a fixed caster added",
+         [&] {
+             Prop({3, 0, 40}, ground, true);
+         }},
+        {"the sun turned",
+         [&] {
+             for (Light* l : Light::allLights())
+                 l->transform().SetRotation(math::Euler(40.0f, 10.0f, 0.0f));
+         }},
+        {"the player left the vantage point",
+         [&] {
+             cam.transform().SetPosition({30, 0, 0});
+         }},
+        {"a smaller map", [&] { render.planner().SetShadowMapSize(1024); }},
+    };
+    uint64_t last = version;
+    for (const Change& change : changes) {
+        change.make();
+        const FramePlan& plan = Plan();
+        EXPECT_NE(plan.shadow.staticVersion, last) << change.what;
+        EXPECT_GT(render.stats().shadowDrawCalls, 1) << change.what;
+        last = plan.shadow.staticVersion;
+        EXPECT_EQ(Plan().shadow.staticVersion, last) << change.what << ", the frame after";
+        EXPECT_EQ(render.stats().shadowDrawCalls, 1) << change.what << ", the frame after";
+    }
 }
