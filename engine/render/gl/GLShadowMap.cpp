@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/gl/GLMeshCache.h"
 #include "engine/render/gl/GLProgram.h"
 #include "engine/util/Log.h"
@@ -30,8 +33,12 @@ Result<void> GLShadowMap::Init() {
 
 bool GLShadowMap::Allocate(Target& target, int size) {
     target.size = size;
+    if (&target == &working_) workingValid_ = false;
     glBindTexture(GL_TEXTURE_2D, target.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+    // 16 bits: over the box's depth (a few hundred metres) a step is under a
+    // centimetre, finer than the polygon offset, and the cache and the working map
+    // together hold what one 24-bit map did.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     // Linear filtering of a comparing sampler blends four comparisons: the
     // cheapest soft edge there is.
@@ -58,6 +65,61 @@ bool GLShadowMap::Allocate(Target& target, int size) {
 void GLShadowMap::DrawRange(const FramePlan& plan, GLMeshCache& meshes, uint32_t first,
                             uint32_t count) {
     for (uint32_t k = first; k < first + count; ++k) meshes.Draw(plan.items[k]);
+}
+
+void GLShadowMap::RestoreWorking(int size) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, working_.fbo);
+    if (!workingValid_) {
+        dirty_.clear();
+        dirty_.push_back({0, 0, size, size});
+        workingValid_ = true;
+    }
+    // A copy of the whole map costs the software renderer a few milliseconds; an
+    // animal's patch of it next to nothing.
+    for (const TexelRect& r : dirty_)
+        glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    dirty_.clear();
+}
+
+void GLShadowMap::MarkMoving(const FramePlan& plan, int size) {
+    const ShadowView& shadow = plan.shadow;
+    // Past this many patches one box around them all is cheaper to keep.
+    constexpr size_t kMostPatches = 32;
+    const float half = static_cast<float>(size) * 0.5f;
+    for (uint32_t k = shadow.firstItem; k < shadow.firstItem + shadow.itemCount; ++k) {
+        const DrawItem& item = plan.items[k];
+        for (uint32_t i = 0; i < item.instanceCount; ++i) {
+            const Bounds b =
+                item.mesh->bounds().Transformed(plan.instances[item.firstInstance + i]);
+            Vector2 lo(1e9f), hi(-1e9f);
+            for (int c = 0; c < 8; ++c) {
+                const Vector3 corner =
+                    b.center + b.extents * Vector3(c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f,
+                                                   c & 4 ? 1.0f : -1.0f);
+                const Vector4 p = shadow.viewProjection * Vector4(corner, 1.0f);
+                lo = glm::min(lo, Vector2(p));
+                hi = glm::max(hi, Vector2(p));
+            }
+            // Two texels of margin: the polygon offset and the rasteriser's rounding.
+            const int x0 =
+                std::clamp(static_cast<int>(std::floor((lo.x + 1.0f) * half)) - 2, 0, size);
+            const int y0 =
+                std::clamp(static_cast<int>(std::floor((lo.y + 1.0f) * half)) - 2, 0, size);
+            const int x1 =
+                std::clamp(static_cast<int>(std::ceil((hi.x + 1.0f) * half)) + 2, 0, size);
+            const int y1 =
+                std::clamp(static_cast<int>(std::ceil((hi.y + 1.0f) * half)) + 2, 0, size);
+            if (x1 > x0 && y1 > y0) dirty_.push_back({x0, y0, x1, y1});
+        }
+    }
+    if (dirty_.size() <= kMostPatches) return;
+    TexelRect all = dirty_.front();
+    for (const TexelRect& r : dirty_)
+        all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
+               std::max(all.y1, r.y1)};
+    dirty_.assign(1, all);
 }
 
 void GLShadowMap::Draw(const FramePlan& plan, GLMeshCache& meshes) {
@@ -92,13 +154,13 @@ void GLShadowMap::Draw(const FramePlan& plan, GLMeshCache& meshes) {
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawRange(plan, meshes, shadow.firstStaticItem, shadow.staticItemCount);
         cachedVersion_ = shadow.staticVersion;
+        workingValid_ = false;
     }
     current_ = cache_.texture;
     // Nothing moving in the sun's box: the cache is this frame's map as it is.
     if (shadow.itemCount > 0 && (working_.size == size || Allocate(working_, size))) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, working_.fbo);
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        RestoreWorking(size);
+        MarkMoving(plan, size);
         glBindFramebuffer(GL_FRAMEBUFFER, working_.fbo);
         DrawRange(plan, meshes, shadow.firstItem, shadow.itemCount);
         current_ = working_.texture;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "engine/render/FramePlan.h"
@@ -33,14 +34,24 @@ private:
     // Sizes a target's depth texture; false when the driver refuses a map that big.
     bool Allocate(Target& target, int size);
     void DrawRange(const FramePlan& plan, GLMeshCache& meshes, uint32_t first, uint32_t count);
+    // Starts the working map from the cache: whole after the cache changed, else
+    // only where last frame's moving casters drew.
+    void RestoreWorking(int size);
+    // Notes the texels this frame's moving casters may cover.
+    void MarkMoving(const FramePlan& plan, int size);
 
     uint32_t program_ = 0;
     int viewProj_ = -1;
     Target cache_;    // the fixed casters' depth
     Target working_;  // the cache plus the moving casters; made when one first shows up
     uint32_t current_ = 0;
-    uint64_t cachedVersion_ = 0;  // the plan's static version the cache holds; 0: none
-    int refused_ = 0;             // the size the driver last refused: not asked for again
+    struct TexelRect {
+        int x0, y0, x1, y1;
+    };
+    std::vector<TexelRect> dirty_;  // where the working map differs from the cache
+    bool workingValid_ = false;     // false: the working map must take the whole cache
+    uint64_t cachedVersion_ = 0;    // the plan's static version the cache holds; 0: none
+    int refused_ = 0;               // the size the driver last refused: not asked for again
     bool ready_ = false;
 };
 
