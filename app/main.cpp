@@ -1,7 +1,7 @@
 // ridgeline: the game's executable. Parses the command line and runs the game.
 #include <cstdio>
 
-#include "app/AppOptions.h"
+#include "app/AppOptionsParser.h"
 #include "app/GameApp.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 // checked) is also parsed by a fresh parser, which must agree: nothing of an
 // earlier parse may carry over.
 
-#include "app/AppOptions.h"
+#include "app/AppOptionsParser.h"
 #include "game/core/GameData.h"
 
 #include <cstddef>

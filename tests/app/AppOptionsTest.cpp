@@ -1,4 +1,4 @@
-#include "app/AppOptions.h"
+#include "app/AppOptionsParser.h"
 
 #include <gtest/gtest.h>
 
