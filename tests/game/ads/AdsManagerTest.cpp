@@ -39,6 +39,13 @@ protected:
         Frames(1);  // its first frame starts the timer
         return ads;
     }
+    // The ad-network manager with a high-tier interstitial loaded and ready.
+    AdmobAdsManager& ManagerWithInterstitial() {
+        AdmobAdsManager& m = MakeManager();
+        m.RequestInterstitialHigh();
+        Frames(4);
+        return m;
+    }
     // Whole seconds of scaled time, a frame at a time.
     void Tick(int seconds) { Seconds(seconds); }
 
@@ -110,9 +117,7 @@ TEST_F(OrchestratorTest, RestartedTimerChecksConnectivityAgain) {
 }
 
 TEST_F(OrchestratorTest, TimedRequestWaitsForTheTimerAndTheFixedOneDoesNot) {
-    AdmobAdsManager& m = MakeManager();
-    m.RequestInterstitialHigh();
-    Frames(4);
+    ManagerWithInterstitial();
     AdsManager& ads = MakeOrchestrator(30);
     ads.ShowVideoAdOnTimer("Menu");
     Frames(2);
@@ -130,9 +135,7 @@ TEST_F(OrchestratorTest, TimedRequestWaitsForTheTimerAndTheFixedOneDoesNot) {
 }
 
 TEST_F(OrchestratorTest, LowMemoryDeviceSkipsMediationAndSaysSo) {
-    AdmobAdsManager& m = MakeManager();
-    m.RequestInterstitialHigh();
-    Frames(4);
+    ManagerWithInterstitial();
     AdsManager& ads = MakeOrchestrator();
     eng.platform().SetSystemMemorySizeMB(1024);
     AdmobAdsManager::deviceCheck = true;
@@ -143,9 +146,7 @@ TEST_F(OrchestratorTest, LowMemoryDeviceSkipsMediationAndSaysSo) {
 }
 
 TEST_F(OrchestratorTest, ReviewModeShowsNoInterstitial) {
-    AdmobAdsManager& m = MakeManager();
-    m.RequestInterstitialHigh();
-    Frames(4);
+    ManagerWithInterstitial();
     AdsManager& ads = MakeOrchestrator();
     AdmobAdsManager::Reviewbool = true;
     ads.ShowInterstitial("Menu");
@@ -156,9 +157,7 @@ TEST_F(OrchestratorTest, ReviewModeShowsNoInterstitial) {
 }
 
 TEST_F(OrchestratorTest, InterstitialStandingInForARewardGivesTheRewardOnceOnClose) {
-    AdmobAdsManager& m = MakeManager();
-    m.RequestInterstitialHigh();
-    Frames(4);
+    AdmobAdsManager& m = ManagerWithInterstitial();
     AdsManager& ads = MakeOrchestrator();
     int rewards = 0, completed = 0;
     EventManager::Instance->onRewardedVedio.AddListener(listener, [&] { ++rewards; });

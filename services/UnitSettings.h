@@ -1,0 +1,59 @@
+// UnitSettings: reading how a simulated ad SDK answers for one ad unit from the run's
+// settings. "<sdk>.defaultUnit" applies first, then "<sdk>.units" looked up by the unit
+// as a whole key (unit ids may contain dots or slashes); a mistyped value keeps what it
+// had, with one warning line naming the SDK's settings, the key and the unit.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/util/Config.h"
+#include "engine/util/Log.h"
+
+namespace services {
+
+class UnitSettings {
+public:
+    // `label` names the settings in warnings ("Ad network settings"); `prefix` is their
+    // key ("adNetwork").
+    UnitSettings(std::string_view label, std::string_view prefix, std::string_view unit)
+        : label_(label), prefix_(prefix), unit_(unit) {}
+
+    // Calls `apply(object)` for the default unit's object, then for the unit's own.
+    template <class Apply>
+    void ForEachLayer(const engine::Config& config, Apply&& apply) const {
+        if (const nlohmann::json* d = config.Find(std::string(prefix_) + ".defaultUnit");
+            d && d->is_object())
+            apply(*d);
+        if (const nlohmann::json* units = config.Find(std::string(prefix_) + ".units");
+            units && units->is_object()) {
+            auto it = units->find(std::string(unit_));
+            if (it != units->end() && it->is_object()) apply(*it);
+        }
+    }
+
+    // Reads `key` of `object` into `into` when it is there and of the right type.
+    template <class T>
+    void Read(const nlohmann::json& object, const char* key, T& into) const {
+        auto it = object.find(key);
+        if (it == object.end()) return;
+        try {
+            into = it->get<T>();
+        } catch (const nlohmann::json::exception&) {
+            Warn(key, *it, nlohmann::json(into));
+        }
+    }
+
+    void Warn(const char* key, const nlohmann::json& value, const nlohmann::json& kept) const {
+        engine::Log::Warn("{}: \"{}\" of unit \"{}\" has the wrong type ({}); keeping {}", label_,
+                          key, unit_, value.dump(), kept.dump());
+    }
+
+private:
+    std::string_view label_;
+    std::string_view prefix_;
+    std::string_view unit_;
+};
+
+}  // namespace services
