@@ -23,11 +23,9 @@ public:
     // Calls `apply(object)` for the default unit's object, then for the unit's own.
     template <class Apply>
     void ForEachLayer(const engine::Config& config, Apply&& apply) const {
-        if (const nlohmann::json* d = config.Find(std::string(prefix_) + ".defaultUnit");
-            d && d->is_object())
+        if (const nlohmann::json* d = config.Find(Key(".defaultUnit")); d && d->is_object())
             apply(*d);
-        if (const nlohmann::json* units = config.Find(std::string(prefix_) + ".units");
-            units && units->is_object()) {
+        if (const nlohmann::json* units = config.Find(Key(".units")); units && units->is_object()) {
             auto it = units->find(std::string(unit_));
             if (it != units->end() && it->is_object()) apply(*it);
         }
@@ -51,6 +49,15 @@ public:
     }
 
 private:
+    // Built by appending rather than with operator+: GCC 12 sees a false out-of-bounds
+    // copy in the inlined temporary and -Werror stops a one-file-at-a-time build.
+    std::string Key(std::string_view suffix) const {
+        std::string key;
+        key.reserve(prefix_.size() + suffix.size());
+        key.append(prefix_).append(suffix);
+        return key;
+    }
+
     std::string_view label_;
     std::string_view prefix_;
     std::string_view unit_;
