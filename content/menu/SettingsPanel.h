@@ -16,7 +16,8 @@ public:
 
     // Fills the pause panel's empty settings row with a button that opens the screen.
     // The screen is a child of the pause panel, so whatever closes the pause (Resume,
-    // Esc, leaving the level) closes and saves the settings with it.
+    // leaving the level) closes and saves the settings with it; Esc closes the screen
+    // alone first.
     static void AddToPausePanel(engine::GameObject& pausePanel, engine::GameObject& slot);
 };
 

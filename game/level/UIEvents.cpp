@@ -22,6 +22,7 @@
 #include "game/core/PersistableSO.h"
 #include "game/level/LevelManager.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/SettingsScreen.h"
 #include "game/weapon/look/FPSInputController.h"
 #include "game/weapon/look/MouseLock.h"
 
@@ -105,10 +106,13 @@ void UIEvents::LateUpdate() {
     // After every Update: the desktop look has had its say about the cursor on this
     // Esc (it frees it), so the cursor that Resume locks stays locked.
     if (engine::Input::GetKeyDown("escape")) {
-        if (IsPaused())
-            Resume();
-        else if (!HoldsCursor())
+        // Esc steps back one screen at a time: settings opened over the pause panel
+        // close first (and save), the next Esc resumes.
+        if (IsPaused()) {
+            if (!CloseSettings()) Resume();
+        } else if (!HoldsCursor()) {
             Pause();
+        }
     }
     if (pausedBy_.Get() == this && engine::Time::timeScale() != 0.0f)
         engine::Time::SetTimeScale(0.0f);
@@ -225,6 +229,14 @@ void UIEvents::Pause() {
     SetActive(PausePanel, true);
     MouseLock::MouseLocked(false);
     if (EventManager::Instance) EventManager::Instance->onGamePause.Invoke();
+}
+
+bool UIEvents::CloseSettings() {
+    SettingsScreen* open =
+        PausePanel ? PausePanel->GetComponentInChildren<SettingsScreen>() : nullptr;
+    if (!open) return false;
+    open->Close();
+    return true;
 }
 
 void UIEvents::Resume() {

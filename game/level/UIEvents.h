@@ -72,8 +72,8 @@ public:
     void HideHint();
 
     void Start() override;
-    // Desktop: Esc pauses, and resumes again while paused. Also holds the pause
-    // against other writers of the time scale.
+    // Desktop: Esc pauses; while paused it closes the settings if they are open, else
+    // resumes. Also holds the pause against other writers of the time scale.
     void LateUpdate() override;
     // Leaving during the wait before the level-complete panel still keeps the unlock.
     void OnDestroy() override;
@@ -94,6 +94,8 @@ private:
     void StartOver(int scene);
     void LeaveLevel();
     void SetPaused(bool on);
+    // Closes a settings screen open over the pause panel; false when none is open.
+    bool CloseSettings();
     static void ReportLevel(int level, std::string_view what);
     static std::string_view ActiveSceneName();
 

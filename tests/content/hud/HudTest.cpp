@@ -152,10 +152,11 @@ TEST_F(HudSceneTest, EscapePausesAndThePanelWorksWithTheMouse) {
 
 }  // namespace
 
-// The settings open over the pause panel; leaving the pause with them open (Esc, as a
-// desktop player would) closes and saves them, gives the cursor back to the look and
-// lets time run again; the next pause opens on its own buttons.
-TEST_F(HudSceneTest, ResumingWithTheSettingsOpenClosesThemAndGivesThePlayBack) {
+// The settings open over the pause panel. Esc steps back one screen at a time, as a
+// desktop player expects: the first closes and saves the settings and leaves the game
+// paused on the pause panel, the second resumes (cursor back to the look, time
+// running), and the next pause opens on the panel's own buttons.
+TEST_F(HudSceneTest, EscapeClosesTheSettingsFirstThenResumes) {
     engine::Screen::SetSize(1280, 720);
     engine::ScriptedInput input(eng.Get<engine::InputSubsystem>());
     Enter();
@@ -174,10 +175,11 @@ TEST_F(HudSceneTest, ResumingWithTheSettingsOpenClosesThemAndGivesThePlayBack) {
     input.TapKey("escape");
     eng.Frame(1.0 / 60.0);
     eng.Frame(1.0 / 60.0);
-    EXPECT_FALSE(UIEvents::IsPaused());
-    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_TRUE(MouseLock::mouseLocked);
-    EXPECT_FALSE(screen->gameObject().activeSelf());
+    EXPECT_FALSE(screen->gameObject().activeSelf()) << "the first Esc closes the settings";
+    EXPECT_TRUE(UIEvents::IsPaused()) << "and only them";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(MouseLock::mouseLocked);
+    EXPECT_TRUE(ButtonNamed("Resume")->gameObject().activeInHierarchy());
     auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_FLOAT_EQ(saved.value().audio.musicVolume, 0.25f);
@@ -185,7 +187,34 @@ TEST_F(HudSceneTest, ResumingWithTheSettingsOpenClosesThemAndGivesThePlayBack) {
 
     input.TapKey("escape");
     eng.Frame(1.0 / 60.0);
+    eng.Frame(1.0 / 60.0);
+    EXPECT_FALSE(UIEvents::IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(MouseLock::mouseLocked);
+
+    input.TapKey("escape");
+    eng.Frame(1.0 / 60.0);
     EXPECT_TRUE(UIEvents::IsPaused());
     EXPECT_TRUE(ButtonNamed("Resume")->gameObject().activeInHierarchy());
     EXPECT_FALSE(screen->gameObject().activeInHierarchy());
+}
+
+// Resume clicked while the settings are open (a touch player has no Esc) still closes
+// and saves them with the pause panel.
+TEST_F(HudSceneTest, ResumingWithTheSettingsOpenClosesAndSavesThem) {
+    engine::Screen::SetSize(1280, 720);
+    Enter();
+    hud->Pause();
+    eng.Frame(1.0 / 60.0);
+    ButtonNamed("SettingsButton")->Click();
+    auto* screen = engine::FindObjectOfType<SettingsScreen>();
+    ASSERT_NE(screen, nullptr);
+    screen->effectsVolume->SetValue(0.5f);
+    hud->Resume();
+    eng.Frame(1.0 / 60.0);
+    EXPECT_FALSE(UIEvents::IsPaused());
+    EXPECT_FALSE(screen->gameObject().activeSelf());
+    auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_FLOAT_EQ(saved.value().audio.effectsVolume, 0.5f);
 }
