@@ -94,6 +94,10 @@ void ForwardGame(const AdAnalyticsCall& call) {
         service->Initialize();
         return;
     }
+    if (call.name == AdAnalytics::kSubscribeImpressions) {
+        service->SubscribeMediationImpressions();
+        return;
+    }
     if (call.name != "ad") {
         service->NewDesignEvent(call.name);
         return;

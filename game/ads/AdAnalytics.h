@@ -78,6 +78,11 @@ public:
     static constexpr std::string_view kMediationSdk = "mediation";
     static constexpr std::string_view kMediationPlatform = "Mediation";
 
+    // The game analytics call that subscribes the service to the mediation network's
+    // impressions (sent once, at the ad-network manager's start; the service ignores a
+    // second subscription).
+    static constexpr std::string_view kSubscribeImpressions = "subscribeMediationImpressions";
+
     // The placement as game analytics wants it: lower case, surrounding space trimmed.
     static std::string NormalisePlacement(std::string_view placement);
 };

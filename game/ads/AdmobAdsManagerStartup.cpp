@@ -28,6 +28,8 @@ void AdmobAdsManager::Start() {
     if (Instance != this) return;
     deviceCheck = UseDeviceCheck;
     AdAnalytics::Send({AdAnalyticsCall::Service::Game, "initialize", {}});
+    AdAnalytics::Send(
+        {AdAnalyticsCall::Service::Game, std::string(AdAnalytics::kSubscribeImpressions), {}});
     Consent().RequestConsentInfoUpdate(
         [self = engine::Ref<AdmobAdsManager>(this)](std::optional<services::FormError> error) {
             if (self) self->OnConsentInfoUpdated(std::move(error));

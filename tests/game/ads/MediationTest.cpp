@@ -198,6 +198,32 @@ TEST_F(MediationTest, InterstitialCloseOrderReloadAndAppOpenBlock) {
     EXPECT_EQ(Text(*show, "placement"), "menu");
 }
 
+// The ad-network manager's start subscribes game analytics to the mediation network's
+// impressions, once however many copies of the manager start; a mediation interstitial
+// shown afterwards reaches the game analytics journal.
+TEST_F(MediationTest, ManagerStartSubscribesGameAnalyticsToImpressionsOnce) {
+    Make();
+    scene().Create("LateCopy").AddComponent<AdmobAdsManager>();
+    Frames(2);
+    ads->ShowMediationInterstitial("Menu");
+    Frames(2);
+    WatchAndClose();
+    auto* game =
+        dynamic_cast<services::LocalGameplayAnalytics*>(services::GameplayAnalytics::Instance());
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->subscribedToMediationImpressions());
+    int subscriptions = 0;
+    const services::AnalyticsRecord* impression = nullptr;
+    for (const auto& r : game->journal()->records()) {
+        if (r.kind == "subscription") ++subscriptions;
+        if (r.kind == "impression") impression = &r;
+    }
+    EXPECT_EQ(subscriptions, 1);
+    ASSERT_NE(impression, nullptr) << "the impression of the shown interstitial is kept";
+    EXPECT_EQ(impression->Find("ad_unit")->value,
+              services::AnalyticsParameter::Value("interstitial"));
+}
+
 struct GateCase {
     const char* name;
     const char* os;
