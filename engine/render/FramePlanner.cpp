@@ -123,26 +123,34 @@ int FramePlanner::AppendOpaque(std::vector<Candidate>& candidates, std::vector<D
         if (a.material != b.material) return a.material < b.material;
         return a.mesh->get() < b.mesh->get();
     });
-    int draws = 0;
+    groups_.clear();
     for (size_t i = 0; i < candidates.size();) {
         size_t j = i;
-        DrawItem item;
-        item.mesh = *candidates[i].mesh;
-        item.material = candidates[i].material;
-        item.firstInstance = static_cast<uint32_t>(instances.size());
+        float nearest = candidates[i].distance;
         while (j < candidates.size() && candidates[j].material == candidates[i].material &&
-               candidates[j].mesh->get() == candidates[i].mesh->get()) {
-            instances.push_back(candidates[j].renderer->transform().localToWorldMatrix());
-            ++j;
-        }
-        item.instanceCount = static_cast<uint32_t>(j - i);
-        if (item.instanceCount > 1) ++instancedDraws;
-        ++draws;
-        triangles += static_cast<int64_t>(item.mesh->triangleCount()) * item.instanceCount;
-        items.push_back(std::move(item));
+               candidates[j].mesh->get() == candidates[i].mesh->get())
+            nearest = std::min(nearest, candidates[j++].distance);
+        groups_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i), nearest});
         i = j;
     }
-    return draws;
+    // Nearest first: what is in front fills the depth buffer early and a software
+    // rasteriser skips shading what it hides (trees behind the mound, far land
+    // behind near trees), where drawing by material shaded every layer.
+    std::sort(groups_.begin(), groups_.end(),
+              [](const DrawGroup& a, const DrawGroup& b) { return a.distance < b.distance; });
+    for (const DrawGroup& g : groups_) {
+        DrawItem item;
+        item.mesh = *candidates[g.first].mesh;
+        item.material = candidates[g.first].material;
+        item.firstInstance = static_cast<uint32_t>(instances.size());
+        for (uint32_t k = g.first; k < g.first + g.count; ++k)
+            instances.push_back(candidates[k].renderer->transform().localToWorldMatrix());
+        item.instanceCount = g.count;
+        if (item.instanceCount > 1) ++instancedDraws;
+        triangles += static_cast<int64_t>(item.mesh->triangleCount()) * item.instanceCount;
+        items.push_back(std::move(item));
+    }
+    return static_cast<int>(groups_.size());
 }
 
 void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& stats) {
@@ -295,9 +303,13 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
             ++stats.culledRenderers;
             continue;
         }
-        const MeshPtr& drawn = DetailFor(r->mesh, DistanceToBounds(view.position, b) * detail);
-        const Candidate c{&drawn, m, r, glm::dot(b.center - view.position, view.forward)};
-        (m->transparent ? transparent_ : visible_).push_back(c);
+        const float nearest = DistanceToBounds(view.position, b);
+        const MeshPtr& drawn = DetailFor(r->mesh, nearest * detail);
+        if (m->transparent)
+            transparent_.push_back(
+                {&drawn, m, r, glm::dot(b.center - view.position, view.forward)});
+        else
+            visible_.push_back({&drawn, m, r, nearest});
     }
     stats.visibleRenderers += static_cast<int>(visible_.size() + transparent_.size());
 

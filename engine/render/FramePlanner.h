@@ -41,13 +41,17 @@ private:
         const MeshPtr* mesh;  // the renderer's mesh or one of its far stand-ins
         const Material* material;
         const MeshRenderer* renderer;
+        float distance;  // opaque: to the nearest point of the bounds; transparent: view depth
+    };
+    // One instanced draw's run of candidates, and its nearest member's distance.
+    struct DrawGroup {
+        uint32_t first, count;
         float distance;
     };
-    // Sorts opaque candidates and appends them as draws, repeats of a mesh and
+    // Appends opaque candidates as draws, nearest first, repeats of a mesh and
     // material as one instanced draw. Returns the number of draws added.
-    static int AppendOpaque(std::vector<Candidate>& candidates, std::vector<DrawItem>& items,
-                            std::vector<Matrix4>& instances, int64_t& triangles,
-                            int& instancedDraws);
+    int AppendOpaque(std::vector<Candidate>& candidates, std::vector<DrawItem>& items,
+                     std::vector<Matrix4>& instances, int64_t& triangles, int& instancedDraws);
 
     StaticBatcher batcher_;
     // Scratch reused every frame.
@@ -55,6 +59,7 @@ private:
     std::vector<MeshRenderer*> dynamic_;
     std::vector<Candidate> visible_;
     std::vector<Candidate> transparent_;
+    std::vector<DrawGroup> groups_;
     struct LightPick {
         float score;
         size_t index;

@@ -7,10 +7,10 @@
 namespace engine {
 namespace {
 
-Result<GLuint> Compile(GLenum type, const char* body, const char* what) {
+Result<GLuint> Compile(GLenum type, const char* defines, const char* body, const char* what) {
     const GLuint s = glCreateShader(type);
-    const char* sources[] = {GLShaderSources::Preamble(), body};
-    glShaderSource(s, 2, sources, nullptr);
+    const char* sources[] = {GLShaderSources::Preamble(), defines, body};
+    glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -26,9 +26,9 @@ Result<GLuint> Compile(GLenum type, const char* body, const char* what) {
 }  // namespace
 
 Result<uint32_t> GLProgram::Build(const GLShaderSources::Program& program) {
-    auto v = Compile(GL_VERTEX_SHADER, program.vertex, program.name);
+    auto v = Compile(GL_VERTEX_SHADER, program.defines, program.vertex, program.name);
     if (!v) return Error(v.error());
-    auto f = Compile(GL_FRAGMENT_SHADER, program.fragment, program.name);
+    auto f = Compile(GL_FRAGMENT_SHADER, program.defines, program.fragment, program.name);
     if (!f) {
         glDeleteShader(*v);
         return Error(f.error());

@@ -16,17 +16,47 @@
 
 namespace engine {
 
+// A mesh program and where its uniforms are.
+struct GLRenderBackend::MeshProgram {
+    GLuint id = 0;
+    GLint viewProj, color, lit, vertexColor, texture, ambient, sunDirection, sunColor, lightCount,
+        lightPosition, lightColor, lightDirection, cameraPosition, fogMode, fogColor, fogParams,
+        shadowViewProj, shadowParams, shadowOn, shadowStrength, shadowMap;
+
+    void Locate() {
+        auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+        viewProj = at("uViewProj");
+        color = at("uColor");
+        lit = at("uLit");
+        vertexColor = at("uVertexColor");
+        texture = at("uTexture");
+        ambient = at("uAmbient");
+        sunDirection = at("uSunDirection");
+        sunColor = at("uSunColor");
+        lightCount = at("uLightCount");
+        lightPosition = at("uLightPosition");
+        lightColor = at("uLightColor");
+        lightDirection = at("uLightDirection");
+        cameraPosition = at("uCameraPosition");
+        fogMode = at("uFogMode");
+        fogColor = at("uFogColor");
+        fogParams = at("uFogParams");
+        shadowViewProj = at("uShadowViewProj");
+        shadowParams = at("uShadowParams");
+        shadowOn = at("uShadowOn");
+        shadowStrength = at("uShadowStrength");
+        shadowMap = at("uShadowMap");
+    }
+};
+
 struct GLRenderBackend::Programs {
-    GLuint mesh = 0, line = 0, overlay = 0;
-    struct {
-        GLint viewProj, color, lit, vertexColor, textured, texture, ambient, sunDirection, sunColor,
-            lightCount, lightPosition, lightColor, lightDirection, cameraPosition, fogMode,
-            fogColor, fogParams, shadowViewProj, shadowParams, shadowOn, shadowStrength, shadowMap;
-    } m{};
+    MeshProgram mesh, meshLit;
+    GLuint line = 0, overlay = 0;
     GLint lineViewProj = -1;
     GLint overlayScreen = -1, overlayTexture = -1;
     ~Programs() {
-        glDeleteProgram(mesh);
+        glDeleteProgram(mesh.id);
+        glDeleteProgram(meshLit.id);
         glDeleteProgram(line);
         glDeleteProgram(overlay);
     }
@@ -36,6 +66,14 @@ namespace {
 
 // The shadow map's texture unit; unit 0 carries the material's texture.
 constexpr GLint kShadowUnit = 1;
+
+// Triangles handed to the driver between flushes. A software driver shades
+// vertices and sorts triangles into screen tiles on the calling thread and
+// starts its raster threads only when told to or at the frame's end: flushed
+// every few thousand triangles, the tiles are filled while the rest is still
+// being submitted (~15 % off the hunting scene's frame). Much more often and the
+// per-flush hand-over costs more than it wins.
+constexpr int64_t kFlushTriangles = 16384;
 
 }  // namespace
 
@@ -56,37 +94,17 @@ Result<void> GLRenderBackend::Init() {
                      " is too old; the renderer needs 3.3 core (install libgl1-mesa-dri)");
     auto programs = std::make_unique<Programs>();
     auto mesh = GLProgram::Build(GLShaderSources::kMesh);
+    auto meshLit = GLProgram::Build(GLShaderSources::kMeshLit);
     auto line = GLProgram::Build(GLShaderSources::kLine);
     auto overlay = GLProgram::Build(GLShaderSources::kOverlay);
-    for (auto* r : {&mesh, &line, &overlay})
+    for (auto* r : {&mesh, &meshLit, &line, &overlay})
         if (!*r) return Error(r->error());
-    programs->mesh = *mesh;
+    programs->mesh.id = *mesh;
+    programs->meshLit.id = *meshLit;
     programs->line = *line;
     programs->overlay = *overlay;
-    auto& m = programs->m;
-    const GLuint mp = programs->mesh;
-    m.viewProj = glGetUniformLocation(mp, "uViewProj");
-    m.color = glGetUniformLocation(mp, "uColor");
-    m.lit = glGetUniformLocation(mp, "uLit");
-    m.vertexColor = glGetUniformLocation(mp, "uVertexColor");
-    m.textured = glGetUniformLocation(mp, "uTextured");
-    m.texture = glGetUniformLocation(mp, "uTexture");
-    m.ambient = glGetUniformLocation(mp, "uAmbient");
-    m.sunDirection = glGetUniformLocation(mp, "uSunDirection");
-    m.sunColor = glGetUniformLocation(mp, "uSunColor");
-    m.lightCount = glGetUniformLocation(mp, "uLightCount");
-    m.lightPosition = glGetUniformLocation(mp, "uLightPosition");
-    m.lightColor = glGetUniformLocation(mp, "uLightColor");
-    m.lightDirection = glGetUniformLocation(mp, "uLightDirection");
-    m.cameraPosition = glGetUniformLocation(mp, "uCameraPosition");
-    m.fogMode = glGetUniformLocation(mp, "uFogMode");
-    m.fogColor = glGetUniformLocation(mp, "uFogColor");
-    m.fogParams = glGetUniformLocation(mp, "uFogParams");
-    m.shadowViewProj = glGetUniformLocation(mp, "uShadowViewProj");
-    m.shadowParams = glGetUniformLocation(mp, "uShadowParams");
-    m.shadowOn = glGetUniformLocation(mp, "uShadowOn");
-    m.shadowStrength = glGetUniformLocation(mp, "uShadowStrength");
-    m.shadowMap = glGetUniformLocation(mp, "uShadowMap");
+    programs->mesh.Locate();
+    programs->meshLit.Locate();
     programs->lineViewProj = glGetUniformLocation(programs->line, "uViewProj");
     programs->overlayScreen = glGetUniformLocation(programs->overlay, "uScreen");
     programs->overlayTexture = glGetUniformLocation(programs->overlay, "uTexture");
@@ -182,6 +200,7 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
 
     meshes_->UploadInstances(plan.instances);
     shadow_->Draw(plan, *meshes_);
+    unflushed_ = 0;
 
     const bool multisampled = target_->Bind(width_, height_);
     glDisable(GL_SCISSOR_TEST);
@@ -251,32 +270,6 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    const Programs& p = *programs_;
-    glUseProgram(p.mesh);
-    glUniformMatrix4fv(p.m.viewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
-    const RenderSettings& rs = plan.settings;
-    glUniform3f(p.m.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-    const Vector3 sunDir = plan.hasSun ? plan.sunDirection : Vector3(0, -1, 0);
-    const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
-    glUniform3f(p.m.sunDirection, sunDir.x, sunDir.y, sunDir.z);
-    glUniform3f(p.m.sunColor, sun.r, sun.g, sun.b);
-    glUniform3f(p.m.cameraPosition, view.position.x, view.position.y, view.position.z);
-    glUniform1i(p.m.fogMode, rs.fog ? (rs.fogMode == FogMode::Linear ? 1 : 2) : 0);
-    glUniform3f(p.m.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(p.m.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
-    glUniform1i(p.m.texture, 0);
-    const ShadowView& shadow = plan.shadow;
-    glUniform1i(p.m.shadowOn, shadow_->ready() ? 1 : 0);
-    glUniform1i(p.m.shadowMap, kShadowUnit);
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
-    glActiveTexture(GL_TEXTURE0);
-    if (shadow_->ready()) {
-        glUniformMatrix4fv(p.m.shadowViewProj, 1, GL_FALSE, &shadow.viewProjection[0][0]);
-        glUniform3f(p.m.shadowParams, shadow.texelSize * 1.5f, shadow.distance * 0.8f,
-                    shadow.distance);
-        glUniform1f(p.m.shadowStrength, std::clamp(rs.shadowStrength, 0.0f, 1.0f));
-    }
     float pos[16] = {}, col[16] = {}, dir[16] = {};
     const uint32_t n = std::min<uint32_t>(view.lightCount, 4);
     for (uint32_t i = 0; i < n; ++i) {
@@ -288,15 +281,43 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
         std::memcpy(col + 4 * i, cv, sizeof cv);
         std::memcpy(dir + 4 * i, dv, sizeof dv);
     }
-    glUniform1i(p.m.lightCount, static_cast<GLint>(n));
-    glUniform4fv(p.m.lightPosition, 4, pos);
-    glUniform4fv(p.m.lightColor, 4, col);
-    glUniform4fv(p.m.lightDirection, 4, dir);
+    // The program with local lights only while one shines (see the shaders).
+    const MeshProgram& p = n > 0 ? programs_->meshLit : programs_->mesh;
+    mesh_ = &p;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
+    const RenderSettings& rs = plan.settings;
+    glUniform3f(p.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    const Vector3 sunDir = plan.hasSun ? plan.sunDirection : Vector3(0, -1, 0);
+    const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
+    glUniform3f(p.sunDirection, sunDir.x, sunDir.y, sunDir.z);
+    glUniform3f(p.sunColor, sun.r, sun.g, sun.b);
+    glUniform3f(p.cameraPosition, view.position.x, view.position.y, view.position.z);
+    glUniform1i(p.fogMode, rs.fog ? (rs.fogMode == FogMode::Linear ? 1 : 2) : 0);
+    glUniform3f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform3f(p.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+    glUniform1i(p.texture, 0);
+    const ShadowView& shadow = plan.shadow;
+    glUniform1i(p.shadowOn, shadow_->ready() ? 1 : 0);
+    glUniform1i(p.shadowMap, kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
+    glActiveTexture(GL_TEXTURE0);
+    if (shadow_->ready()) {
+        glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, &shadow.viewProjection[0][0]);
+        glUniform3f(p.shadowParams, shadow.texelSize * 1.5f, shadow.distance * 0.8f,
+                    shadow.distance);
+        glUniform1f(p.shadowStrength, std::clamp(rs.shadowStrength, 0.0f, 1.0f));
+    }
+    glUniform1i(p.lightCount, static_cast<GLint>(n));
+    glUniform4fv(p.lightPosition, 4, pos);
+    glUniform4fv(p.lightColor, 4, col);
+    glUniform4fv(p.lightDirection, 4, dir);
 
     DrawItems(plan, view.firstItem, view.itemCount);
     if (view.clearFlags == CameraClearFlags::Sky) {
         sky_->Draw(plan, view);
-        glUseProgram(p.mesh);
+        glUseProgram(p.id);
         glEnable(GL_CULL_FACE);
     }
     if (view.transparentCount > 0) {
@@ -311,7 +332,7 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
 }
 
 void GLRenderBackend::DrawItems(const FramePlan& plan, uint32_t first, uint32_t count) {
-    const Programs& p = *programs_;
+    const MeshProgram& p = *mesh_;
     const Material* current = nullptr;
     for (uint32_t k = first; k < first + count; ++k) {
         const DrawItem& item = plan.items[k];
@@ -319,14 +340,18 @@ void GLRenderBackend::DrawItems(const FramePlan& plan, uint32_t first, uint32_t 
         const Material& m = *item.material;
         if (&m != current) {
             current = &m;
-            glUniform4f(p.m.color, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform1i(p.m.lit, m.lit ? 1 : 0);
-            glUniform1i(p.m.vertexColor, m.vertexColors ? 1 : 0);
-            glUniform1i(p.m.textured, m.texture ? 1 : 0);
+            glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform1i(p.lit, m.lit ? 1 : 0);
+            glUniform1i(p.vertexColor, m.vertexColors ? 1 : 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, meshes_->TextureId(m.texture));
         }
         meshes_->Draw(item);
+        unflushed_ += static_cast<int64_t>(item.mesh->triangleCount()) * item.instanceCount;
+        if (unflushed_ >= kFlushTriangles) {
+            glFlush();
+            unflushed_ = 0;
+        }
     }
 }
 

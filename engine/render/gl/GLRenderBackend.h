@@ -46,6 +46,7 @@ public:
 
 private:
     struct Programs;
+    struct MeshProgram;
 
     void Draw(const FramePlan& plan, const Overlay& overlay, FrameStats& stats);
     void DrawCamera(const FramePlan& plan, const CameraView& view);
@@ -58,6 +59,7 @@ private:
     Hooks hooks_;
     Options options_;
     std::unique_ptr<Programs> programs_;
+    const MeshProgram* mesh_ = nullptr;  // the camera's, while its meshes draw
     std::unique_ptr<GLMeshCache> meshes_;
     std::unique_ptr<GLShadowMap> shadow_;
     std::unique_ptr<GLSky> sky_;
@@ -68,6 +70,7 @@ private:
     size_t overlayCapacity_ = 0;
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
+    int64_t unflushed_ = 0;  // triangles drawn since the driver was last flushed
     bool ready_ = false;
 };
 

@@ -11,7 +11,19 @@ const char* const kShaderPreamble = "#version 330 core\nprecision highp float;\n
 // fragment stage is what costs, and the terrain is finely enough divided. Only
 // the sun's shadow is looked up per fragment, so its edges stay crisp; the
 // vertex stage hands the sun's share of the light apart from the rest for it.
+//
+// Neither stage branches on a uniform. A software rasteriser runs many vertices
+// or pixels side by side and turns every `if` into masked work on both paths
+// plus the bookkeeping of the mask: the light loop's early exit and the lit
+// and fog switches cost the vertex stage ~40 % of its time with no local light
+// at all. Selects do the same arithmetic without that cost, and the local
+// lights (a muzzle flash, the bullet camera's lamp) live in a second program,
+// used only while one shines: even unrolled, four light slots are a third of
+// the vertex stage.
 const char* const kMeshVertex = R"(
+#ifndef LOCAL_LIGHTS
+#define LOCAL_LIGHTS 0
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -45,52 +57,47 @@ out vec4 vShadow;                 // xyz: map coordinates, w: 1 where shadows ha
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec4 albedo = uColor;
-    if (uVertexColor != 0) albedo *= aColor;
-    vec3 light = vec3(1.0);
-    vec3 sun = vec3(0.0);
+    vec4 albedo = uColor * (uVertexColor != 0 ? aColor : vec4(1.0));
     // mat3(model) is exact for rotations and uniform scale; the small error under
     // non-uniform scale is cheaper than an inverse per vertex.
     vec3 n = normalize(mat3(model) * aNormal);
     float dist = length(world.xyz - uCameraPosition);
-    if (uLit != 0) {
-        light = uAmbient;
-        sun = uSunColor * max(dot(n, -uSunDirection), 0.0);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uLightCount) break;
-            vec3 toLight = uLightPosition[i].xyz - world.xyz;
-            float d = length(toLight);
-            vec3 l = toLight / max(d, 1e-4);
-            float x = clamp(d / uLightPosition[i].w, 0.0, 1.0);
-            float fade = (1.0 - x * x) * (1.0 - x * x);
-            if (uLightDirection[i].w > -1.0) {
-                float c = dot(-l, uLightDirection[i].xyz);
-                fade *= smoothstep(uLightDirection[i].w, mix(uLightDirection[i].w, 1.0, 0.2), c);
-            }
-            light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade;
-        }
+    vec3 light = uAmbient;
+#if LOCAL_LIGHTS > 0
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+        vec3 toLight = uLightPosition[i].xyz - world.xyz;
+        float d = length(toLight);
+        vec3 l = toLight / max(d, 1e-4);
+        float x = clamp(d / max(uLightPosition[i].w, 1e-4), 0.0, 1.0);
+        float fade = (1.0 - x * x) * (1.0 - x * x);
+        float c = dot(-l, uLightDirection[i].xyz);
+        float cone = smoothstep(uLightDirection[i].w, mix(uLightDirection[i].w, 1.0, 0.2), c);
+        fade *= uLightDirection[i].w > -1.0 ? cone : 1.0;
+        fade *= i < uLightCount ? 1.0 : 0.0;
+        light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade;
     }
+#endif
+    bool lit = uLit != 0;
     vAlbedo = albedo;
-    vLight = light;
-    vSun = sun;
+    vLight = lit ? light : vec3(1.0);
+    vSun = lit ? uSunColor * max(dot(n, -uSunDirection), 0.0) : vec3(0.0);
     // Pushed off the surface along its normal, by more where the sun grazes it,
     // so a surface does not shadow itself (acne) without a large depth bias.
     float grazing = 1.0 - abs(dot(n, uSunDirection));
     vec4 s = uShadowViewProj * vec4(world.xyz + n * uShadowParams.x * (0.5 + grazing), 1.0);
     vShadow = vec4(s.xyz * 0.5 + 0.5, smoothstep(uShadowParams.y, uShadowParams.z, dist));
-    vFog = 1.0;
-    if (uFogMode != 0) {
-        vFog = uFogMode == 1 ? clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0)
-                             : exp(-uFogParams.z * dist);
-    }
+    float linearFog = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+    float fog = uFogMode == 1 ? linearFog : exp(-uFogParams.z * dist);
+    vFog = uFogMode != 0 ? fog : 1.0;
     vUv = aUv;
     gl_Position = uViewProj * world;
 }
 )";
 
 // One comparing tap, filtered over 2 x 2 texels by the hardware: a soft edge
-// that does not flicker as the view moves. More taps cost too much where the
-// fragment stage runs once per sample (software multisampling).
+// that does not flicker as the view moves. More taps cost too much on a software
+// rasteriser. The tap is always taken and the answer chosen after (see above on
+// branches); an untextured material samples a 1 x 1 white texture.
 const char* const kMeshFragment = R"(
 in vec4 vAlbedo;
 in vec3 vLight;
@@ -99,22 +106,20 @@ in vec2 vUv;
 in float vFog;
 in vec4 vShadow;
 out vec4 outColor;
-uniform int uTextured;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
 float SunVisible() {
-    if (uShadowOn == 0 || vShadow.w >= 1.0 || dot(vSun, vSun) <= 0.0) return 1.0;
     vec3 p = vShadow.xyz;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit = texture(uShadowMap, p);
-    return mix(mix(1.0, lit, uShadowStrength), 1.0, vShadow.w);
+    float lit = mix(mix(1.0, texture(uShadowMap, p), uShadowStrength), 1.0, vShadow.w);
+    bool outside = any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p.xy, vec2(1.0))) ||
+                   p.z >= 1.0;
+    return uShadowOn == 0 || vShadow.w >= 1.0 || outside ? 1.0 : lit;
 }
 void main() {
-    vec4 c = vAlbedo;
-    if (uTextured != 0) c *= texture(uTexture, vUv);
+    vec4 c = vAlbedo * texture(uTexture, vUv);
     vec3 rgb = c.rgb * (vLight + vSun * SunVisible());
     outColor = vec4(mix(uFogColor, rgb, vFog), c.a);
 }
@@ -138,12 +143,16 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
+// The far-plane point under each corner, in homogeneous form: the triangle sits
+// at w = 1, so interpolating it is exact and each pixel only divides, where
+// unprojecting per pixel was a matrix product more on every pixel of sky.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;  // of the camera's rotation alone: points are directions
+out vec4 vFar;
 void main() {
     // One triangle covering the viewport, from the vertex index alone.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -153,10 +162,8 @@ void main() {
 // fetch a pixel, where summing the octaves here cost a software rasteriser more
 // than the whole land.
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
+in vec4 vFar;
 out vec4 outColor;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPosition;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -167,8 +174,7 @@ uniform vec4 uCloud;              // rgb colour, cover 0..1
 uniform sampler2D uClouds;        // the pattern, wrapping
 uniform float uCloudScale;        // pattern repeats per unit of the cloud layer
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vFar.xyz / vFar.w);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
                           : mix(uHorizon, uGround, clamp(-dir.y * 4.0, 0.0, 1.0));
     float toSun = max(dot(dir, uToSun), 0.0);
@@ -246,6 +252,8 @@ const char* GLShaderSources::Preamble() {
 }
 
 const GLShaderSources::Program GLShaderSources::kMesh{"mesh", kMeshVertex, kMeshFragment};
+const GLShaderSources::Program GLShaderSources::kMeshLit{"mesh with lights", kMeshVertex,
+                                                         kMeshFragment, "#define LOCAL_LIGHTS 4\n"};
 const GLShaderSources::Program GLShaderSources::kShadow{"shadow", kShadowVertex, kShadowFragment};
 const GLShaderSources::Program GLShaderSources::kSky{"sky", kSkyVertex, kSkyFragment};
 const GLShaderSources::Program GLShaderSources::kLine{"line", kLineVertex, kLineFragment};

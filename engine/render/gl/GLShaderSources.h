@@ -8,18 +8,20 @@ namespace engine {
 class GLShaderSources {
 public:
     // A vertex and fragment stage that link into one program; `name` goes into
-    // error messages.
+    // error messages, `defines` between the preamble and both stages.
     struct Program {
         const char* name;
         const char* vertex;
         const char* fragment;
+        const char* defines = "";
     };
 
     // The first lines of every stage (version and precision).
     static const char* Preamble();
 
-    static const Program kMesh;
-    static const Program kShadow;  // depth from the sun, for the shadow map
+    static const Program kMesh;     // sun and ambient light only
+    static const Program kMeshLit;  // and up to four local lights
+    static const Program kShadow;   // depth from the sun, for the shadow map
     static const Program kSky;
     static const Program kLine;
     static const Program kOverlay;

@@ -23,7 +23,6 @@ Result<void> GLSky::Init() {
     program_ = *program;
     const GLuint p = program_;
     u_.inverseViewProj = glGetUniformLocation(p, "uInverseViewProj");
-    u_.cameraPosition = glGetUniformLocation(p, "uCameraPosition");
     u_.top = glGetUniformLocation(p, "uTop");
     u_.horizon = glGetUniformLocation(p, "uHorizon");
     u_.ground = glGetUniformLocation(p, "uGround");
@@ -63,7 +62,6 @@ void GLSky::Draw(const FramePlan& plan, const CameraView& view) {
     rotationOnly[3] = Vector4(0, 0, 0, 1);
     const Matrix4 inv = glm::inverse(view.projection * rotationOnly);
     glUniformMatrix4fv(u_.inverseViewProj, 1, GL_FALSE, &inv[0][0]);
-    glUniform3f(u_.cameraPosition, 0, 0, 0);
     const RenderSettings& rs = plan.settings;
     glUniform3f(u_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
     glUniform3f(u_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);

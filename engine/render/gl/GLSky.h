@@ -22,8 +22,8 @@ private:
     uint32_t vao_ = 0;
     uint32_t clouds_ = 0;
     struct {
-        int inverseViewProj = -1, cameraPosition = -1, top = -1, horizon = -1, ground = -1,
-            toSun = -1, sunColor = -1, sun = -1, cloud = -1, clouds = -1, cloudScale = -1;
+        int inverseViewProj = -1, top = -1, horizon = -1, ground = -1, toSun = -1, sunColor = -1,
+            sun = -1, cloud = -1, clouds = -1, cloudScale = -1;
     } u_;
 };
 
