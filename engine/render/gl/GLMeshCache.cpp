@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/gl/GLMipChain.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -17,29 +18,6 @@ struct PackedVertex {
     float uv[2];
 };
 static_assert(sizeof(PackedVertex) == 36);
-
-// The next mip level of an RGBA8 image: each texel the mean of the 2 x 2 (or, on
-// an odd edge, fewer) texels it covers.
-void HalveRgba(const std::vector<uint8_t>& src, int w, int h, std::vector<uint8_t>& dst, int& dw,
-               int& dh) {
-    dw = std::max(w / 2, 1);
-    dh = std::max(h / 2, 1);
-    dst.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4);
-    for (int y = 0; y < dh; ++y)
-        for (int x = 0; x < dw; ++x) {
-            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            for (int c = 0; c < 4; ++c) {
-                auto at = [&](int px, int py) {
-                    return static_cast<unsigned>(
-                        src[(static_cast<size_t>(py) * static_cast<size_t>(w) + px) * 4 + c]);
-                };
-                const unsigned sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-                dst[(static_cast<size_t>(y) * static_cast<size_t>(dw) + x) * 4 + c] =
-                    static_cast<uint8_t>((sum + 2) / 4);
-            }
-        }
-}
 
 }  // namespace
 
@@ -177,29 +155,17 @@ uint32_t GLMeshCache::TextureId(const std::shared_ptr<const Texture>& tex) {
     slot->owner = tex;
     slot->version = tex->version();
     glBindTexture(GL_TEXTURE_2D, slot->id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, tex->pixels().data());
     const bool linear = tex->filter == Texture::Filter::Linear;
     const bool repeat = tex->wrap == Texture::Wrap::Repeat;
     // Tiled surface textures get mipmaps; UI pictures and glyphs are drawn near 1:1.
     // The nearest mip level, filtered within it: half the reads of blending two
     // levels, and on a detail texture the step between levels does not show.
-    // Made here rather than by the driver: a software driver compiles a program for
-    // its first mipmap generation, which cost the hunting scene's first frame ~65 ms
-    // for a 128 x 128 detail texture this halves in well under a millisecond.
     if (linear && repeat) {
-        std::vector<uint8_t> level = tex->pixels(), next;
-        int w = tex->width(), h = tex->height();
-        for (GLint mip = 1; w > 1 || h > 1; ++mip) {
-            int nw = 0, nh = 0;
-            HalveRgba(level, w, h, next, nw, nh);
-            glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         next.data());
-            level.swap(next);
-            w = nw;
-            h = nh;
-        }
+        GLMipChain::Upload(GL_RGBA8, GL_RGBA, 4, tex->pixels().data(), tex->width(), tex->height());
+    } else {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, tex->pixels().data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     linear ? (repeat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);

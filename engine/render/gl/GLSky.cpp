@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/SkyClouds.h"
+#include "engine/render/gl/GLMipChain.h"
 #include "engine/render/gl/GLProgram.h"
 
 namespace engine {
@@ -38,10 +39,7 @@ Result<void> GLSky::Init() {
     const std::vector<uint8_t> pattern = SkyClouds::Pattern();
     glGenTextures(1, &clouds_);
     glBindTexture(GL_TEXTURE_2D, clouds_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SkyClouds::kSize, SkyClouds::kSize, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, pattern.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    GLMipChain::Upload(GL_R8, GL_RED, 1, pattern.data(), SkyClouds::kSize, SkyClouds::kSize);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
