@@ -118,6 +118,7 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
         }
     }
 
+    std::vector<engine::Mesh*> chunkMeshes;
     GameObject& root = scene.Create("Props");
     root.SetTag(Tags::Scene);
     root.SetLayer(Layers::Terrain);
@@ -133,13 +134,15 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
         auto& r = chunk.AddComponent<engine::MeshRenderer>();
         r.mesh = engine::MeshBuilder::Merge(groups[g]);
         r.mesh->name = chunk.name();
-        // Far chunks draw a clustered copy: the surface moves by about a metre
-        // (a few pixels at that range, in the haze), the triangle count drops by about half.
-        engine::MeshSimplifier::AddLods(*r.mesh, {{0.5f, 150.0f, 0.008f}, {0.25f, 280.0f, 0.016f}});
+        chunkMeshes.push_back(r.mesh.get());
         r.sharedMaterial = isStone ? stone : foliage;
         r.castShadows = group != kGrass;
         r.neverMoves = true;
     }
+
+    // Far chunks draw a clustered copy: the surface moves by about a metre
+    // (a few pixels at that range, in the haze), the triangle count drops by about half.
+    engine::MeshSimplifier::AddLods(chunkMeshes, {{0.5f, 150.0f, 0.008f}, {0.25f, 280.0f, 0.016f}});
 
     GameObject& river = scene.Create("River");
     river.SetLayer(Layers::Water);

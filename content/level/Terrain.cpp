@@ -123,6 +123,7 @@ engine::GameObject& Terrain::Create(engine::Scene& scene, const engine::Color& t
     // see, and far tiles draw a coarser copy. The positions stay relative to the
     // grid's corner, which the object carries; the tiles are its children.
     const int cellsX = grid.samplesX - 1, cellsZ = grid.samplesZ - 1;
+    std::vector<engine::Mesh*> tiles;
     for (int z0 = 0; z0 < cellsZ; z0 += kTileCells)
         for (int x0 = 0; x0 < cellsX; x0 += kTileCells) {
             engine::GameObject& part = scene.Create("TerrainTile");
@@ -134,13 +135,13 @@ engine::GameObject& Terrain::Create(engine::Scene& scene, const engine::Color& t
                                  std::min(kTileCells, cellsZ - z0));
             renderer.mesh->name = "Terrain";
             renderer.neverMoves = true;  // the sun's shadow map keeps its depth
-            // The rim is kept, so a far tile drops its inner rows only: a quarter
-            // of the triangles moves the ground by well under a metre there.
-            engine::MeshSimplifier::AddLods(*renderer.mesh,
-                                            {{0.3f, 120.0f, 0.004f}, {0.12f, 260.0f, 0.012f}},
-                                            engine::MeshSimplifier::Surface::Tiled);
             renderer.sharedMaterial = material;
+            tiles.push_back(renderer.mesh.get());
         }
+    // The rim is kept, so a far tile drops its inner rows only: a quarter of the
+    // triangles moves the ground by well under a metre there.
+    engine::MeshSimplifier::AddLods(tiles, {{0.3f, 120.0f, 0.004f}, {0.12f, 260.0f, 0.012f}},
+                                    engine::MeshSimplifier::Surface::Tiled);
 
     const float span = grid.cellSize * static_cast<float>(grid.samplesX - 1);
     go.AddComponent<engine::TerrainCollider>(engine::TerrainCollider::Def{

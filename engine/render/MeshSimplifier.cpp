@@ -3,7 +3,10 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -55,6 +58,10 @@ MeshPtr MeshSimplifier::Simplify(const Mesh& mesh, float ratio, float error, Sur
 }
 
 void MeshSimplifier::AddLods(Mesh& mesh, std::initializer_list<LodDef> defs, Surface surface) {
+    AddLods(mesh, std::span<const LodDef>(defs.begin(), defs.size()), surface);
+}
+
+void MeshSimplifier::AddLods(Mesh& mesh, std::span<const LodDef> defs, Surface surface) {
     mesh.lods.clear();
     size_t previous = mesh.triangleCount();
     for (const LodDef& d : defs) {
@@ -63,6 +70,23 @@ void MeshSimplifier::AddLods(Mesh& mesh, std::initializer_list<LodDef> defs, Sur
         previous = lod->triangleCount();
         mesh.lods.push_back({std::move(lod), d.distance});
     }
+}
+
+void MeshSimplifier::AddLods(std::span<Mesh* const> meshes, std::initializer_list<LodDef> defs,
+                             Surface surface) {
+    const std::span<const LodDef> levels(defs.begin(), defs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < meshes.size(); i = next++) AddLods(*meshes[i], levels, surface);
+    };
+    // A few threads: the meshes are small and many, and the window and sounds
+    // are starting beside this.
+    const size_t helpers =
+        std::min<size_t>(std::min(std::thread::hardware_concurrency(), 8u), meshes.size());
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers > 1 ? helpers - 1 : 0);
+    for (size_t t = 1; t < helpers; ++t) threads.emplace_back(work);
+    work();
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 // so neighbouring tiles at different detail still meet without a crack.
 #pragma once
 
+#include <initializer_list>
+#include <span>
+
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -33,6 +36,15 @@ public:
     // save at least a fifth of the triangles of the level before.
     static void AddLods(Mesh& mesh, std::initializer_list<LodDef> defs,
                         Surface surface = Surface::Faceted);
+
+    // The same for many meshes at once, shared out over worker threads (a level's
+    // ground tiles and scenery chunks: most of its build time when done one by
+    // one). The meshes must be distinct and nothing else may touch them meanwhile.
+    static void AddLods(std::span<Mesh* const> meshes, std::initializer_list<LodDef> defs,
+                        Surface surface = Surface::Faceted);
+
+private:
+    static void AddLods(Mesh& mesh, std::span<const LodDef> defs, Surface surface);
 };
 
 }  // namespace engine
