@@ -190,16 +190,16 @@ void main() {
     vec3 sunTint = min(uSunColor, vec3(1.0));
     float haze = uSun.y * (0.4 * toSun8 + 0.45 * toSun64);
     c = mix(c, sunTint + (vec3(1.0) - sunTint) * 0.35, clamp(haze, 0.0, 1.0));
-    if (dir.y > 0.0 && uCloud.w > 0.0) {
-        vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
-        float d = texture(uClouds, p * uCloudScale).r;
-        float edge = mix(0.72, 0.28, uCloud.w);
-        float cover = smoothstep(edge, edge + 0.22, d);
-        cover *= smoothstep(0.0, 0.12, dir.y);
-        // Lit edges toward the sun, greyer bellies away from it.
-        vec3 cloud = uCloud.rgb * (0.78 + 0.22 * dir.y) + uSunColor * 0.25 * toSun8;
-        c = mix(c, cloud, cover * 0.9);
-    }
+    // Worked out for every pixel and chosen after (see the mesh shaders on
+    // branches); the layer's coordinates stay finite below the horizon.
+    vec2 p = dir.xz / (max(dir.y, 0.0) + 0.08) * 1.6;
+    float d = texture(uClouds, p * uCloudScale).r;
+    float edge = mix(0.72, 0.28, uCloud.w);
+    float cover = smoothstep(edge, edge + 0.22, d) * smoothstep(0.0, 0.12, dir.y);
+    cover = dir.y > 0.0 && uCloud.w > 0.0 ? cover : 0.0;
+    // Lit edges toward the sun, greyer bellies away from it.
+    vec3 cloud = uCloud.rgb * (0.78 + 0.22 * dir.y) + uSunColor * 0.25 * toSun8;
+    c = mix(c, cloud, cover * 0.9);
     float disc = smoothstep(uSun.x - 0.00005, uSun.x + 0.00005, dot(dir, uToSun));
     c = mix(c, vec3(1.0, 0.98, 0.92) + uSunColor * 0.3, disc);
     outColor = vec4(min(c, vec3(1.0)), 1.0);
