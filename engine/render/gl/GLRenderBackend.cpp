@@ -105,6 +105,14 @@ Result<void> GLRenderBackend::Init() {
     programs->overlay = *overlay;
     programs->mesh.Locate();
     programs->meshLit.Locate();
+    // The samplers' units, for the first draw of the light program (see
+    // WarmLitProgram), which sets no other uniform.
+    for (const MeshProgram* mp : {&programs->mesh, &programs->meshLit}) {
+        glUseProgram(mp->id);
+        glUniform1i(mp->texture, 0);
+        glUniform1i(mp->shadowMap, kShadowUnit);
+    }
+    glUseProgram(0);
     programs->lineViewProj = glGetUniformLocation(programs->line, "uViewProj");
     programs->overlayScreen = glGetUniformLocation(programs->overlay, "uScreen");
     programs->overlayTexture = glGetUniformLocation(programs->overlay, "uTexture");
@@ -315,6 +323,7 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
     glUniform4fv(p.lightDirection, 4, dir);
 
     DrawItems(plan, view.firstItem, view.itemCount);
+    if (n == 0) WarmLitProgram(plan, view);
     if (view.clearFlags == CameraClearFlags::Sky) {
         sky_->Draw(plan, view);
         glUseProgram(p.id);
@@ -329,6 +338,46 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
         glDisable(GL_BLEND);
     }
     DrawLines(plan, view);
+}
+
+void GLRenderBackend::WarmLitProgram(const FramePlan& plan, const CameraView& view) {
+    bool bound = false;
+    auto warm = [&](uint32_t first, uint32_t count, bool blended) {
+        for (uint32_t k = first; k < first + count; ++k) {
+            const DrawItem& item = plan.items[k];
+            if (!item.material) continue;
+            const uint32_t texture = meshes_->TextureId(item.material->texture);
+            const auto key = std::make_pair(texture, blended);
+            if (std::find(warmed_.begin(), warmed_.end(), key) != warmed_.end()) continue;
+            warmed_.push_back(key);
+            if (!bound) {
+                glUseProgram(programs_->meshLit.id);
+                // Clipped to nothing: the driver compiles for the state, draws no pixel.
+                glScissor(static_cast<GLint>(view.pixelRect.x),
+                          static_cast<GLint>(view.pixelRect.y), 0, 0);
+                bound = true;
+            }
+            if (blended) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            meshes_->Draw(item);
+            if (blended) {
+                glDepthMask(GL_TRUE);
+                glDisable(GL_BLEND);
+            }
+        }
+    };
+    warm(view.firstItem, view.itemCount, false);
+    warm(view.firstTransparent, view.transparentCount, true);
+    if (!bound) return;
+    glScissor(static_cast<GLint>(view.pixelRect.x), static_cast<GLint>(view.pixelRect.y),
+              static_cast<GLsizei>(view.pixelRect.width),
+              static_cast<GLsizei>(view.pixelRect.height));
+    glUseProgram(mesh_->id);
 }
 
 void GLRenderBackend::DrawItems(const FramePlan& plan, uint32_t first, uint32_t count) {

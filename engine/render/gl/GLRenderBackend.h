@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -53,6 +54,12 @@ private:
     // Whether the camera paints its background over the whole surface.
     bool PaintsWhole(const CameraView& view) const;
     void DrawItems(const FramePlan& plan, uint32_t first, uint32_t count);
+    // The first time a view without local lights shows a texture (or blending), its
+    // items of that kind are drawn once more with the local-light program, clipped
+    // to nothing. A software driver compiles machine code for each state a program
+    // is first drawn in; otherwise that fell on the first shot (the muzzle flash
+    // is the first local light): ~0.2 s on a machine that never ran the game.
+    void WarmLitProgram(const FramePlan& plan, const CameraView& view);
     void DrawLines(const FramePlan& plan, const CameraView& view);
     int DrawOverlay(const Overlay& overlay);
 
@@ -70,7 +77,10 @@ private:
     size_t overlayCapacity_ = 0;
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
-    int64_t unflushed_ = 0;  // triangles drawn since the driver was last flushed
+    int64_t unflushed_ = 0;
+    std::vector<std::pair<uint32_t, bool>>
+        warmed_;  // texture, blended: drawn by WarmLitProgram  // triangles drawn since the driver
+                  // was last flushed
     bool ready_ = false;
 };
 
