@@ -12,15 +12,13 @@
 // The engine linked here carries the image decoder.
 #define VISUAL_ENGINE_DECODER
 #include "Screenshot.h"
+#include "WindowRenderer.h"
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/RenderSubsystem.h"
-#include "engine/render/gl/GLRenderBackend.h"
-#include "engine/runtime/StandardSubsystems.h"
-#include "engine/window/WindowSubsystem.h"
 #include "game/weapon/GunHanddle.h"
 
 namespace {
@@ -39,26 +37,10 @@ int Render(const std::string& png) {
     std::filesystem::create_directories(data);
     engine::Engine eng;
     eng.platform().SetDataFolder(data);
-    engine::WindowDef def;
-    def.width = 1280;
-    def.height = 720;
-    def.vsync = false;
-    auto window = engine::Window::Open(def);
-    if (!window) {
-        std::fprintf(stderr, "hud_zoomed_check: %s\n", window.error().c_str());
-        return 1;
-    }
-    auto& ws = eng.Add(std::make_unique<engine::WindowSubsystem>(eng, std::move(*window)));
-    engine::Window* w = &ws.window();
-    auto backend = std::make_unique<engine::GLRenderBackend>(engine::GLRenderBackend::Hooks{
-        [w] { w->SwapBuffers(); }, [w](int& x, int& y) { w->DrawableSize(x, y); }});
-    engine::RenderSubsystem& render = engine::AddStandardSubsystems(
-        eng, {.nullAudio = true, .renderBackend = std::move(backend)});
-    if (auto ok = render.Init(); !ok) {
-        std::fprintf(stderr, "hud_zoomed_check: the renderer cannot start: %s\n",
-                     ok.error().c_str());
-        return 1;
-    }
+    engine::RenderSubsystem* opened =
+        visual::OpenWindowRenderer(eng, 1280, 720, "hud_zoomed_check");
+    if (!opened) return 1;
+    engine::RenderSubsystem& render = *opened;
     content::RegisterScenes(eng.scenes());
     eng.scenes().LoadScene(content::SceneIndex::Hunting);
     eng.scenes().ProcessPendingLoads();

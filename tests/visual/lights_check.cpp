@@ -10,6 +10,7 @@
 
 #define VISUAL_ENGINE_DECODER
 #include "Screenshot.h"
+#include "WindowRenderer.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,9 +20,6 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSubsystem.h"
-#include "engine/render/gl/GLRenderBackend.h"
-#include "engine/runtime/StandardSubsystems.h"
-#include "engine/window/WindowSubsystem.h"
 
 namespace {
 
@@ -39,25 +37,9 @@ float Mean(const visual::Screenshot& shot, int x, int y, int half = 12) {
 
 int Render(const std::filesystem::path& folder) {
     engine::Engine eng;
-    engine::WindowDef def;
-    def.width = 640;
-    def.height = 360;
-    def.vsync = false;
-    auto window = engine::Window::Open(def);
-    if (!window) {
-        std::fprintf(stderr, "lights_check: %s\n", window.error().c_str());
-        return 1;
-    }
-    auto& ws = eng.Add(std::make_unique<engine::WindowSubsystem>(eng, std::move(*window)));
-    engine::Window* w = &ws.window();
-    auto backend = std::make_unique<engine::GLRenderBackend>(engine::GLRenderBackend::Hooks{
-        [w] { w->SwapBuffers(); }, [w](int& x, int& y) { w->DrawableSize(x, y); }});
-    engine::RenderSubsystem& render = engine::AddStandardSubsystems(
-        eng, {.nullAudio = true, .renderBackend = std::move(backend)});
-    if (auto ok = render.Init(); !ok) {
-        std::fprintf(stderr, "lights_check: the renderer cannot start: %s\n", ok.error().c_str());
-        return 1;
-    }
+    engine::RenderSubsystem* opened = visual::OpenWindowRenderer(eng, 640, 360, "lights_check");
+    if (!opened) return 1;
+    engine::RenderSubsystem& render = *opened;
     engine::RenderSettings& settings = render.activeSettings();
     settings.fog = false;
     settings.shadows = false;
