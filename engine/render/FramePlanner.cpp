@@ -1,6 +1,7 @@
 #include "engine/render/FramePlanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -66,6 +67,26 @@ bool IsCaster(const MeshRenderer& r) {
     if (r.destroyRequested() || !r.castShadows || !r.mesh || r.mesh->indices.empty()) return false;
     const Material* m = r.drawnMaterial();
     return m && !m->transparent && m->lit;
+}
+
+// A digest of what the fixed casters' depth depends on beyond being enabled: each
+// one's mesh (and its edits), whether it casts, its material's kind, and the view's
+// per-layer cull distances. Their fields are plain members a script may set at any
+// time, so the cache compares this every frame rather than wait for a notice.
+uint64_t FixedCasterState(const Camera& cam) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    for (const MeshRenderer* r : MeshRenderer::allRenderers()) {
+        if (!r->fixedInPlace()) continue;
+        mix(reinterpret_cast<uintptr_t>(r));
+        mix(reinterpret_cast<uintptr_t>(r->mesh.get()));
+        mix(r->mesh ? r->mesh->version() : 0);
+        const Material* m = r->drawnMaterial();
+        mix(reinterpret_cast<uintptr_t>(m));
+        mix((r->castShadows ? 1u : 0u) | (m && m->transparent ? 2u : 0u) | (m && m->lit ? 4u : 0u));
+    }
+    for (const float d : cam.layerCullDistances) mix(std::bit_cast<uint32_t>(d));
+    return h;
 }
 
 // How far the camera may move from the shadow map's anchor before the map moves
@@ -177,8 +198,9 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
     shadow.texelSize = fit.texelSize;
     shadow.distance = distance;
 
-    const ShadowCacheKey key{fit.viewProjection, MeshRenderer::staticVersion(),
-                             batcher_.generation(), cam.cullingMask, shadowMapSize_};
+    const ShadowCacheKey key{fit.viewProjection,    MeshRenderer::staticVersion(),
+                             batcher_.generation(), FixedCasterState(cam),
+                             cam.cullingMask,       shadowMapSize_};
     const bool changed = !(key == shadowCacheKey_);
     if (changed) {
         shadowCacheKey_ = key;

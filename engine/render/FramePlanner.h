@@ -76,6 +76,7 @@ private:
     struct ShadowCacheKey {
         Matrix4 viewProjection{0.0f};
         uint64_t fixedVersion = 0, batchGeneration = 0;
+        uint64_t fixedState = 0;  // FixedCasterState: what their fields say now
         uint32_t cullingMask = 0;
         int mapSize = 0;
         bool operator==(const ShadowCacheKey&) const = default;

@@ -156,7 +156,7 @@ TEST_F(ShadowPlanTest, NoShadowsWhenTurnedOffOrTheSunIsDown) {
 
 TEST_F(ShadowPlanTest, FixedCastersAreDrawnAgainOnlyWhenTheirDepthChanges) {
     MaterialPtr ground = Material::Create();
-    Prop({0, 0, 20}, ground, true);
+    MeshRenderer& rock = Prop({0, 0, 20}, ground, true);
     Prop({0, 0, -30}, ground, true);  // behind: in the map all the same
     Prop({5, 0, 20}, ground);         // an animal: drawn every frame
 
@@ -203,6 +203,25 @@ TEST_F(ShadowPlanTest, FixedCastersAreDrawnAgainOnlyWhenTheirDepthChanges) {
              cam.transform().SetPosition({30, 0, 0});
          }},
         {"a smaller map", [&] { render.planner().SetShadowMapSize(1024); }},
+        // Plain fields, set after the caster was enabled.
+        {"a fixed caster's mesh replaced",
+         [&] {
+             rock.mesh = MeshBuilder::Box({2, 2, 2});
+         }},
+        {"a fixed caster's mesh edited",
+         [&] {
+             for (Vector3& p : rock.mesh->positions) p.y += 1.0f;
+             rock.mesh->MarkModified();
+         }},
+        {"a fixed caster stopped casting", [&] { rock.castShadows = false; }},
+        {"a fixed caster's material made see-through",
+         [&] {
+             rock.castShadows = true;
+             auto glass = Material::Create();
+             glass->transparent = true;
+             rock.sharedMaterial = glass;
+         }},
+        {"a layer's cull distance shortened", [&] { cam.layerCullDistances[0] = 45.0f; }},
     };
     uint64_t last = version;
     for (const Change& change : changes) {
