@@ -79,8 +79,8 @@ void MeshSimplifier::AddLods(std::span<Mesh* const> meshes, std::initializer_lis
     auto work = [&] {
         for (size_t i = next++; i < meshes.size(); i = next++) AddLods(*meshes[i], levels, surface);
     };
-    // A few threads: the meshes are small and many, and the window and sounds
-    // are starting beside this.
+    // A few threads: the meshes are small and many, and the sounds may still be
+    // rendering beside this at start-up.
     const size_t helpers =
         std::min<size_t>(std::min(std::thread::hardware_concurrency(), 8u), meshes.size());
     std::vector<std::jthread> threads;

@@ -40,17 +40,17 @@ void GLMipChain::Upload(int internalFormat, unsigned format, int channels, const
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
                  pixels);
-    std::vector<uint8_t> level(pixels, pixels + static_cast<size_t>(width) *
-                                                    static_cast<size_t>(height) *
-                                                    static_cast<size_t>(channels));
-    std::vector<uint8_t> next;
+    // Each level is halved from the one before; the first from the caller's pixels.
+    const uint8_t* source = pixels;
+    std::vector<uint8_t> level, next;
     int w = width, h = height;
     for (GLint mip = 1; w > 1 || h > 1; ++mip) {
         int nw = 0, nh = 0;
-        Halve(level.data(), w, h, channels, next, nw, nh);
+        Halve(source, w, h, channels, next, nw, nh);
         glTexImage2D(GL_TEXTURE_2D, mip, internalFormat, nw, nh, 0, format, GL_UNSIGNED_BYTE,
                      next.data());
         level.swap(next);
+        source = level.data();
         w = nw;
         h = nh;
     }

@@ -343,13 +343,16 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
 void GLRenderBackend::WarmLitProgram(const FramePlan& plan, const CameraView& view) {
     bool bound = false;
     auto warm = [&](uint32_t first, uint32_t count, bool blended) {
+        const Material* previous = nullptr;
         for (uint32_t k = first; k < first + count; ++k) {
             const DrawItem& item = plan.items[k];
-            if (!item.material) continue;
-            const uint32_t texture = meshes_->TextureId(item.material->texture);
-            const auto key = std::make_pair(texture, blended);
+            // Runs of one material are common; a steady frame only compares pointers.
+            if (!item.material || item.material == previous) continue;
+            previous = item.material;
+            const std::pair<const Texture*, bool> key{item.material->texture.get(), blended};
             if (std::find(warmed_.begin(), warmed_.end(), key) != warmed_.end()) continue;
             warmed_.push_back(key);
+            const uint32_t texture = meshes_->TextureId(item.material->texture);
             if (!bound) {
                 glUseProgram(programs_->meshLit.id);
                 // Clipped to nothing: the driver compiles for the state, draws no pixel.

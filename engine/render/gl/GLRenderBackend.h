@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Texture;
+
 class GLMeshCache;
 class GLSceneTarget;
 class GLShadowMap;
@@ -77,10 +79,9 @@ private:
     size_t overlayCapacity_ = 0;
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
-    int64_t unflushed_ = 0;
-    std::vector<std::pair<uint32_t, bool>>
-        warmed_;  // texture, blended: drawn by WarmLitProgram  // triangles drawn since the driver
-                  // was last flushed
+    int64_t unflushed_ = 0;  // triangles drawn since the driver was last flushed
+    // Texture (null: none) and blending of what WarmLitProgram has drawn.
+    std::vector<std::pair<const Texture*, bool>> warmed_;
     bool ready_ = false;
 };
 
