@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/util/Config.h"
@@ -15,6 +16,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AppMetricaEvent.h"
 #include "game/core/AudioManager.h"
+#include "game/menu/SettingsScreen.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ std::string ActiveSceneName() {
 
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (go) go->SetActive(shown);
+}
+
+bool IsShown(const engine::Ref<engine::GameObject>& go) {
+    return go && go->activeInHierarchy();
 }
 
 }  // namespace
@@ -201,6 +207,37 @@ void MainMenu::RateUs() {
 void MainMenu::MoreGames() {
     Click();
     OpenPage(kDeveloperPageKey);
+}
+
+void MainMenu::Update() {
+    if (engine::Input::GetKeyDown("escape")) StepBack();
+}
+
+bool MainMenu::StepBack() {
+    // Nearest screen first: the settings and the records lie over everything else.
+    if (IsShown(SettingsPanel)) {
+        if (SettingsScreen* screen = SettingsPanel->GetComponentInChildren<SettingsScreen>())
+            screen->Close();  // saves, as its Done button does
+        else
+            SetShown(SettingsPanel, false);
+        return true;
+    }
+    if (IsShown(RecordsPanel)) {
+        Click();
+        SetShown(RecordsPanel, false);
+        return true;
+    }
+    // The level is chosen and loading: no way back, as the buttons are locked too.
+    if (levelLoading_ || IsShown(LoadingPanel)) return false;
+    if (IsShown(SelectionPanel)) {
+        Home();
+        return true;
+    }
+    if (IsShown(WeaponSelection)) {
+        WeaponSelectionBack();
+        return true;
+    }
+    return false;
 }
 
 void MainMenu::ShowSettings() {

@@ -55,6 +55,8 @@ public:
     static constexpr float kLoadDelay = 3.0f;
 
     void Start() override;
+    // Esc steps back one screen, as the screen's own back button would.
+    void Update() override;
 
     // --- Button actions ---
     void Play();
@@ -71,6 +73,10 @@ public:
     void MoreGames();
     void ShowSettings();
     void ShowRecords();
+    // What Esc does: closes the settings or the records, or goes from the level
+    // selection to the weapon selection and from there to the main panel. False
+    // when there is no screen to leave (the main panel, or a level on its way).
+    bool StepBack();
 
     // Level buttons follow the unlock flags: unlocked ones take clicks and hide their lock.
     void SetLockedStatus();

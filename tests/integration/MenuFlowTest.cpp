@@ -143,4 +143,49 @@ TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
     *HunterRecords::Shared() = HunterRecords{};
 }
 
+// Esc steps back one screen at a time, as each screen's back button does, and
+// does nothing on the main panel or once a level is on its way.
+TEST_F(MenuFlowTest, EscStepsBackOneScreenAtATime) {
+    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Menu));
+    Seconds(0.2f);
+    ASSERT_EQ(Active(), "Menu");
+    auto esc = [&] {
+        script.TapKey("escape");
+        Seconds(0.1f);
+    };
+
+    ClickOn("SettingsButton");
+    ClickOn("Invert vertical look");
+    esc();
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_TRUE(saved.value().look.invertY) << "Esc saves the settings as Done does";
+    ClickOn("RecordsButton");
+    esc();
+    EXPECT_FALSE(Shown("RecordsPanel"));
+    EXPECT_TRUE(Shown("MainMenuPanel"));
+    esc();
+    EXPECT_TRUE(Shown("MainMenuPanel")) << "nothing to leave on the main panel";
+
+    ClickOn("PlayButton");
+    ClickOn("SelectWeaponButton");
+    ASSERT_TRUE(Shown("SelectionPanel"));
+    esc();
+    EXPECT_FALSE(Shown("SelectionPanel"));
+    EXPECT_TRUE(Shown("WeaponSelection"));
+    esc();
+    EXPECT_FALSE(Shown("WeaponSelection"));
+    EXPECT_TRUE(Shown("MainMenuPanel"));
+
+    ClickOn("PlayButton");
+    ClickOn("SelectWeaponButton");
+    ClickOn("Level1");
+    ASSERT_TRUE(Shown("LoadingPanel"));
+    esc();
+    EXPECT_TRUE(Shown("SelectionPanel")) << "a chosen level is not taken back";
+    Seconds(3.5f);
+    EXPECT_EQ(Active(), "Hunting");
+}
+
 }  // namespace
