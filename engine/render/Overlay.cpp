@@ -78,7 +78,7 @@ Vector2 Overlay::AddText(std::string_view text, const Rect& box, float size, con
                          TextAnchor anchor) {
     Font* font = Font::Default();
     if (!font || text.empty() || size <= 0.0f) return Vector2(0.0f);
-    const Font::Atlas& atlas = font->AtlasFor(size);
+    Font::Atlas& atlas = font->AtlasFor(size);
     const Vector2 extent = font->Measure(text, size);
     const int column = static_cast<int>(anchor) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(anchor) / 3;     // 0 upper, 1 middle, 2 lower
@@ -104,7 +104,7 @@ Vector2 Overlay::AddText(std::string_view text, const Rect& box, float size, con
             if (!g) continue;
             if (g->x1 > g->x0 && g->y1 > g->y0)
                 Quad({pen + g->x0, baseline + g->y0, g->x1 - g->x0, g->y1 - g->y0},
-                     {g->u0, g->v0, g->u1 - g->u0, g->v1 - g->v0}, rgba, atlas.texture);
+                     {g->u0, g->v0, g->u1 - g->u0, g->v1 - g->v0}, rgba, atlas.texture());
             pen += g->advance;
         }
         baseline -= atlas.lineHeight;
