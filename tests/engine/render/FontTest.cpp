@@ -33,13 +33,14 @@ int CoveredTexels(const Texture& t, const Font::Glyph& g) {
 // A title zooming in passes through every size on its way: that must not keep a
 // texture per size, nor a whole character set in each.
 TEST(FontTest, AnimatedSizesKeepFewSmallAtlases) {
-    auto font = Face();
-    ASSERT_TRUE(font);
+    Font* font = Font::Default();  // the face the overlay draws with
+    ASSERT_NE(font, nullptr) << "install fonts-dejavu-core";
     for (float size = 20.0f; size <= 90.0f; size += 0.25f) {
         Overlay o;
         o.AddText("RIDGELINE", {0, 0, 1280, 200}, size, Color::White());
         ASSERT_FALSE(o.empty());
         EXPECT_LE(font->atlasCount(), Font::kKeptAtlases);
+        EXPECT_EQ(o.runs().back().texture, font->AtlasFor(size).texture());
     }
     const Texture& t = *font->AtlasFor(90).texture();
     EXPECT_LE(t.width() * t.height(), 512 * 512) << "only the letters of one word";
