@@ -5,6 +5,7 @@
 #include "content/level/LongLivedServices.h"
 #include "content/menu/MenuArt.h"
 #include "content/menu/MenuWidgets.h"
+#include "content/menu/PanelCover.h"
 #include "content/menu/RecordsPanel.h"
 #include "content/menu/SettingsPanel.h"
 #include "content/weapon/RifleModel.h"
@@ -169,6 +170,8 @@ void WeaponSelection(GameObject& canvas, MainMenu& menu) {
     select.onClick.AddListener(&menu, [&menu] { menu.SelectWeapon(); });
     menu.PlayButton = select.GetComponent<engine::UIRect>();
     panel.SetActive(false);
+    // Added while hidden, so building the menu does not hide the main panel.
+    panel.AddComponent<PanelCover>().covered = menu.MainMenuPanel;
 }
 
 void LevelSelection(GameObject& canvas, MainMenu& menu) {
@@ -203,7 +206,12 @@ void LevelSelection(GameObject& canvas, MainMenu& menu) {
     back.onClick.AddListener(&menu, [&menu] { menu.Home(); });
     engine::Button& close =
         W::Button(panel, "BackSelectionButton", {{1.0f, 1.0f}, {-30.0f, -30.0f}, {64, 64}}, "X");
-    close.onClick.AddListener(&menu, [&menu] { menu.BackSelection(); });
+    close.onClick.AddListener(&menu, [&menu] {
+        menu.BackSelection();
+        // The weapon selection hid the main panel on the way here; without it the
+        // player would be left on an empty screen.
+        if (menu.MainMenuPanel) menu.MainMenuPanel->SetActive(true);
+    });
     panel.SetActive(false);
 }
 

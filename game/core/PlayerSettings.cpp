@@ -17,6 +17,22 @@ float ClampOr(float v, float lo, float hi, float fallback) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
+// The numbers of the run's own settings (the --config file) held in range as a saved
+// file's are; keys it does not set, or sets to something else than a number (the
+// reader warns of those and uses its default), are left alone.
+void HoldInRange(engine::Config& config) {
+    const PlayerSettings d;
+    auto hold = [&config](const char* key, float lo, float hi, float fallback) {
+        const nlohmann::json* value = config.Find(key);
+        if (value && value->is_number())
+            config.Set(key, ClampOr(value->get<float>(), lo, hi, fallback));
+    };
+    hold("look.sensitivity", PlayerSettings::kMinSensitivity, PlayerSettings::kMaxSensitivity,
+         d.look.sensitivity);
+    hold("audio.musicVolume", 0.0f, 1.0f, d.audio.musicVolume);
+    hold("audio.effectsVolume", 0.0f, 1.0f, d.audio.effectsVolume);
+}
+
 }  // namespace
 
 std::filesystem::path PlayerSettings::PathIn(const std::filesystem::path& dataFolder) {
@@ -82,6 +98,10 @@ void PlayerSettings::ApplyTo(engine::Config& config) const {
 }
 
 void PlayerSettings::LayOver(engine::Config& config, const std::filesystem::path& dataFolder) {
+    // Without a saved file (or with a damaged one) the components read these straight
+    // from the run's settings: a look sensitivity of -3 there would turn the view
+    // backwards, one of 1000 would spin it.
+    HoldInRange(config);
     const std::filesystem::path path = PathIn(dataFolder);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;  // first run: nothing saved yet

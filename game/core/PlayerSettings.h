@@ -97,7 +97,8 @@ public:
     void ApplyTo(engine::Config& config) const;
 
     // At start-up: lays the data folder's file (if any) over `config`. A damaged file
-    // costs one error line and leaves `config` as it was.
+    // costs one error line and leaves `config` as it was, but for its numbers, which
+    // are held in range whether they come from the file or from `config` itself.
     static void LayOver(engine::Config& config, const std::filesystem::path& dataFolder);
 
     // Raised after the settings screen changed the run's settings, so whatever read

@@ -188,4 +188,42 @@ TEST_F(MenuFlowTest, EscStepsBackOneScreenAtATime) {
     EXPECT_EQ(Active(), "Hunting");
 }
 
+// The weapon selection has no backdrop: the main panel under it is hidden, so a
+// click where Records or Play sat reaches nothing, and the level selection's X
+// leads back to the main panel rather than to an empty screen.
+TEST_F(MenuFlowTest, TheWeaponSelectionCoversTheMainPanel) {
+    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Menu));
+    Seconds(0.2f);
+    ASSERT_EQ(Active(), "Menu");
+    const engine::Rect records = Named("RecordsButton").GetComponent<engine::UIRect>()->worldRect();
+    const engine::Rect play = Named("PlayButton").GetComponent<engine::UIRect>()->worldRect();
+
+    ClickOn("PlayButton");
+    ASSERT_TRUE(Shown("WeaponSelection"));
+    EXPECT_FALSE(Shown("MainMenuPanel"));
+    EXPECT_TRUE(Shown("HuntingRifle"));
+    script.Click({play.x + play.width * 0.5f, play.y + play.height * 0.5f});
+    Seconds(0.1f);
+    EXPECT_TRUE(Shown("HuntingRifle")) << "a click through to Play switched the rifle";
+    script.Click({records.x + records.width * 0.5f, records.y + records.height * 0.5f});
+    Seconds(0.1f);
+    EXPECT_FALSE(Shown("RecordsPanel"));
+
+    ClickOn("SelectWeaponButton");
+    ASSERT_TRUE(Shown("SelectionPanel"));
+    ClickOn("BackSelectionButton");
+    EXPECT_FALSE(Shown("SelectionPanel"));
+    EXPECT_TRUE(Shown("MainMenuPanel"));
+
+    // Back from the level selection reaches the weapon selection with the main panel
+    // still out of the way.
+    ClickOn("PlayButton");
+    ClickOn("SelectWeaponButton");
+    ClickOn("HomeButton");
+    EXPECT_TRUE(Shown("WeaponSelection"));
+    EXPECT_FALSE(Shown("MainMenuPanel"));
+    ClickOn("BackButton");
+    EXPECT_TRUE(Shown("MainMenuPanel"));
+}
+
 }  // namespace

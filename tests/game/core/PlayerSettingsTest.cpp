@@ -71,6 +71,26 @@ TEST_F(PlayerSettingsTest, ADamagedFileCostsOneLineAndChangesNothing) {
     }
 }
 
+// The look and the volumes read the run's settings straight, so numbers that come
+// from the --config file are held in range as well, with no saved file and with a
+// damaged one.
+TEST_F(PlayerSettingsTest, TheRunsOwnNumbersAreHeldInRangeToo) {
+    for (const char* file : {"", "{\"look\":"}) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove(File());
+        if (*file) WriteFile(file);
+        engine::Config config;
+        config.Set("look.sensitivity", -3.0f);
+        config.Set("audio.musicVolume", 7.0f);
+        config.Set("audio.effectsVolume", 1e30);
+        PlayerSettings::LayOver(config, dir);
+        EXPECT_FLOAT_EQ(config.GetFloat("look.sensitivity", 0), PlayerSettings::kMinSensitivity);
+        EXPECT_FLOAT_EQ(config.GetFloat("audio.musicVolume", 0), 1.0f);
+        EXPECT_FLOAT_EQ(config.GetFloat("audio.effectsVolume", 0), 1.0f);
+        EXPECT_FALSE(config.Has("look.invertY")) << "keys it does not set stay unset";
+    }
+}
+
 // The settings screen changes the run at once, the look and the volumes follow, and
 // the file is written when the screen closes.
 TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
