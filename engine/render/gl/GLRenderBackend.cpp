@@ -75,6 +75,29 @@ constexpr GLint kShadowUnit = 1;
 // per-flush hand-over costs more than it wins.
 constexpr int64_t kFlushTriangles = 16384;
 
+void ClearAsAsked(const CameraView& view) {
+    switch (view.clearFlags) {
+        case CameraClearFlags::Sky:
+            // The sky goes on after the opaque meshes, only where they left the far
+            // depth: on a software rasteriser its shading is paid per pixel it covers.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+}
+
+// Cameras drawn as one stack by depth slices at most (see DrawStack); more over
+// the same rectangle are drawn as a new stack that clears the depth.
+constexpr size_t kMostStacked = 8;
+
 }  // namespace
 
 GLRenderBackend::GLRenderBackend(Hooks hooks) : GLRenderBackend(std::move(hooks), Options{}) {}
@@ -223,7 +246,11 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    for (const CameraView& view : plan.cameras) DrawCamera(plan, view);
+    for (size_t first = 0; first < plan.cameras.size();) {
+        const size_t end = StackEnd(plan, first);
+        DrawStack(plan, first, end);
+        first = end;
+    }
 
     glDisable(GL_SCISSOR_TEST);
     if (multisampled) target_->Resolve();
@@ -245,7 +272,52 @@ bool GLRenderBackend::PaintsWhole(const CameraView& view) const {
            r.y + r.height >= static_cast<float>(height_);
 }
 
-void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) {
+size_t GLRenderBackend::StackEnd(const FramePlan& plan, size_t first) const {
+    const Rect& r = plan.cameras[first].pixelRect;
+    size_t end = first + 1;
+    while (end < plan.cameras.size() && end - first < kMostStacked) {
+        const CameraView& next = plan.cameras[end];
+        const Rect& n = next.pixelRect;
+        if (next.clearFlags != CameraClearFlags::DepthOnly || n.x != r.x || n.y != r.y ||
+            n.width != r.width || n.height != r.height)
+            break;
+        ++end;
+    }
+    return end;
+}
+
+void GLRenderBackend::DrawStack(const FramePlan& plan, size_t first, size_t end) {
+    if (end - first == 1) {
+        DrawCamera(plan, plan.cameras[first], kWhole);
+        return;
+    }
+    // Each camera over the first gets a thin slice of depth in front of those
+    // before it, in place of clearing the depth between them: the same picture,
+    // but the nearest camera's opaque meshes go first, and what they hide of the
+    // world (a weapon covers a good part of the lower screen) is never shaded, nor
+    // is the sky behind them; and no full-screen depth clear per camera. Blended
+    // meshes still go far to near. 1/256 of the depth range is ~65,000 steps of a
+    // 24-bit buffer per slice; the first camera keeps the rest.
+    const double slice = 1.0 / 256.0;
+    auto range = [&](size_t k) {
+        const double nearest = static_cast<double>(end - 1 - k) * slice;
+        glDepthRange(nearest, k == first ? 1.0 : nearest + slice);
+    };
+    DrawCamera(plan, plan.cameras[first], kClear);
+    for (size_t k = end - 1; k > first; --k) {
+        range(k);
+        DrawCamera(plan, plan.cameras[k], kOpaque);
+    }
+    range(first);
+    DrawCamera(plan, plan.cameras[first], kOpaque | kRest);
+    for (size_t k = first + 1; k < end; ++k) {
+        range(k);
+        DrawCamera(plan, plan.cameras[k], kRest);
+    }
+    glDepthRange(0.0, 1.0);
+}
+
+void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view, unsigned passes) {
     const GLint x = static_cast<GLint>(view.pixelRect.x), y = static_cast<GLint>(view.pixelRect.y);
     const GLsizei w = static_cast<GLsizei>(view.pixelRect.width);
     const GLsizei h = static_cast<GLsizei>(view.pixelRect.height);
@@ -253,22 +325,8 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
-    switch (view.clearFlags) {
-        case CameraClearFlags::Sky:
-            // The sky goes on after the opaque meshes, only where they left the far
-            // depth: on a software rasteriser its shading is paid per pixel it covers.
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::SolidColor:
-            glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::DepthOnly:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Nothing:
-            break;
-    }
+    if (passes & kClear) ClearAsAsked(view);
+    if (!(passes & (kOpaque | kRest))) return;
 
     // The engine is left-handed: seen from the front, faces wind clockwise.
     glEnable(GL_DEPTH_TEST);
@@ -322,8 +380,11 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view) 
     glUniform4fv(p.lightColor, 4, col);
     glUniform4fv(p.lightDirection, 4, dir);
 
-    DrawItems(plan, view.firstItem, view.itemCount);
-    if (n == 0) WarmLitProgram(plan, view);
+    if (passes & kOpaque) {
+        DrawItems(plan, view.firstItem, view.itemCount);
+        if (n == 0) WarmLitProgram(plan, view);
+    }
+    if (!(passes & kRest)) return;
     if (view.clearFlags == CameraClearFlags::Sky) {
         sky_->Draw(plan, view);
         glUseProgram(p.id);

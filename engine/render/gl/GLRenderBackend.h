@@ -51,8 +51,17 @@ private:
     struct Programs;
     struct MeshProgram;
 
+    // What one call of DrawCamera does: clear as the camera asks, draw its opaque
+    // meshes, and the rest (its sky, then its blended meshes and lines).
+    enum CameraPass : unsigned { kClear = 1, kOpaque = 2, kRest = 4, kWhole = 7 };
+
     void Draw(const FramePlan& plan, const Overlay& overlay, FrameStats& stats);
-    void DrawCamera(const FramePlan& plan, const CameraView& view);
+    // The cameras from `first` that are drawn as one stack: the first, and after it
+    // those that only clear the depth over the same rectangle (a weapon over the
+    // world). Returns the index after the stack.
+    size_t StackEnd(const FramePlan& plan, size_t first) const;
+    void DrawStack(const FramePlan& plan, size_t first, size_t end);
+    void DrawCamera(const FramePlan& plan, const CameraView& view, unsigned passes);
     // Whether the camera paints its background over the whole surface.
     bool PaintsWhole(const CameraView& view) const;
     void DrawItems(const FramePlan& plan, uint32_t first, uint32_t count);
