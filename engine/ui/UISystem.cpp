@@ -67,7 +67,7 @@ UISystem::UISystem(Engine& engine) {
     sorted_.reserve(8);
     targets_.reserve(64);
     pointers_.reserve(4);
-    clickedThisFrame_.reserve(4);
+    recentClicks_.reserve(4);
 }
 
 void UISystem::Register(Canvas& canvas) {
@@ -135,6 +135,7 @@ void UISystem::Press(Pointer& p, const Vector2& at) {
     Selectable* s = Raycast(at);
     if (!s || !s->interactable || !s->isActiveAndEnabled()) return;
     p.pressed = Ref<Selectable>(s);
+    p.pressFrame = frame_;
     s->SetPressed(true);
     s->OnPointerDown(at);
 }
@@ -151,11 +152,16 @@ void UISystem::Release(Pointer& p, const Vector2& at, bool canceled) {
     s->SetPressed(false);
     if (canceled || !s->interactable || !s->isActiveAndEnabled()) return;
     if (Raycast(at) != s) return;
-    // The window lets the left button play a finger too, so one click can arrive as a
-    // mouse and a touch release in the same frame: a control clicks once per frame.
-    if (std::find(clickedThisFrame_.begin(), clickedThisFrame_.end(), s) != clickedThisFrame_.end())
-        return;
-    clickedThisFrame_.push_back(s);
+    // The window lets the left button play a finger too, so one click arrives as a
+    // mouse and a touch press in the same frame. Their releases come in one frame
+    // after a held press, but a quick one (down and up between two frames) ends the
+    // mouse at once and the finger a frame later: a control clicks once per press
+    // frame, or a fast click would flip a toggle twice and leave it as it was.
+    const auto samePress = [&](const RecentClick& c) {
+        return c.control == s && c.pressFrame == p.pressFrame;
+    };
+    if (std::any_of(recentClicks_.begin(), recentClicks_.end(), samePress)) return;
+    recentClicks_.push_back({s, p.pressFrame, frame_});
     s->OnPointerClick();
 }
 
@@ -163,7 +169,10 @@ void UISystem::BeginFrame() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return;
     const InputState& in = engine->Get<InputSubsystem>().state();
-    clickedThisFrame_.clear();
+    ++frame_;
+    // The finger's release of a quick click comes one frame after the mouse's.
+    std::erase_if(recentClicks_,
+                  [this](const RecentClick& c) { return c.clickFrame + 1 < frame_; });
     if (canvases_.empty()) return;
 
     const bool locked = Screen::lockState() == CursorLockMode::Locked;

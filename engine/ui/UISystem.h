@@ -9,6 +9,7 @@
 // what lies below. With the cursor locked the mouse points at the screen centre.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -50,6 +51,14 @@ private:
         int id = 0;  // -1 the mouse, else a finger id
         Ref<Selectable> pressed;
         bool seen = false;
+        std::uint64_t pressFrame = 0;  // the frame `pressed` was pressed in
+    };
+    // A click made lately, remembered so that the same press reaching the control
+    // through a second pointer does not click it again.
+    struct RecentClick {
+        const Selectable* control;  // compared only, never dereferenced
+        std::uint64_t pressFrame;
+        std::uint64_t clickFrame;
     };
     struct Target {
         Rect screenRect;
@@ -70,7 +79,8 @@ private:
     std::vector<Canvas*> sorted_;
     std::vector<Target> targets_;
     std::vector<Pointer> pointers_;
-    std::vector<Selectable*> clickedThisFrame_;  // compared only, never dereferenced
+    std::vector<RecentClick> recentClicks_;
+    std::uint64_t frame_ = 0;
     Ref<Selectable> hovered_;
     UIDrawList drawList_;
 };

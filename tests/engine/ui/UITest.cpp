@@ -166,12 +166,29 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     Frame();
     Frame();
     EXPECT_EQ(clicks, 1);
-    // The window also plays the left button as a finger: still one click.
+    // The window also plays the left button as a finger: still one click, whether
+    // the button is held over a frame or goes down and up between two frames (the
+    // finger's end then shows a frame after the mouse's).
     clicks = 0;
     script.Click({400, 300}).Tap(9, {400, 300});
     Frame();
     Frame();
     EXPECT_EQ(clicks, 1);
+    auto quickClick = [&] {
+        script.MouseMoveTo({400, 300}).MouseDown().TouchBegin(9, {400, 300}).MouseUp().TouchEnd(9);
+        Frame();
+    };
+    clicks = 0;
+    quickClick();
+    Frame();
+    Frame();
+    EXPECT_EQ(clicks, 1) << "one quick click";
+    clicks = 0;
+    quickClick();
+    quickClick();
+    quickClick();
+    Frame();
+    EXPECT_EQ(clicks, 3) << "three quick clicks in a row";
 }
 
 TEST_F(UITest, TopMostCanvasAndPanelsBlockWhatLiesBelow) {
