@@ -24,7 +24,12 @@ void WindowSubsystem::BeginFrame() {
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
     if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
-    window_->ApplyCursor(Screen::lockState(), Screen::cursorVisible());
+    // A modal layer over the game (a full-screen ad, a consent form) is worked with the
+    // pointer: it gets a free, visible cursor whatever the game asked for, and the
+    // game's own wish comes back with the game's input.
+    const bool modal = engine_.Get<InputSubsystem>().captured();
+    window_->ApplyCursor(modal ? CursorLockMode::None : Screen::lockState(),
+                         modal || Screen::cursorVisible());
     if (const Config& config = engine_.config(); config.revision() != seenConfigRevision_) {
         seenConfigRevision_ = config.revision();
         // Only a change of the setting moves the window; F11 stays the player's own.
@@ -58,7 +63,7 @@ int WindowSubsystem::FingerSlot(int64_t sdlFinger, bool allocate) {
 void WindowSubsystem::HandleEvent(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     InputSubsystem& input = engine_.Get<InputSubsystem>();
-    const bool cursorFree = Screen::lockState() != CursorLockMode::Locked;
+    const bool cursorFree = Screen::lockState() != CursorLockMode::Locked || input.captured();
     switch (e.type) {
         case SDL_QUIT:
             closeRequested_ = true;
