@@ -32,7 +32,7 @@ void WindowSubsystem::BeginFrame() {
                          modal || Screen::cursorVisible());
     if (const Config& config = engine_.config(); config.revision() != seenConfigRevision_) {
         seenConfigRevision_ = config.revision();
-        // Only a change of the setting moves the window; F11 stays the player's own.
+        // Only a change of the setting moves the window (F11 writes the setting too).
         const bool wanted = config.GetBool("window.fullscreen", fullscreenSetting_);
         if (wanted != fullscreenSetting_) {
             fullscreenSetting_ = wanted;
@@ -106,6 +106,11 @@ void WindowSubsystem::HandleEvent(const void* raw) {
                 (key == SDLK_F11 ||
                  ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))) {
                 window_->SetFullscreen(!window_->fullscreen());
+                // The run's setting follows, so the settings screen shows (and saves) what
+                // the window is; otherwise its switch would claim a windowed game and its
+                // first click would change nothing.
+                fullscreenSetting_ = window_->fullscreen();
+                engine_.config().Set("window.fullscreen", fullscreenSetting_);
                 break;
             }
             if (e.key.repeat) break;
