@@ -23,6 +23,8 @@ struct DrawItem {
     const Material* material = nullptr;
     uint32_t firstInstance = 0;  // into FramePlan::instances
     uint32_t instanceCount = 1;
+    // Metres from the camera to the nearest point of any instance's bounds.
+    float nearest = 0.0f;
 };
 
 struct PlannedLight {

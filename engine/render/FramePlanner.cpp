@@ -167,6 +167,7 @@ int FramePlanner::AppendOpaque(std::vector<Candidate>& candidates, std::vector<D
         for (uint32_t k = g.first; k < g.first + g.count; ++k)
             instances.push_back(candidates[k].renderer->transform().localToWorldMatrix());
         item.instanceCount = g.count;
+        item.nearest = g.distance;
         if (item.instanceCount > 1) ++instancedDraws;
         triangles += static_cast<int64_t>(item.mesh->triangleCount()) * item.instanceCount;
         items.push_back(std::move(item));
@@ -232,7 +233,7 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
         const Bounds b = r->bounds();
         if (!LayerVisible(cam, r->gameObject().layer(), b, eye, frustum)) continue;
         const float far = DistanceToBounds(eye, b) * detail * kShadowDetailBias;
-        visible_.push_back({&DetailFor(r->mesh, far), r->drawnMaterial(), r, 0.0f});
+        visible_.push_back({&DetailFor(r->mesh, far), r->drawnMaterial(), r, 0.0f, 0.0f});
     }
     int instanced = 0;
     stats.shadowDrawCalls +=
@@ -267,7 +268,7 @@ void FramePlanner::CollectFixedCasters(const Camera& cam, const Matrix4& viewPro
         const Bounds b = r->bounds();
         if (!LayerVisible(cam, r->gameObject().layer(), b, centre, frustum)) continue;
         const float far = DistanceToBounds(centre, b) * kShadowDetailBias;
-        visible_.push_back({&DetailFor(r->mesh, far), r->drawnMaterial(), r, 0.0f});
+        visible_.push_back({&DetailFor(r->mesh, far), r->drawnMaterial(), r, 0.0f, 0.0f});
     }
     int instanced = 0;
     draws += AppendOpaque(visible_, fixedCasters_, fixedInstances_, fixedTriangles_, instanced);
@@ -301,7 +302,8 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
     for (const StaticBatcher::Batch& b : batcher_.batches()) {
         if (!LayerVisible(cam, b.layer, b.bounds, view.position, frustum)) continue;
         DrawItem item;
-        item.mesh = DetailFor(b.mesh, DistanceToBounds(view.position, b.bounds) * detail);
+        item.nearest = DistanceToBounds(view.position, b.bounds);
+        item.mesh = DetailFor(b.mesh, item.nearest * detail);
         item.material = b.material.get();
         item.firstInstance = static_cast<uint32_t>(plan.instances.size());
         item.instanceCount = 1;
@@ -329,9 +331,9 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
         const MeshPtr& drawn = DetailFor(r->mesh, nearest * detail);
         if (m->transparent)
             transparent_.push_back(
-                {&drawn, m, r, glm::dot(b.center - view.position, view.forward)});
+                {&drawn, m, r, glm::dot(b.center - view.position, view.forward), nearest});
         else
-            visible_.push_back({&drawn, m, r, nearest});
+            visible_.push_back({&drawn, m, r, nearest, nearest});
     }
     stats.visibleRenderers += static_cast<int>(visible_.size() + transparent_.size());
 
@@ -347,6 +349,7 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
         DrawItem item;
         item.mesh = *c.mesh;
         item.material = c.material;
+        item.nearest = c.nearest;
         item.firstInstance = static_cast<uint32_t>(plan.instances.size());
         plan.instances.push_back(c.renderer->transform().localToWorldMatrix());
         ++stats.drawCalls;

@@ -42,6 +42,7 @@ private:
         const Material* material;
         const MeshRenderer* renderer;
         float distance;  // opaque: to the nearest point of the bounds; transparent: view depth
+        float nearest;   // to the nearest point of the bounds
     };
     // One instanced draw's run of candidates, and its nearest member's distance.
     struct DrawGroup {

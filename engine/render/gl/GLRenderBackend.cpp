@@ -50,12 +50,13 @@ struct GLRenderBackend::MeshProgram {
 };
 
 struct GLRenderBackend::Programs {
-    MeshProgram mesh, meshLit;
+    MeshProgram mesh, meshUnshadowed, meshLit;
     GLuint line = 0, overlay = 0;
     GLint lineViewProj = -1;
     GLint overlayScreen = -1, overlayTexture = -1;
     ~Programs() {
         glDeleteProgram(mesh.id);
+        glDeleteProgram(meshUnshadowed.id);
         glDeleteProgram(meshLit.id);
         glDeleteProgram(line);
         glDeleteProgram(overlay);
@@ -117,20 +118,21 @@ Result<void> GLRenderBackend::Init() {
                      " is too old; the renderer needs 3.3 core (install libgl1-mesa-dri)");
     auto programs = std::make_unique<Programs>();
     auto mesh = GLProgram::Build(GLShaderSources::kMesh);
+    auto meshUnshadowed = GLProgram::Build(GLShaderSources::kMeshUnshadowed);
     auto meshLit = GLProgram::Build(GLShaderSources::kMeshLit);
     auto line = GLProgram::Build(GLShaderSources::kLine);
     auto overlay = GLProgram::Build(GLShaderSources::kOverlay);
-    for (auto* r : {&mesh, &meshLit, &line, &overlay})
+    for (auto* r : {&mesh, &meshUnshadowed, &meshLit, &line, &overlay})
         if (!*r) return Error(r->error());
     programs->mesh.id = *mesh;
+    programs->meshUnshadowed.id = *meshUnshadowed;
     programs->meshLit.id = *meshLit;
     programs->line = *line;
     programs->overlay = *overlay;
-    programs->mesh.Locate();
-    programs->meshLit.Locate();
     // The samplers' units, for the first draw of the light program (see
     // WarmLitProgram), which sets no other uniform.
-    for (const MeshProgram* mp : {&programs->mesh, &programs->meshLit}) {
+    for (MeshProgram* mp : {&programs->mesh, &programs->meshUnshadowed, &programs->meshLit}) {
+        mp->Locate();
         glUseProgram(mp->id);
         glUniform1i(mp->texture, 0);
         glUniform1i(mp->shadowMap, kShadowUnit);
@@ -347,38 +349,12 @@ void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view, 
         std::memcpy(col + 4 * i, cv, sizeof cv);
         std::memcpy(dir + 4 * i, dv, sizeof dv);
     }
-    // The program with local lights only while one shines (see the shaders).
+    // The program with local lights only while one shines (see the shaders); the
+    // one without the shadow tap beside it for what lies beyond the shadows.
     const MeshProgram& p = n > 0 ? programs_->meshLit : programs_->mesh;
     mesh_ = &p;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
-    const RenderSettings& rs = plan.settings;
-    glUniform3f(p.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-    const Vector3 sunDir = plan.hasSun ? plan.sunDirection : Vector3(0, -1, 0);
-    const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
-    glUniform3f(p.sunDirection, sunDir.x, sunDir.y, sunDir.z);
-    glUniform3f(p.sunColor, sun.r, sun.g, sun.b);
-    glUniform3f(p.cameraPosition, view.position.x, view.position.y, view.position.z);
-    glUniform1i(p.fogMode, rs.fog ? (rs.fogMode == FogMode::Linear ? 1 : 2) : 0);
-    glUniform3f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(p.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
-    glUniform1i(p.texture, 0);
-    const ShadowView& shadow = plan.shadow;
-    glUniform1i(p.shadowOn, shadow_->ready() ? 1 : 0);
-    glUniform1i(p.shadowMap, kShadowUnit);
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
-    glActiveTexture(GL_TEXTURE0);
-    if (shadow_->ready()) {
-        glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, &shadow.viewProjection[0][0]);
-        glUniform3f(p.shadowParams, shadow.texelSize * 1.5f, shadow.distance * 0.8f,
-                    shadow.distance);
-        glUniform1f(p.shadowStrength, std::clamp(rs.shadowStrength, 0.0f, 1.0f));
-    }
-    glUniform1i(p.lightCount, static_cast<GLint>(n));
-    glUniform4fv(p.lightPosition, 4, pos);
-    glUniform4fv(p.lightColor, 4, col);
-    glUniform4fv(p.lightDirection, 4, dir);
+    if (n == 0) SetViewUniforms(programs_->meshUnshadowed, plan, view, n, pos, col, dir);
+    SetViewUniforms(p, plan, view, n, pos, col, dir);
 
     if (passes & kOpaque) {
         DrawItems(plan, view.firstItem, view.itemCount);
@@ -444,13 +420,59 @@ void GLRenderBackend::WarmLitProgram(const FramePlan& plan, const CameraView& vi
     glUseProgram(mesh_->id);
 }
 
+void GLRenderBackend::SetViewUniforms(const MeshProgram& p, const FramePlan& plan,
+                                      const CameraView& view, uint32_t n, const float* pos,
+                                      const float* col, const float* dir) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
+    const RenderSettings& rs = plan.settings;
+    glUniform3f(p.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    const Vector3 sunDir = plan.hasSun ? plan.sunDirection : Vector3(0, -1, 0);
+    const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
+    glUniform3f(p.sunDirection, sunDir.x, sunDir.y, sunDir.z);
+    glUniform3f(p.sunColor, sun.r, sun.g, sun.b);
+    glUniform3f(p.cameraPosition, view.position.x, view.position.y, view.position.z);
+    glUniform1i(p.fogMode, rs.fog ? (rs.fogMode == FogMode::Linear ? 1 : 2) : 0);
+    glUniform3f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform3f(p.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+    glUniform1i(p.texture, 0);
+    const ShadowView& shadow = plan.shadow;
+    glUniform1i(p.shadowOn, shadow_->ready() ? 1 : 0);
+    glUniform1i(p.shadowMap, kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
+    glActiveTexture(GL_TEXTURE0);
+    if (shadow_->ready()) {
+        glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, &shadow.viewProjection[0][0]);
+        glUniform3f(p.shadowParams, shadow.texelSize * 1.5f, shadow.distance * 0.8f,
+                    shadow.distance);
+        glUniform1f(p.shadowStrength, std::clamp(rs.shadowStrength, 0.0f, 1.0f));
+    }
+    glUniform1i(p.lightCount, static_cast<GLint>(n));
+    glUniform4fv(p.lightPosition, 4, pos);
+    glUniform4fv(p.lightColor, 4, col);
+    glUniform4fv(p.lightDirection, 4, dir);
+}
+
 void GLRenderBackend::DrawItems(const FramePlan& plan, uint32_t first, uint32_t count) {
-    const MeshProgram& p = *mesh_;
+    // What lies wholly beyond the shadows' fade (or everything, with no map this
+    // frame) draws without the tap: the shader's fade makes it 1 there anyway.
+    const MeshProgram* shadowed = mesh_;
+    const MeshProgram* plain = mesh_ == &programs_->mesh ? &programs_->meshUnshadowed : mesh_;
+    const float reach = shadow_->ready() ? plan.shadow.distance : 0.0f;
+    const MeshProgram* bound = mesh_;
     const Material* current = nullptr;
     for (uint32_t k = first; k < first + count; ++k) {
         const DrawItem& item = plan.items[k];
         if (!item.material) continue;
         const Material& m = *item.material;
+        const MeshProgram* wanted = item.nearest >= reach ? plain : shadowed;
+        if (wanted != bound) {
+            bound = wanted;
+            glUseProgram(bound->id);
+            current = nullptr;  // a material's uniforms belong to each program
+        }
+        const MeshProgram& p = *bound;
         if (&m != current) {
             current = &m;
             glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
@@ -466,6 +488,7 @@ void GLRenderBackend::DrawItems(const FramePlan& plan, uint32_t first, uint32_t 
             unflushed_ = 0;
         }
     }
+    if (bound != mesh_) glUseProgram(mesh_->id);
 }
 
 void GLRenderBackend::DrawLines(const FramePlan& plan, const CameraView& view) {

@@ -64,6 +64,9 @@ private:
     void DrawCamera(const FramePlan& plan, const CameraView& view, unsigned passes);
     // Whether the camera paints its background over the whole surface.
     bool PaintsWhole(const CameraView& view) const;
+    // The camera's uniforms (view, sun, fog, shadow map, `n` local lights) on `p`.
+    void SetViewUniforms(const MeshProgram& p, const FramePlan& plan, const CameraView& view,
+                         uint32_t n, const float* pos, const float* col, const float* dir);
     void DrawItems(const FramePlan& plan, uint32_t first, uint32_t count);
     // The first time a view without local lights shows a texture (or blending), its
     // items of that kind are drawn once more with the local-light program, clipped

@@ -24,6 +24,9 @@ const char* const kMeshVertex = R"(
 #ifndef LOCAL_LIGHTS
 #define LOCAL_LIGHTS 0
 #endif
+#ifndef SHADOW_TAP
+#define SHADOW_TAP 1
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -55,7 +58,9 @@ uniform vec3 uShadowParams;       // normal offset (m), fade start, fade end (m 
 out vec4 vLit;                    // rgb: colour times ambient and local light; a: fog, 1 none
 out vec4 vSunLit;                 // rgb: colour times the sun's share, which shadows take away; a: alpha
 out vec2 vUv;
+#if SHADOW_TAP
 out vec4 vShadow;                 // xyz: map coordinates, w: 1 where shadows have faded out
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -85,9 +90,11 @@ void main() {
     vSunLit = vec4(albedo.rgb * sun, albedo.a);
     // Pushed off the surface along its normal, by more where the sun grazes it,
     // so a surface does not shadow itself (acne) without a large depth bias.
+#if SHADOW_TAP
     float grazing = 1.0 - abs(dot(n, uSunDirection));
     vec4 s = uShadowViewProj * vec4(world.xyz + n * uShadowParams.x * (0.5 + grazing), 1.0);
     vShadow = vec4(s.xyz * 0.5 + 0.5, smoothstep(uShadowParams.y, uShadowParams.z, dist));
+#endif
     float linearFog = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
     float fog = uFogMode == 1 ? linearFog : exp(-uFogParams.z * dist);
     vLit.a = uFogMode != 0 ? fog : 1.0;
@@ -101,13 +108,17 @@ void main() {
 // rasteriser. The tap is always taken and the answer chosen after (see above on
 // branches); an untextured material samples a 1 x 1 white texture.
 const char* const kMeshFragment = R"(
+#ifndef SHADOW_TAP
+#define SHADOW_TAP 1
+#endif
 in vec4 vLit;
 in vec4 vSunLit;
 in vec2 vUv;
-in vec4 vShadow;
 out vec4 outColor;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
+#if SHADOW_TAP
+in vec4 vShadow;
 uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
@@ -118,6 +129,9 @@ float SunVisible() {
                    p.z >= 1.0;
     return uShadowOn == 0 || vShadow.w >= 1.0 || outside ? 1.0 : lit;
 }
+#else
+float SunVisible() { return 1.0; }
+#endif
 void main() {
     vec4 t = texture(uTexture, vUv);
     vec3 rgb = t.rgb * (vLit.rgb + vSunLit.rgb * SunVisible());
@@ -252,6 +266,8 @@ const char* GLShaderSources::Preamble() {
 }
 
 const GLShaderSources::Program GLShaderSources::kMesh{"mesh", kMeshVertex, kMeshFragment};
+const GLShaderSources::Program GLShaderSources::kMeshUnshadowed{
+    "mesh without shadows", kMeshVertex, kMeshFragment, "#define SHADOW_TAP 0\n"};
 const GLShaderSources::Program GLShaderSources::kMeshLit{"mesh with lights", kMeshVertex,
                                                          kMeshFragment, "#define LOCAL_LIGHTS 4\n"};
 const GLShaderSources::Program GLShaderSources::kShadow{"shadow", kShadowVertex, kShadowFragment};

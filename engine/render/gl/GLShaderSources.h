@@ -19,7 +19,11 @@ public:
     // The first lines of every stage (version and precision).
     static const char* Preamble();
 
-    static const Program kMesh;     // sun and ambient light only
+    static const Program kMesh;  // sun and ambient light only
+    // The same without the shadow map's tap, for what lies wholly beyond the
+    // shadows' reach (the same picture there) or when there is no map: the tap
+    // is an eighth of the hunting scene's frame on a software rasteriser.
+    static const Program kMeshUnshadowed;
     static const Program kMeshLit;  // and up to four local lights
     static const Program kShadow;   // depth from the sun, for the shadow map
     static const Program kSky;

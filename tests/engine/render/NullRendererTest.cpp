@@ -2,6 +2,9 @@
 // mask and layer distance, static batches, instancing, lights and overlays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -84,6 +87,32 @@ TEST_F(NullRendererTest, CullsByFrustumMaskAndLayerDistance) {
     EXPECT_EQ(Draw().drawCalls, 2);
     off.gameObject().SetActive(false);
     EXPECT_EQ(Draw().drawCalls, 1);
+}
+
+// Each draw carries how near its nearest member comes: the window renderer draws
+// what lies wholly beyond the shadows without the shadow map's tap.
+TEST_F(NullRendererTest, DrawsKnowTheirNearestDistance) {
+    Camera& cam = MakeCamera();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    MakeProp({0, 0, 40});                               // one instanced draw with
+    MakeProp({0, 0, 6});                                // its nearest at 5.5 m
+    MakeProp({0, 0, 80}, 0, true, Material::Create());  // a static batch
+    auto glass = Material::Create();
+    glass->transparent = true;
+    MakeProp({0, 0, 20}, 0, false, glass);
+    Draw();
+    const FramePlan& plan = render.lastPlan();
+    ASSERT_EQ(plan.cameras.size(), 1u);
+    const CameraView& view = plan.cameras[0];
+    std::vector<float> opaque;
+    for (uint32_t k = view.firstItem; k < view.firstItem + view.itemCount; ++k)
+        opaque.push_back(plan.items[k].nearest);
+    ASSERT_EQ(opaque.size(), 2u);
+    std::sort(opaque.begin(), opaque.end());
+    EXPECT_NEAR(opaque[0], 5.5f, 1e-3f);
+    EXPECT_NEAR(opaque[1], 79.5f, 1e-3f);
+    ASSERT_EQ(view.transparentCount, 1u);
+    EXPECT_NEAR(plan.items[view.firstTransparent].nearest, 19.5f, 1e-3f);
 }
 
 TEST_F(NullRendererTest, HuntingSceneFitsTheDrawBudget) {
