@@ -235,7 +235,11 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     shadow_->Draw(plan, *meshes_);
     unflushed_ = 0;
 
-    const bool multisampled = target_->Bind(width_, height_);
+    // A frame of sky and overlay alone (the splash, the menu's main panel) has no
+    // edge to smooth: it goes straight to the window, and the multisampled target
+    // is made when the first mesh or line needs it.
+    const bool multisampled = DrawsGeometry(plan) && target_->Bind(width_, height_);
+    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
     // A first camera that paints its background over the whole surface leaves
@@ -264,6 +268,13 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     stats.drawCalls += overlayDraws;
     for (const OverlayRun& run : overlay.runs()) stats.triangles += run.vertexCount / 3;
     glBindVertexArray(0);
+}
+
+bool GLRenderBackend::DrawsGeometry(const FramePlan& plan) {
+    for (const CameraView& view : plan.cameras)
+        if (view.itemCount > 0 || view.transparentCount > 0 || view.lineVertexCount > 0)
+            return true;
+    return false;
 }
 
 bool GLRenderBackend::PaintsWhole(const CameraView& view) const {

@@ -62,6 +62,8 @@ private:
     size_t StackEnd(const FramePlan& plan, size_t first) const;
     void DrawStack(const FramePlan& plan, size_t first, size_t end);
     void DrawCamera(const FramePlan& plan, const CameraView& view, unsigned passes);
+    // Whether any camera draws a mesh or a line (else there is nothing to smooth).
+    static bool DrawsGeometry(const FramePlan& plan);
     // Whether the camera paints its background over the whole surface.
     bool PaintsWhole(const CameraView& view) const;
     // The camera's uniforms (view, sun, fog, shadow map, `n` local lights) on `p`.
