@@ -203,7 +203,9 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
     canvasObject.SetLayer(Layers::UI);
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.matchWidthOrHeight = 0.5f;
+    // Every screen, the settings screen's two columns above all, is laid out for the
+    // whole 1280 x 720 area: a window narrower than 16:9 must still show all of it.
+    canvas.screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
     Transform& root = canvasObject.transform();
     auto& ui = canvasObject.AddComponent<UIEvents>();
     built.events = ui;

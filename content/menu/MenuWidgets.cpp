@@ -15,7 +15,9 @@ GameObject& MenuWidgets::Canvas(engine::Scene& scene, const char* name, int sort
     go.SetLayer(Layers::UI);
     auto& canvas = go.AddComponent<engine::Canvas>();
     canvas.referenceResolution = {1280.0f, 720.0f};
-    canvas.matchWidthOrHeight = 0.5f;
+    // Every screen, the settings screen's two columns above all, is laid out for the
+    // whole 1280 x 720 area: a window narrower than 16:9 must still show all of it.
+    canvas.screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
     canvas.sortOrder = sortOrder;
     return go;
 }

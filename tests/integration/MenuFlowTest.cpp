@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -11,6 +13,7 @@
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/ads/AdmobAdsManager.h"
@@ -224,6 +227,38 @@ TEST_F(MenuFlowTest, TheWeaponSelectionCoversTheMainPanel) {
     EXPECT_FALSE(Shown("MainMenuPanel"));
     ClickOn("BackButton");
     EXPECT_TRUE(Shown("MainMenuPanel"));
+}
+
+// A window narrower than 16:9 (a tall one, or a phone held upright) still shows the
+// whole settings screen: both columns' captions and controls lie on screen.
+TEST_F(MenuFlowTest, TheSettingsScreenFitsANarrowWindow) {
+    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Menu));
+    Seconds(0.2f);
+    ASSERT_EQ(Active(), "Menu");
+    ClickOn("SettingsButton");
+    ASSERT_TRUE(Shown("SettingsPanel"));
+    for (const auto& [w, h] : {std::pair{600, 700}, std::pair{1280, 720}, std::pair{2560, 720}}) {
+        engine::Screen::SetSize(w, h);
+        int checked = 0;
+        std::vector<engine::Transform*> open{&Named("SettingsPanel").transform()};
+        while (!open.empty()) {
+            engine::Transform* t = open.back();
+            open.pop_back();
+            for (engine::Transform* child : t->children()) open.push_back(child);
+            engine::GameObject& go = t->gameObject();
+            const auto* rect = go.GetComponent<engine::UIRect>();
+            if (!rect || !go.activeInHierarchy() ||
+                !(go.GetComponent<engine::Text>() || go.GetComponent<engine::Selectable>()))
+                continue;
+            const engine::Rect r = rect->worldRect();
+            ++checked;
+            EXPECT_TRUE(r.x >= -0.5f && r.xMax() <= w + 0.5f && r.y >= -0.5f &&
+                        r.yMax() <= h + 0.5f)
+                << go.name() << " at " << w << " x " << h << ": " << r.x << ".." << r.xMax();
+        }
+        EXPECT_GE(checked, 20) << "every caption and control was looked at";
+    }
+    engine::Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -115,6 +115,16 @@ TEST_F(UITest, AnchorsFollowTheScreenSize) {
         ExpectRect(c.worldRect(), k.w - 120 * s, k.h - 60 * s, 100 * s, 40 * s);
         ExpectRect(b.worldRect(), 10 * s, 10 * s, k.w - 20 * s, 30 * s);
     }
+    // Expanded, the smaller ratio wins and the whole reference area stays on screen.
+    Canvas& expanded = *canvas.GetComponent<Canvas>();
+    expanded.screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    for (Case k : {Case{400, 600, 0.5f}, Case{1600, 600, 1.0f}, Case{1600, 1200, 2.0f}}) {
+        Screen::SetSize(k.w, k.h);
+        EXPECT_FLOAT_EQ(expanded.scaleFactor(), k.scale) << k.w << " x " << k.h;
+        const Rect area = expanded.canvasRect();
+        EXPECT_GE(area.width, 800.0f - 1e-3f);
+        EXPECT_GE(area.height, 600.0f - 1e-3f);
+    }
 }
 
 TEST_F(UITest, TransformScaleAndSetPositionWorkInScreenPixels) {
