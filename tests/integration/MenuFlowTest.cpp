@@ -43,6 +43,14 @@ protected:
         for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) eng.Frame(1.0 / 60.0);
     }
     const std::string& Active() { return eng.scenes().activeSceneName(); }
+    // Straight to the menu scene, as a return from a level leads there.
+    ::testing::AssertionResult OpenMenu() {
+        if (!eng.scenes().LoadScene(content::SceneIndex::Menu))
+            return ::testing::AssertionFailure() << "the menu scene did not load";
+        Seconds(0.2f);
+        if (Active() != "Menu") return ::testing::AssertionFailure() << "on " << Active();
+        return ::testing::AssertionSuccess();
+    }
 
     engine::GameObject& Named(const char* name) {
         engine::GameObject* go = engine::GameObject::Find(name);
@@ -120,9 +128,7 @@ TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
     *HunterRecords::Shared() = HunterRecords{};
     HunterRecords::Shared()->NoteShot();
     HunterRecords::Shared()->NoteKill("Lion(Clone)", 123.0f);
-    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Menu));
-    Seconds(0.2f);
-    ASSERT_EQ(Active(), "Menu");
+    ASSERT_TRUE(OpenMenu());
 
     ClickOn("SettingsButton");
     ASSERT_TRUE(Shown("SettingsPanel"));
@@ -149,9 +155,7 @@ TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
 // Esc steps back one screen at a time, as each screen's back button does, and
 // does nothing on the main panel or once a level is on its way.
 TEST_F(MenuFlowTest, EscStepsBackOneScreenAtATime) {
-    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Menu));
-    Seconds(0.2f);
-    ASSERT_EQ(Active(), "Menu");
+    ASSERT_TRUE(OpenMenu());
     auto esc = [&] {
         script.TapKey("escape");
         Seconds(0.1f);
@@ -195,9 +199,7 @@ TEST_F(MenuFlowTest, EscStepsBackOneScreenAtATime) {
 // click where Records or Play sat reaches nothing, and the level selection's X
 // leads back to the main panel rather than to an empty screen.
 TEST_F(MenuFlowTest, TheWeaponSelectionCoversTheMainPanel) {
-    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Menu));
-    Seconds(0.2f);
-    ASSERT_EQ(Active(), "Menu");
+    ASSERT_TRUE(OpenMenu());
     const engine::Rect records = Named("RecordsButton").GetComponent<engine::UIRect>()->worldRect();
     const engine::Rect play = Named("PlayButton").GetComponent<engine::UIRect>()->worldRect();
 
@@ -232,9 +234,7 @@ TEST_F(MenuFlowTest, TheWeaponSelectionCoversTheMainPanel) {
 // A window narrower than 16:9 (a tall one, or a phone held upright) still shows the
 // whole settings screen: both columns' captions and controls lie on screen.
 TEST_F(MenuFlowTest, TheSettingsScreenFitsANarrowWindow) {
-    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Menu));
-    Seconds(0.2f);
-    ASSERT_EQ(Active(), "Menu");
+    ASSERT_TRUE(OpenMenu());
     ClickOn("SettingsButton");
     ASSERT_TRUE(Shown("SettingsPanel"));
     for (const auto& [w, h] : {std::pair{600, 700}, std::pair{1280, 720}, std::pair{2560, 720}}) {
