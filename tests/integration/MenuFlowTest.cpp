@@ -63,7 +63,10 @@ protected:
     }
     // A real click: press and release over the button's middle, a few frames to land.
     void ClickOn(const char* name) {
-        const engine::Rect r = Named(name).GetComponent<engine::UIRect>()->worldRect();
+        ClickAt(Named(name).GetComponent<engine::UIRect>()->worldRect());
+    }
+    // The same where a button was, whatever is there now.
+    void ClickAt(const engine::Rect& r) {
         script.Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
         Seconds(0.1f);
     }
@@ -207,11 +210,9 @@ TEST_F(MenuFlowTest, TheWeaponSelectionCoversTheMainPanel) {
     ASSERT_TRUE(Shown("WeaponSelection"));
     EXPECT_FALSE(Shown("MainMenuPanel"));
     EXPECT_TRUE(Shown("HuntingRifle"));
-    script.Click({play.x + play.width * 0.5f, play.y + play.height * 0.5f});
-    Seconds(0.1f);
+    ClickAt(play);
     EXPECT_TRUE(Shown("HuntingRifle")) << "a click through to Play switched the rifle";
-    script.Click({records.x + records.width * 0.5f, records.y + records.height * 0.5f});
-    Seconds(0.1f);
+    ClickAt(records);
     EXPECT_FALSE(Shown("RecordsPanel"));
 
     ClickOn("SelectWeaponButton");

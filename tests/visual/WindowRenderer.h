@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -37,6 +38,18 @@ inline engine::RenderSubsystem* OpenWindowRenderer(engine::Engine& eng, int widt
         return nullptr;
     }
     return &render;
+}
+
+// Runs three frames, so what was just built is drawn, and saves the last to `png`;
+// false after a line on stderr.
+inline bool SaveAfterFrames(engine::Engine& eng, engine::RenderSubsystem& render,
+                            const std::filesystem::path& png, const char* checker) {
+    for (int i = 0; i < 3; ++i) eng.Frame(1.0 / 60.0);
+    if (auto ok = render.SaveScreenshot(png); !ok) {
+        std::fprintf(stderr, "%s: %s\n", checker, ok.error().c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace visual

@@ -71,11 +71,7 @@ int Render(const std::filesystem::path& folder) {
         Box(scene, "Pane", kWorldLayer, {-5, 0, 1.5f}, {10, 20, 0.05f}, Color(0, 0, 1, 0.5f), true);
         Box(scene, "Weapon", kWeaponLayer, {0, 0, 3}, {1, 1, 0.2f}, Color::Green());
     }
-    for (int i = 0; i < 3; ++i) eng.Frame(1.0 / 60.0);
-    if (auto ok = render.SaveScreenshot(folder / "stack.png"); !ok) {
-        std::fprintf(stderr, "camera_stack_check: %s\n", ok.error().c_str());
-        return 1;
-    }
+    if (!visual::SaveAfterFrames(eng, render, folder / "stack.png", "camera_stack_check")) return 1;
     return 0;
 }
 

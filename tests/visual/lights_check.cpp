@@ -60,11 +60,7 @@ int Render(const std::filesystem::path& folder) {
         r.mesh = engine::MeshBuilder::Plane(40, 40, 64);
         r.sharedMaterial = engine::Material::Create(Color::Gray());
     }
-    for (int i = 0; i < 3; ++i) eng.Frame(1.0 / 60.0);
-    if (auto ok = render.SaveScreenshot(folder / "ambient.png"); !ok) {
-        std::fprintf(stderr, "lights_check: %s\n", ok.error().c_str());
-        return 1;
-    }
+    if (!visual::SaveAfterFrames(eng, render, folder / "ambient.png", "lights_check")) return 1;
     {
         engine::World::BuildScope build(eng.world());
         engine::GameObject& lamp = scene.Create("Lamp");
@@ -83,11 +79,7 @@ int Render(const std::filesystem::path& folder) {
         cone.intensity = 2.0f;
         cone.range = 12.0f;
     }
-    for (int i = 0; i < 3; ++i) eng.Frame(1.0 / 60.0);
-    if (auto ok = render.SaveScreenshot(folder / "lit.png"); !ok) {
-        std::fprintf(stderr, "lights_check: %s\n", ok.error().c_str());
-        return 1;
-    }
+    if (!visual::SaveAfterFrames(eng, render, folder / "lit.png", "lights_check")) return 1;
     return 0;
 }
 
