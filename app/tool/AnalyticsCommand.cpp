@@ -1,7 +1,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -9,20 +8,12 @@
 
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
-#include "services/analytics/LocalAnalyticsService.h"
-#include "services/analytics/LocalEventAnalytics.h"
-#include "services/analytics/LocalGameplayAnalytics.h"
-#include "services/analytics/LocalRevenueAnalytics.h"
+#include "app/tool/AnalyticsJournal.h"
 
 namespace tool {
 namespace {
 
 using ridgeline::Escaped;
-
-struct Journal {
-    const char* service;
-    const char* fileName;
-};
 
 // "kind name" -> count, in name order so two summaries compare line by line.
 using Counts = std::map<std::string, long>;
@@ -52,37 +43,25 @@ void AddRevenue(const nlohmann::json& parameters, Revenue& revenue) {
 
 int AnalyticsSummary(const std::filesystem::path& dataFolder) {
     if (!UsableDataFolder(dataFolder)) return 1;
-    const Journal journals[] = {
-        {"events", services::LocalEventAnalytics::kFileName},
-        {"revenue", services::LocalRevenueAnalytics::kFileName},
-        {"game", services::LocalGameplayAnalytics::kFileName},
-    };
-    for (const Journal& j : journals) {
-        const auto path = dataFolder / services::LocalAnalyticsService::kFolder / j.fileName;
-        std::ifstream in(path);
-        if (!in) {
-            std::printf("%s: no events yet (%s)\n", j.service, Escaped(path.string()).c_str());
+    for (const AnalyticsJournal& j : AnalyticsJournal::ReadAll(dataFolder)) {
+        if (!j.present) {
+            if (j.error.empty())
+                std::printf("%s: no events yet (%s)\n", j.service, Escaped(j.path.string()).c_str());
+            else
+                std::printf("%s: cannot read %s: %s\n", j.service, Escaped(j.path.string()).c_str(),
+                            Escaped(j.error).c_str());
             continue;
         }
         Counts counts;
         Revenue revenue;
-        long records = 0, unreadable = 0;
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty()) continue;
-            const auto record = nlohmann::json::parse(line, nullptr, false);
-            if (!record.is_object() || !record.contains("name") || !record["name"].is_string()) {
-                // A line torn by a full disk or edited by hand: counted, not fatal.
-                ++unreadable;
-                continue;
-            }
-            ++records;
+        for (const nlohmann::json& record : j.records) {
             const std::string kind = record.contains("kind") ? TextOr(record["kind"], "?") : "?";
             ++counts[kind + " " + record["name"].get<std::string>()];
             if (kind == "revenue" && record.contains("parameters") &&
                 record["parameters"].is_array())
                 AddRevenue(record["parameters"], revenue);
         }
-        std::printf("%s: %ld events\n", j.service, records);
+        std::printf("%s: %zu events\n", j.service, j.records.size());
         for (const auto& [name, count] : counts)
             std::printf("  %-40s %ld\n", Escaped(name).c_str(), count);
         if (!revenue.empty()) {
@@ -93,7 +72,7 @@ int AnalyticsSummary(const std::filesystem::path& dataFolder) {
                             Escaped(network).c_str(), total, Escaped(currency).c_str());
             }
         }
-        if (unreadable > 0) std::printf("  %ld unreadable lines skipped\n", unreadable);
+        if (j.unreadable > 0) std::printf("  %ld unreadable lines skipped\n", j.unreadable);
     }
     return 0;
 }
