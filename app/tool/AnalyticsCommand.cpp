@@ -46,7 +46,8 @@ int AnalyticsSummary(const std::filesystem::path& dataFolder) {
     for (const AnalyticsJournal& j : AnalyticsJournal::ReadAll(dataFolder)) {
         if (!j.present) {
             if (j.error.empty())
-                std::printf("%s: no events yet (%s)\n", j.service, Escaped(j.path.string()).c_str());
+                std::printf("%s: no events yet (%s)\n", j.service,
+                            Escaped(j.path.string()).c_str());
             else
                 std::printf("%s: cannot read %s: %s\n", j.service, Escaped(j.path.string()).c_str(),
                             Escaped(j.error).c_str());

@@ -11,12 +11,12 @@
 namespace tool {
 
 struct AnalyticsJournal {
-    const char* service = "";   // "events", "revenue", "game"
+    const char* service = "";  // "events", "revenue", "game"
     std::filesystem::path path;
-    bool present = false;       // the file exists and could be read
-    std::string error;          // why it could not, when it exists
+    bool present = false;                 // the file exists and could be read
+    std::string error;                    // why it could not, when it exists
     std::vector<nlohmann::json> records;  // lines that are event records, in file order
-    long unreadable = 0;        // lines that are not (torn by a full disk, edited by hand)
+    long unreadable = 0;  // lines that are not (torn by a full disk, edited by hand)
 
     // The three journals of `dataFolder`, in the order the summary prints them.
     static std::vector<AnalyticsJournal> ReadAll(const std::filesystem::path& dataFolder);

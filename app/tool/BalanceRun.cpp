@@ -58,9 +58,9 @@ public:
             constexpr int kWidth = 30;
             const int filled = total_ > 0 ? done * kWidth / total_ : kWidth;
             std::fprintf(stderr, "\r[%s%s] %d/%d games  %s elapsed  %s left ",
-                         std::string(filled, '#').c_str(), std::string(kWidth - filled, '.').c_str(),
-                         done, total_, Duration(elapsed).c_str(),
-                         done > 0 ? Duration(left).c_str() : "?");
+                         std::string(filled, '#').c_str(),
+                         std::string(kWidth - filled, '.').c_str(), done, total_,
+                         Duration(elapsed).c_str(), done > 0 ? Duration(left).c_str() : "?");
             if (done == total_) std::fputc('\n', stderr);
             std::fflush(stderr);
             return;
@@ -85,8 +85,6 @@ int CoresAvailable() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Every game keeps its ad timer's connectivity echo on this machine: the tool's
-// --config is laid under a loopback ping host unless it names one itself.
 bool WriteGameConfig(const std::filesystem::path& from, const std::filesystem::path& to) {
     nlohmann::json config = nlohmann::json::object();
     if (!from.empty()) {
@@ -103,11 +101,8 @@ bool WriteGameConfig(const std::filesystem::path& from, const std::filesystem::p
             return false;
         }
     }
-    nlohmann::json& ads = config["ads"];
-    if (!ads.is_object()) ads = nlohmann::json::object();
-    if (!ads.contains("pingHost")) ads["pingHost"] = "127.0.0.1";
     std::ofstream out(to);
-    out << config.dump(2) << "\n";
+    out << GameConfigFor(std::move(config)).dump(2) << "\n";
     return static_cast<bool>(out);
 }
 
@@ -118,9 +113,12 @@ bool Spawn(Game& g, const std::filesystem::path& program, const std::filesystem:
     if (ec) return false;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", secondsLimit);
-    std::vector<std::string> args{program.string(), "--headless",
-                                  "--autoplay",     "--until-level-end",
-                                  "--report",       "--level=" + std::to_string(g.level),
+    std::vector<std::string> args{program.string(),
+                                  "--headless",
+                                  "--autoplay",
+                                  "--until-level-end",
+                                  "--report",
+                                  "--level=" + std::to_string(g.level),
                                   "--weapon=" + std::to_string(g.rifle),
                                   "--skill=" + g.skill,
                                   "--seed=" + std::to_string(g.seed),
@@ -167,6 +165,14 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 }
 
 }  // namespace
+
+nlohmann::json GameConfigFor(nlohmann::json config) {
+    if (!config.is_object()) config = nlohmann::json::object();
+    nlohmann::json& ads = config["ads"];
+    if (!ads.is_object()) ads = nlohmann::json::object();
+    if (!ads.contains("pingHost")) ads["pingHost"] = "127.0.0.1";
+    return config;
+}
 
 std::optional<std::vector<int>> ParseNumberList(std::string_view text, int lo, int hi) {
     std::vector<int> out;
@@ -240,12 +246,16 @@ int RunBalance(const BalanceOptions& o) {
                     games.push_back(std::move(g));
                 }
     const int jobs = o.jobs > 0 ? o.jobs : CoresAvailable();
-    std::fprintf(stderr, "balance: %zu games (%zu levels x %zu rifles x %zu skills x %d seeds), %d at a time\n",
-                 games.size(), o.levels.size(), o.rifles.size(), o.skills.size(), o.seeds, jobs);
+    std::fprintf(
+        stderr,
+        "balance: %zu games (%zu levels x %zu rifles x %zu skills x %d seeds), %d at a time\n",
+        games.size(), o.levels.size(), o.rifles.size(), o.skills.size(), o.seeds, jobs);
 
     Progress progress(static_cast<int>(games.size()));
     progress.Show(0, true);
-    std::vector<GameResult> results;
+    // By game, not by the order they finish in: the table is the same however the
+    // processes were scheduled.
+    std::vector<std::optional<GameResult>> byGame(games.size());
     std::map<pid_t, std::size_t> running;
     std::size_t next = 0;
     int done = 0, failed = 0;
@@ -270,12 +280,12 @@ int RunBalance(const BalanceOptions& o) {
         }
         const auto it = running.find(pid);
         if (it == running.end()) continue;
-        const Game& g = games[it->second];
+        const std::size_t index = it->second;
+        const Game& g = games[index];
+        byGame[index] = Collect(g, status);
         running.erase(it);
         ++done;
-        if (auto r = Collect(g, status)) {
-            results.push_back(std::move(*r));
-        } else {
+        if (!byGame[index]) {
             ++failed;
             std::fprintf(stderr, "%sbalance: level %d, rifle %d, %s, seed %llu gave no report%s\n",
                          ::isatty(2) ? "\n" : "", g.level, g.rifle, g.skill.c_str(),
@@ -286,14 +296,16 @@ int RunBalance(const BalanceOptions& o) {
     }
     std::filesystem::remove_all(scratch, ec);
 
-    const BalanceTable table = BalanceTable::Of(results, failed);
+    std::vector<GameResult> results;
+    for (std::optional<GameResult>& r : byGame)
+        if (r) results.push_back(std::move(*r));
+    const BalanceTable table = BalanceTable::Of(results, failed, o.skills);
     nlohmann::json json = table.ToJson();
     json["run"] = {{"games", games.size()},
                    {"jobs", jobs},
                    {"seeds", o.seeds},
                    {"secondsLimit", o.secondsLimit},
-                   {"wallSeconds",
-                    std::chrono::duration<double>(Clock::now() - started).count()}};
+                   {"wallSeconds", std::chrono::duration<double>(Clock::now() - started).count()}};
     bool ok = WriteText(o.out / "balance.json", json.dump(2) + "\n") &&
               WriteText(o.out / "balance.csv", table.ToCsv()) &&
               WriteText(o.out / "completion.svg", CompletionChart(table).Render()) &&

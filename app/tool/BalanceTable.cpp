@@ -30,7 +30,9 @@ Spread SpreadFromJson(const nlohmann::json& j) {
 }
 
 // JSON has no NaN: a figure that has no value (hits per kill with no kill) is null.
-nlohmann::json NumberOrNull(double v) { return std::isfinite(v) ? nlohmann::json(v) : nullptr; }
+nlohmann::json NumberOrNull(double v) {
+    return std::isfinite(v) ? nlohmann::json(v) : nullptr;
+}
 
 std::string CsvNumber(double v) {
     if (!std::isfinite(v)) return "";
@@ -57,12 +59,13 @@ std::optional<GameResult> ParseGameReport(std::string_view output) {
         r.level = IntAt(j, "level");
         r.rifle = IntAt(j, "weapon");
         r.skill = j.value("skill", std::string("expert"));
-        r.seed = j.contains("seed") && j["seed"].is_number_unsigned() ? j["seed"].get<uint64_t>() : 0;
+        r.seed =
+            j.contains("seed") && j["seed"].is_number_unsigned() ? j["seed"].get<uint64_t>() : 0;
         r.completed = j.value("levelCompleted", false);
         r.failedByAttack = !r.completed && IntAt(j, "gameOvers") > 0;
         const double completedAfter = j.value("completedAfterSeconds", 0.0);
-        r.seconds = r.completed && completedAfter > 0.0 ? completedAfter
-                                                        : j.value("simulatedSeconds", 0.0);
+        r.seconds =
+            r.completed && completedAfter > 0.0 ? completedAfter : j.value("simulatedSeconds", 0.0);
         r.shots = IntAt(j, "shots");
         if (j["hits"].is_object()) {
             r.headHits = IntAt(j["hits"], "head");
@@ -73,8 +76,8 @@ std::optional<GameResult> ParseGameReport(std::string_view output) {
         if (j.contains("animals") && j["animals"].is_array())
             for (const auto& a : j["animals"])
                 if (a.is_object() && a.contains("kind") && a["kind"].is_string())
-                    r.animals.push_back({a["kind"].get<std::string>(), IntAt(a, "hits"),
-                                         IntAt(a, "kills")});
+                    r.animals.push_back(
+                        {a["kind"].get<std::string>(), IntAt(a, "hits"), IntAt(a, "kills")});
         return r;
     }
     return std::nullopt;
@@ -101,11 +104,12 @@ Spread Spread::Of(std::span<const double> values) {
     return s;
 }
 
-BalanceTable BalanceTable::Of(std::span<const GameResult> games, int failedRuns) {
+BalanceTable BalanceTable::Of(std::span<const GameResult> games, int failedRuns,
+                              std::span<const std::string> askedOrder) {
     BalanceTable table;
     table.failedRuns = failedRuns;
     // Skills keep the order the run asked for them in; levels and rifles go up.
-    std::vector<std::string> skillOrder;
+    std::vector<std::string> skillOrder(askedOrder.begin(), askedOrder.end());
     for (const GameResult& g : games)
         if (std::find(skillOrder.begin(), skillOrder.end(), g.skill) == skillOrder.end())
             skillOrder.push_back(g.skill);
@@ -186,8 +190,8 @@ nlohmann::json BalanceTable::ToJson() const {
                                {"hits", a.hits},
                                {"kills", a.kills},
                                {"hitsPerKill", NumberOrNull(a.hitsPerKill)}});
-    return {{"version", 1}, {"rows", rowsJson}, {"animals", animalsJson},
-            {"failedRuns", failedRuns}};
+    return {
+        {"version", 1}, {"rows", rowsJson}, {"animals", animalsJson}, {"failedRuns", failedRuns}};
 }
 
 std::string BalanceTable::ToCsv() const {
@@ -199,8 +203,8 @@ std::string BalanceTable::ToCsv() const {
         csv += std::to_string(r.level) + "," + std::to_string(r.rifle) + "," + r.skill + "," +
                std::to_string(r.games) + "," + CsvNumber(r.completionRate) + "," +
                CsvNumber(r.attackFailRate);
-        for (const Spread* s : {&r.timeToComplete, &r.shots, &r.hits, &r.hitsPerKill,
-                                &r.headShotShare, &r.score})
+        for (const Spread* s :
+             {&r.timeToComplete, &r.shots, &r.hits, &r.hitsPerKill, &r.headShotShare, &r.score})
             csv += "," + (s->n > 0 ? CsvNumber(s->mean) : "") + "," +
                    (s->n > 0 ? CsvNumber(s->sd) : "");
         csv += "\n";
@@ -225,7 +229,8 @@ std::optional<BalanceTable> BalanceTable::FromJson(const nlohmann::json& json, s
         BalanceRow row;
         row.level = IntAt(r, "level");
         row.rifle = IntAt(r, "rifle");
-        row.skill = r.contains("skill") && r["skill"].is_string() ? r["skill"].get<std::string>() : "?";
+        row.skill =
+            r.contains("skill") && r["skill"].is_string() ? r["skill"].get<std::string>() : "?";
         row.games = IntAt(r, "games");
         row.completionRate = r.value("completionRate", 0.0);
         row.attackFailRate = r.value("attackFailRate", 0.0);
@@ -243,7 +248,8 @@ std::optional<BalanceTable> BalanceTable::FromJson(const nlohmann::json& json, s
             AnimalRow row;
             row.kind = a["kind"].get<std::string>();
             row.rifle = IntAt(a, "rifle");
-            row.skill = a.contains("skill") && a["skill"].is_string() ? a["skill"].get<std::string>() : "?";
+            row.skill =
+                a.contains("skill") && a["skill"].is_string() ? a["skill"].get<std::string>() : "?";
             row.hits = IntAt(a, "hits");
             row.kills = IntAt(a, "kills");
             row.hitsPerKill = a.contains("hitsPerKill") && a["hitsPerKill"].is_number()

@@ -55,9 +55,9 @@ struct BalanceRow {
     int rifle = 0;
     std::string skill;
     int games = 0;
-    double completionRate = 0.0;   // share of games completed
-    double attackFailRate = 0.0;   // share of games ended by an attack
-    Spread timeToComplete;         // seconds, over completed games only
+    double completionRate = 0.0;  // share of games completed
+    double attackFailRate = 0.0;  // share of games ended by an attack
+    Spread timeToComplete;        // seconds, over completed games only
     Spread shots, hits, hitsPerKill, headShotShare, score;
 };
 
@@ -71,11 +71,14 @@ struct AnimalRow {
 };
 
 struct BalanceTable {
-    std::vector<BalanceRow> rows;        // by level, rifle, then skill in the order first seen
-    std::vector<AnimalRow> animals;      // by kind, rifle, skill
-    int failedRuns = 0;                  // games that crashed or gave no report
+    std::vector<BalanceRow> rows;    // by level, rifle, then skill in the order first seen
+    std::vector<AnimalRow> animals;  // by kind, rifle, skill
+    int failedRuns = 0;              // games that crashed or gave no report
 
-    static BalanceTable Of(std::span<const GameResult> games, int failedRuns = 0);
+    // `skillOrder` puts the rows' skills in the order a run asked for them; skills it
+    // does not name follow in the order first seen.
+    static BalanceTable Of(std::span<const GameResult> games, int failedRuns = 0,
+                           std::span<const std::string> skillOrder = {});
     nlohmann::json ToJson() const;
     std::string ToCsv() const;
     // The table a balance run wrote (its JSON), for the report page.

@@ -62,9 +62,12 @@ RecordsRead ReadHunterRecords(const std::filesystem::path& dataFolder, HunterRec
                               std::string& why) {
     std::filesystem::path path;
     switch (LoadFile(dataFolder, HunterRecords::kFileIndex, records, path)) {
-        case Loaded::Read: return RecordsRead::Read;
-        case Loaded::Missing: return RecordsRead::Missing;
-        case Loaded::Failed: break;
+        case Loaded::Read:
+            return RecordsRead::Read;
+        case Loaded::Missing:
+            return RecordsRead::Missing;
+        case Loaded::Failed:
+            break;
     }
     why = Escaped(path.string()) + " is damaged or unreadable";
     return RecordsRead::Failed;

@@ -32,7 +32,9 @@ std::string Fixed(double v, int decimals) {
     return buf;
 }
 
-std::string Percent(double share) { return Fixed(share * 100.0, 0) + "%"; }
+std::string Percent(double share) {
+    return Fixed(share * 100.0, 0) + "%";
+}
 
 // "2027-01-04T09:59:20.008Z" -> seconds since 1970, or NaN.
 double SecondsOf(const nlohmann::json& time) {
@@ -52,7 +54,10 @@ std::string ClockText(double seconds, double bucket) {
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];
-    std::strftime(buf, sizeof buf, bucket >= 86400 ? "%m-%d" : bucket >= 60 ? "%H:%M" : "%H:%M:%S",
+    std::strftime(buf, sizeof buf,
+                  bucket >= 86400 ? "%m-%d"
+                  : bucket >= 60  ? "%H:%M"
+                                  : "%H:%M:%S",
                   &tm);
     return buf;
 }
@@ -87,12 +92,14 @@ std::string FunnelSection(const std::vector<AnalyticsJournal>& journals) {
     for (const AnalyticsJournal& j : journals)
         for (const auto& r : j.records) {
             if (r["name"] != "GameData") continue;
-            const auto json = nlohmann::json::parse(Text(ParameterOf(r, "json"), ""), nullptr, false);
+            const auto json =
+                nlohmann::json::parse(Text(ParameterOf(r, "json"), ""), nullptr, false);
             if (!json.is_object() || json.size() != 1) continue;
             const std::string key = json.begin().key();
             const std::string what = Text(json.begin().value(), "");
             int level = -1;
-            if (std::sscanf(key.c_str(), "LVL%d", &level) != 1 || level < 0 || level > 1000) continue;
+            if (std::sscanf(key.c_str(), "LVL%d", &level) != 1 || level < 0 || level > 1000)
+                continue;
             if (what == "start") ++levels[level][0];
             if (what == "complete" && level >= 1) ++levels[level - 1][1];
             if (what == "failed") ++levels[level][2];
@@ -100,7 +107,8 @@ std::string FunnelSection(const std::vector<AnalyticsJournal>& journals) {
     SvgChart chart;
     chart.title = "Level funnel";
     chart.yLabel = "visits";
-    Table table{"funnel-table", {"level", "starts", "completes", "fails", "completed of started"}, {}};
+    Table table{
+        "funnel-table", {"level", "starts", "completes", "fails", "completed of started"}, {}};
     SvgChart::Series starts{"starts", {}}, completes{"completes", {}}, fails{"fails", {}};
     for (const auto& [level, n] : levels) {
         chart.categories.push_back("level " + std::to_string(level));
@@ -113,7 +121,8 @@ std::string FunnelSection(const std::vector<AnalyticsJournal>& journals) {
     }
     chart.series = {starts, completes, fails};
     return "<section id=\"funnel\"><h2>Level funnel</h2>\n"
-           "<p>Starts, completions and failures of each level, from the game's level events.</p>\n" +
+           "<p>Starts, completions and failures of each level, from the game's level "
+           "events.</p>\n" +
            Figure(chart, table) + "</section>\n";
 }
 
@@ -242,12 +251,11 @@ std::string BalanceSection(const BalanceTable& t) {
                  "time to complete (s)", "shots", "hits", "hits per kill", "head shots", "score"},
                 {}};
     for (const BalanceRow& r : t.rows)
-        table.rows.push_back({std::to_string(r.level), std::to_string(r.rifle), r.skill,
-                              std::to_string(r.games), Percent(r.completionRate),
-                              Percent(r.attackFailRate), Spreads(r.timeToComplete, 0),
-                              Spreads(r.shots, 1), Spreads(r.hits, 1), Spreads(r.hitsPerKill, 2),
-                              r.headShotShare.n ? Percent(r.headShotShare.mean) : "-",
-                              Spreads(r.score, 0)});
+        table.rows.push_back(
+            {std::to_string(r.level), std::to_string(r.rifle), r.skill, std::to_string(r.games),
+             Percent(r.completionRate), Percent(r.attackFailRate), Spreads(r.timeToComplete, 0),
+             Spreads(r.shots, 1), Spreads(r.hits, 1), Spreads(r.hitsPerKill, 2),
+             r.headShotShare.n ? Percent(r.headShotShare.mean) : "-", Spreads(r.score, 0)});
     return "<section id=\"balance\"><h2>Balance: the marksman at each skill</h2>\n"
            "<div class=\"figure\">" +
            CompletionChart(t).Render() + TimeChart(t).Render() + HitsPerKillChart(t).Render() +
@@ -326,8 +334,7 @@ int WriteReport(const std::filesystem::path& dataFolder, const std::filesystem::
             return 1;
         }
         std::string why;
-        inputs.balance =
-            BalanceTable::FromJson(nlohmann::json::parse(*text, nullptr, false), why);
+        inputs.balance = BalanceTable::FromJson(nlohmann::json::parse(*text, nullptr, false), why);
         if (!inputs.balance) {
             std::fprintf(stderr, "ridgeline-tool: \"%s\": %s\n",
                          Escaped(balanceFile.string()).c_str(), why.c_str());

@@ -45,11 +45,21 @@ std::string XmlEscaped(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
             default:
                 // Control characters are not allowed in XML 1.0 text at all.
                 if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') continue;
@@ -109,10 +119,10 @@ std::string SvgChart::Render() const {
                 if (!std::isfinite(v)) continue;
                 const double x = kLeft + slot * c + slot * 0.1 + barW * i;
                 const double h = kTop + plotH - y(v);
-                s += "<rect class=\"mark\" x=\"" + Num(x) + "\" y=\"" + Num(y(v)) +
-                     "\" width=\"" + Num(std::max(barW - 1.0, 1.0)) + "\" height=\"" +
-                     Num(std::max(h, 1.0)) + "\" fill=\"" + colour + "\"><title>" +
-                     XmlEscaped(ser.name) + ": " + Tick(v, percent) + "</title></rect>\n";
+                s += "<rect class=\"mark\" x=\"" + Num(x) + "\" y=\"" + Num(y(v)) + "\" width=\"" +
+                     Num(std::max(barW - 1.0, 1.0)) + "\" height=\"" + Num(std::max(h, 1.0)) +
+                     "\" fill=\"" + colour + "\"><title>" + XmlEscaped(ser.name) + ": " +
+                     Tick(v, percent) + "</title></rect>\n";
             }
         } else {
             std::string points;
@@ -121,9 +131,9 @@ std::string SvgChart::Render() const {
                 if (!std::isfinite(v)) continue;
                 const std::string px = Num(kLeft + slot * (c + 0.5)), py = Num(y(v));
                 points += px + "," + py + " ";
-                s += "<circle class=\"mark\" cx=\"" + px + "\" cy=\"" + py + "\" r=\"3.5\" fill=\"" +
-                     colour + "\"><title>" + XmlEscaped(ser.name) + ": " + Tick(v, percent) +
-                     "</title></circle>\n";
+                s += "<circle class=\"mark\" cx=\"" + px + "\" cy=\"" + py +
+                     "\" r=\"3.5\" fill=\"" + colour + "\"><title>" + XmlEscaped(ser.name) + ": " +
+                     Tick(v, percent) + "</title></circle>\n";
             }
             if (!points.empty())
                 s += "<polyline class=\"mark\" points=\"" + points + "\" fill=\"none\" stroke=\"" +

@@ -23,8 +23,8 @@ struct SvgChart {
     std::string yLabel;                   // e.g. "share of games", "seconds"
     std::vector<std::string> categories;  // along the x axis
     std::vector<Series> series;
-    double yMax = 0.0;         // 0: the largest value, rounded up to a tidy number
-    bool percent = false;      // values are shares (0-1) shown as percentages
+    double yMax = 0.0;     // 0: the largest value, rounded up to a tidy number
+    bool percent = false;  // values are shares (0-1) shown as percentages
     int width = 640;
     int height = 320;
 

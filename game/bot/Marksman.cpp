@@ -297,8 +297,8 @@ Marksman::Target Marksman::Choose(float within) {
             if (b.empty()) continue;
             // The head when asked for, else the biggest piece of torso.
             const float score = (AimForHead || wantHead) && head ? 1e9f
-                                : body               ? b.extents.x * b.extents.y * b.extents.z
-                                                     : -1.0f;
+                                : body ? b.extents.x * b.extents.y * b.extents.z
+                                       : -1.0f;
             if (score > partScore) {
                 partScore = score;
                 part = c;
@@ -407,9 +407,9 @@ void Marksman::Track() {
         std::max(0.02f, std::min({part.extents.x, part.extents.y, part.extents.z}));
     const float tolerance = std::atan2(halfSize * AimTolerance, distance) * math::kRad2Deg;
     target_.onTargetFrames = offBy < tolerance ? target_.onTargetFrames + 1 : 0;
-    const bool steady = target_.onTargetFrames >= kSettleFrames && view.stunY < tolerance &&
-                        (!gun->Zooming || !holdBreathThisShot_ ||
-                         view.breathHolderVal < kSteadyBreath);
+    const bool steady =
+        target_.onTargetFrames >= kSettleFrames && view.stunY < tolerance &&
+        (!gun->Zooming || !holdBreathThisShot_ || view.breathHolderVal < kSteadyBreath);
     const bool ready = gun->gunState() == Gun::kReady && gun->AmmoIn >= 1;
     if (ready && scoped && steady && reactionTimer_ <= 0.0f && shot.flightTime < kMaxFlightTime &&
         Visible(eye, point, *target_.root))

@@ -11,8 +11,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "game/bot/MarksmanSkill.h"
 
@@ -45,7 +45,7 @@ public:
         uint64_t lastShotFrame = 0;  // Time::frameCount() of the latest shot; 0 before any
         // Unscaled seconds from the first hunting frame to the level's completion; 0 before.
         double completedAfterSeconds = 0.0;
-        int score = 0;  // distance score over every visit of the hunting scene
+        int score = 0;                     // distance score over every visit of the hunting scene
         std::vector<AnimalStats> animals;  // in the order first hit
     };
     // The run's totals, kept class-wide so a reloaded scene's marksman adds to them.
@@ -146,8 +146,8 @@ private:
     float zoomTimer_ = 0.0f;
     int bulletDamage_ = 0;  // of the rifle's bullets, read from the first one fired
     MarksmanSkill skill_ = MarksmanSkill::Expert();
-    engine::RandomGenerator hand_;     // the skill's errors; the game's own numbers stay untouched
-    engine::Vector2 aimError_{0.0f};   // degrees (yaw, pitch) the hand is off for this shot
+    engine::RandomGenerator hand_;    // the skill's errors; the game's own numbers stay untouched
+    engine::Vector2 aimError_{0.0f};  // degrees (yaw, pitch) the hand is off for this shot
     bool aimErrorDrawn_ = false;
     bool holdBreathThisShot_ = true;
     engine::Ref<ScoreManager> scores_;

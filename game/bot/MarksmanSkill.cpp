@@ -31,9 +31,13 @@ constexpr std::array<MarksmanSkill, 3> kSkills{{
 
 }  // namespace
 
-std::span<const MarksmanSkill> MarksmanSkill::All() { return kSkills; }
+std::span<const MarksmanSkill> MarksmanSkill::All() {
+    return kSkills;
+}
 
-const MarksmanSkill& MarksmanSkill::Expert() { return kSkills.back(); }
+const MarksmanSkill& MarksmanSkill::Expert() {
+    return kSkills.back();
+}
 
 std::optional<MarksmanSkill> MarksmanSkill::Named(std::string_view name) {
     for (const MarksmanSkill& s : kSkills)

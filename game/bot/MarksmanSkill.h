@@ -27,7 +27,9 @@ struct MarksmanSkill {
     float topUpBelow = 0.0f;
 
     // The aim error's radius at `metres`, degrees.
-    float AimErrorAt(float metres) const { return aimErrorDegrees + aimErrorPer100m * metres / 100.0f; }
+    float AimErrorAt(float metres) const {
+        return aimErrorDegrees + aimErrorPer100m * metres / 100.0f;
+    }
 
     // The skill levels, weakest first. The last is the bot every test and benchmark
     // has always played with: no aim error, head shots, the nearest animal first.
