@@ -3,7 +3,7 @@
 // code once and shared.
 #pragma once
 
-#include "engine/ui/Sprite.h"
+#include "engine/base/Sprite.h"
 
 namespace content {
 

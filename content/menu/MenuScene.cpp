@@ -14,13 +14,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameData.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 #include "game/menu/MainMenu.h"
 
 namespace content {

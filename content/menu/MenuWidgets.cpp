@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 namespace content {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "game/core/Layers.h"
+#include "engine/render/components/Camera.h"
+#include "game/core/PhysicsLayersAndTags.h"
 #include "game/menu/LoadScene.h"
 
 namespace content {
