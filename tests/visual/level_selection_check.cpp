@@ -47,8 +47,8 @@ int Light(const visual::Screenshot& shot, int x0, int y0, int x1, int y1) {
 }
 
 bool Render(const fs::path& png) {
-    const fs::path data = fs::temp_directory_path() /
-                          ("ridgeline-level-selection-" + std::to_string(::getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("ridgeline-level-selection-" + std::to_string(::getpid()));
     fs::create_directories(data);
     engine::Engine eng;
     eng.platform().SetDataFolder(data);
