@@ -78,7 +78,8 @@ TEST_F(DamageTableTest, AHeadShotKillsAndTheVitalsTakeAtMostTwo) {
                 EXPECT_EQ(vitals, 1);
             }
             // A leg only wounds: the animal runs on after the first and the second.
-            const int leg = HitsToKill(templates[i], rifle, ape ? "body/upperArm_L" : "body/upperLeg_FL");
+            const int leg =
+                HitsToKill(templates[i], rifle, ape ? "body/upperArm_L" : "body/upperLeg_FL");
             EXPECT_TRUE(leg == 0 || leg > 2) << "leg hits to kill: " << leg;
         }
     }
