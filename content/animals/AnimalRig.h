@@ -12,7 +12,7 @@
 #include "content/animals/AnimalTraits.h"
 #include "content/animals/DamageTable.h"
 #include "engine/math/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/resources/Mesh.h"
 
 namespace content {
 
