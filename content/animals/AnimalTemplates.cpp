@@ -189,7 +189,7 @@ void BuildAnimal(GameObject& root, const Kind& kind) {
         GameObject& bone = *bones[static_cast<size_t>(hit.bone)];
         AddHitCollider(bone, hit);
         // Every wound sprays and sounds like flesh; the part sets what the bullet does.
-        AnimalPartHiter* receiver = nullptr;
+        AnimalPartHitter* receiver = nullptr;
         if (hit.zone == HitZone::Head) {
             receiver = bone.GetComponent<Hit_Head>();
             if (!receiver) receiver = &bone.AddComponent<Hit_Head>();

@@ -39,7 +39,7 @@ protected:
         engine::Transform* part = root.transform().Find("Model/" + bone);
         EXPECT_NE(part, nullptr) << bone;
         if (!part) return -1;
-        AnimalPartHiter* receiver = part->gameObject().GetComponent<AnimalPartHiter>();
+        AnimalPartHitter* receiver = part->gameObject().GetComponent<AnimalPartHitter>();
         EXPECT_NE(receiver, nullptr) << bone;
         auto* damage = root.GetComponent<DamageManager>();
         if (!receiver || !damage) return -1;
