@@ -26,9 +26,10 @@ options=$("$tmp/prefix/bin/ridgeline" --config "$tmp/cfg.json" --help | grep -oE
 for o in $options; do
   grep -qF ".B ${o//-/\\-}" <<<"$page" || fail "ridgeline.6 lacks $o"
 done
-grep -qF 'ridgeline\-tool pso decode FILE' <(zcat "$tmp/prefix/share/man/man1/ridgeline-tool.1.gz") ||
+toolPage=$(zcat "$tmp/prefix/share/man/man1/ridgeline-tool.1.gz")
+grep -qF 'ridgeline\-tool pso decode FILE' <<<"$toolPage" ||
   fail "ridgeline-tool.1 lacks its commands"
-zcat "$tmp/prefix/share/doc/ridgeline/changelog.gz" | head -n 1 | grep -q '^ridgeline (' ||
+[[ $(zcat "$tmp/prefix/share/doc/ridgeline/changelog.gz") == "ridgeline ("* ]] ||
   fail "the changelog does not open with the package's entry"
 
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/deb" >"$tmp/cpack.log" 2>&1 ||
@@ -38,7 +39,8 @@ deb=$(ls "$tmp"/deb/ridgeline_*.deb 2>/dev/null | head -n 1)
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -qE '(^|, )libgl1($|,| )' <<<"$depends" || fail "the .deb does not depend on libgl1: $depends"
 [[ $(dpkg-deb -f "$deb" Description | wc -l) -ge 3 ]] || fail "the .deb has no long description"
+listing=$(dpkg-deb -c "$deb")
 for f in ./usr/share/doc/ridgeline/copyright ./usr/share/man/man6/ridgeline.6.gz; do
-  dpkg-deb -c "$deb" | grep -qF " $f" || fail "the .deb holds no $f"
+  grep -qF " $f" <<<"$listing" || fail "the .deb holds no $f"
 done
 echo "package_check: install and .deb hold the executables, man pages, copyright and changelog"
