@@ -20,11 +20,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlPlatformFacts.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/util/Config.h"
 #include "engine/util/Log.h"
-#include "engine/window/SdlPlatformFacts.h"
 #include "engine/window/WindowSubsystem.h"
 #include "game/core/PlayerSettings.h"
 
@@ -187,13 +187,12 @@ int GameApp::Loop(Engine& eng) {
 void GameApp::PrintReport(Engine& eng) const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const engine::RenderSubsystem* render = eng.Find<engine::RenderSubsystem>();
+    engine::RenderSubsystem* render = eng.Find<engine::RenderSubsystem>();
     // In a window a frame's time runs from one frame start to the next, so it
     // includes the wait for the display; headless it is the frame's own work.
     nlohmann::json report = {
         {"mode", options_.headless ? "headless" : "window"},
-        {"renderer",
-         render ? const_cast<engine::RenderSubsystem*>(render)->backend().name() : "none"},
+        {"renderer", render ? render->backend().name() : "none"},
         {"frames", frameMs_.Count()},
         {"simulatedSeconds", simulatedSeconds_},
         {"slowMotionSeconds", slowMotionSeconds_},
