@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/tools/MeshBuilder.h"
 
 namespace content {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "content/animals/AnimalTraits.h"
 #include "engine/math/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/resources/Mesh.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 
 namespace content {
 

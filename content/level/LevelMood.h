@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 
 namespace content {
 

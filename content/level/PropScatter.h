@@ -6,8 +6,8 @@
 
 #include "content/level/LevelMood.h"
 #include "content/level/PropMeshes.h"
+#include "engine/base/Color.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
 
 namespace content {
 

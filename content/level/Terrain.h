@@ -1,7 +1,7 @@
 // Terrain: the hunting scene's ground object, drawn and hit from one height grid.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 class GameObject;

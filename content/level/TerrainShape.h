@@ -2,9 +2,9 @@
 // into the grid that both the drawn mesh and the physics terrain are built from.
 #pragma once
 
+#include "engine/base/Color.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/tools/MeshBuilder.h"
 
 namespace content {
 

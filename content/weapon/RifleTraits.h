@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
 
 namespace content {
 
