@@ -95,6 +95,8 @@ private:
     // Home and Restart: the hunt counter, score and rank start again from nothing.
     void StartOver(int scene);
     void LeaveLevel();
+    // An earned reward: the level starts again, running, with the hunts kept.
+    static void RewardRestart();
     void SetPaused(bool on);
     // The pause without the pause button's interstitial and click.
     void OpenPause();
