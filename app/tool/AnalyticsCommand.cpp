@@ -43,14 +43,15 @@ void AddRevenue(const nlohmann::json& parameters, Revenue& revenue) {
 
 int AnalyticsSummary(const std::filesystem::path& dataFolder) {
     if (!UsableDataFolder(dataFolder)) return 1;
+    int status = 0;
     for (const AnalyticsJournal& j : AnalyticsJournal::ReadAll(dataFolder)) {
+        if (!j.error.empty()) {
+            std::fprintf(stderr, "ridgeline-tool: %s: %s\n", j.service, Escaped(j.error).c_str());
+            status = 1;
+            continue;
+        }
         if (!j.present) {
-            if (j.error.empty())
-                std::printf("%s: no events yet (%s)\n", j.service,
-                            Escaped(j.path.string()).c_str());
-            else
-                std::printf("%s: cannot read %s: %s\n", j.service, Escaped(j.path.string()).c_str(),
-                            Escaped(j.error).c_str());
+            std::printf("%s: no events yet (%s)\n", j.service, Escaped(j.path.string()).c_str());
             continue;
         }
         Counts counts;
@@ -75,7 +76,7 @@ int AnalyticsSummary(const std::filesystem::path& dataFolder) {
         }
         if (j.unreadable > 0) std::printf("  %ld unreadable lines skipped\n", j.unreadable);
     }
-    return 0;
+    return status;
 }
 
 }  // namespace tool

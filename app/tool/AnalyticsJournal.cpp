@@ -11,10 +11,10 @@
 namespace tool {
 namespace {
 
-// Far above what a long season of play writes, and small enough to read whole.
-constexpr std::size_t kMaxJournalBytes = 256u << 20;
-// A record is a few hundred bytes; a longer line is damage, not an event.
-constexpr std::size_t kMaxLineBytes = 64u << 10;
+// A journal grows by a few hundred bytes an event; one this large is not ours. A
+// line is one event, a few hundred bytes; a longer one is no event of the game's.
+constexpr std::size_t kMaxJournalBytes = std::size_t{1} << 30;
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
 }  // namespace
 
@@ -34,31 +34,27 @@ std::vector<AnalyticsJournal> AnalyticsJournal::ReadAll(const std::filesystem::p
             if (ec) j.error = ec.message();
             continue;
         }
-        // Regular files only, and capped: a pipe or a device in its place would
-        // block or never end.
-        auto text = engine::AtomicFile::ReadText(j.path, kMaxJournalBytes);
-        if (!text) {
-            j.error = text.error();
+        // Only a regular file, read piece by piece: a pipe or a device in its place
+        // would block or never end, and one endless line would eat the memory.
+        auto read = engine::AtomicFile::ReadLines(
+            j.path, kMaxJournalBytes, kMaxLineBytes, [&j](std::string_view line) {
+                auto record = nlohmann::json::parse(line, nullptr, false);
+                if (!record.is_object() || !record.contains("name") ||
+                    !record["name"].is_string()) {
+                    // A line torn by a full disk or edited by hand: counted, not fatal.
+                    ++j.unreadable;
+                    return;
+                }
+                j.records.push_back(std::move(record));
+            });
+        if (!read) {
+            j.error = read.error();
+            j.records.clear();
+            j.unreadable = 0;
             continue;
         }
         j.present = true;
-        std::string_view rest = *text;
-        while (!rest.empty()) {
-            const std::size_t end = rest.find('\n');
-            const std::string_view line = rest.substr(0, end);
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-            if (line.empty()) continue;
-            if (line.size() > kMaxLineBytes) {
-                ++j.unreadable;
-                continue;
-            }
-            auto record = nlohmann::json::parse(line, nullptr, false);
-            if (!record.is_object() || !record.contains("name") || !record["name"].is_string()) {
-                ++j.unreadable;
-                continue;
-            }
-            j.records.push_back(std::move(record));
-        }
+        j.unreadable += static_cast<long>(read.value().tooLong);
     }
     return out;
 }

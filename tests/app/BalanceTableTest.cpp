@@ -114,7 +114,8 @@ TEST(BalanceTable, ChartsDrawAMarkPerFigureAndEscapeNames) {
     const BalanceTable t = BalanceTable::Of(games);
     const auto marks = [](const std::string& svg) {
         std::size_t n = 0;
-        for (std::size_t at = 0; (at = svg.find("class=\"mark\"", at)) != std::string::npos; ++at) ++n;
+        for (std::size_t at = 0; (at = svg.find("class=\"mark\"", at)) != std::string::npos; ++at)
+            ++n;
         return n;
     };
     // Two skills over levels 0 and 2: novice has both (2 points + a line), expert level 0.

@@ -94,10 +94,14 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         // The flags keep the browser off the network; without a sandbox only as root,
         // where the browser refuses to start with one.
-        json flags = {"--headless",    "--disable-gpu",
-                      "--disable-quic", "--no-first-run",
-                      "--disable-background-networking", "--disable-component-update",
-                      "--disable-sync", "--hide-scrollbars",
+        json flags = {"--headless",
+                      "--disable-gpu",
+                      "--disable-quic",
+                      "--no-first-run",
+                      "--disable-background-networking",
+                      "--disable-component-update",
+                      "--disable-sync",
+                      "--hide-scrollbars",
                       "--user-data-dir=" + profile.string()};
         if (::geteuid() == 0) flags.push_back("--no-sandbox");
         const json caps = {
@@ -122,7 +126,8 @@ public:
     const std::string& error() const { return error_; }
 
     json Do(const char* method, const std::string& path, const json& body = nullptr) {
-        const json reply = Call(method, "/session/" + session_ + path, body.is_null() ? nullptr : &body);
+        const json reply =
+            Call(method, "/session/" + session_ + path, body.is_null() ? nullptr : &body);
         return reply.contains("value") ? reply["value"] : json();
     }
     std::vector<std::string> Elements(const std::string& css) {
@@ -201,8 +206,8 @@ TEST(ReportPageBrowser, EveryChartDrawsAndTheTotalsAreTheSummarys) {
     // A real run: the marksman plays the first half minute of level 0, with its ads.
     const auto game = testsupport::RunProgram(
         testsupport::BuiltProgram("ridgeline"),
-        {"--headless", "--level", "0", "--autoplay", "--seconds", "40", "--seed", "7",
-         "--data-dir", data.string(), "--config", (dir / "config.json").string()},
+        {"--headless", "--level", "0", "--autoplay", "--seconds", "40", "--seed", "7", "--data-dir",
+         data.string(), "--config", (dir / "config.json").string()},
         dir);
     ASSERT_EQ(game.status, 0) << game.err;
 
@@ -216,10 +221,11 @@ TEST(ReportPageBrowser, EveryChartDrawsAndTheTotalsAreTheSummarys) {
         "animals":[{"kind":"Lion","rifle":0,"skill":"expert","hits":12,"kills":4,"hitsPerKill":3}]})";
     const fs::path tool = testsupport::BuiltProgram("ridgeline-tool");
     const fs::path page = dir / "report.html";
-    auto made = testsupport::RunProgram(tool,
-                                        {"report", "--data-dir", data.string(), "--out",
-                                         page.string(), "--balance", (dir / "balance.json").string()},
-                                        dir);
+    auto made =
+        testsupport::RunProgram(tool,
+                                {"report", "--data-dir", data.string(), "--out", page.string(),
+                                 "--balance", (dir / "balance.json").string()},
+                                dir);
     ASSERT_EQ(made.status, 0) << made.err;
     const auto summary =
         testsupport::RunProgram(tool, {"analytics", "summary", "--data-dir", data.string()}, dir);
@@ -235,8 +241,8 @@ TEST(ReportPageBrowser, EveryChartDrawsAndTheTotalsAreTheSummarys) {
     const std::vector<std::string> charts = browser.Elements("svg.chart");
     ASSERT_EQ(charts.size(), 7u);
     for (std::size_t i = 0; i < charts.size(); ++i) {
-        const std::string png =
-            Base64Decode(browser.Do("GET", "/element/" + charts[i] + "/screenshot").get<std::string>());
+        const std::string png = Base64Decode(
+            browser.Do("GET", "/element/" + charts[i] + "/screenshot").get<std::string>());
         EXPECT_GT(ColouredPixels(png), 150) << "chart " << i << " drew no marks";
     }
 
@@ -244,7 +250,8 @@ TEST(ReportPageBrowser, EveryChartDrawsAndTheTotalsAreTheSummarys) {
     std::vector<std::string> pageRows;
     for (const char* table : {"#totals-events tbody tr", "#totals-revenue tbody tr"})
         for (const std::string& row : browser.Elements(table))
-            pageRows.push_back(Squeezed(browser.Do("GET", "/element/" + row + "/text").get<std::string>()));
+            pageRows.push_back(
+                Squeezed(browser.Do("GET", "/element/" + row + "/text").get<std::string>()));
     int compared = 0;
     std::stringstream lines(summary.out);
     for (std::string line; std::getline(lines, line);) {
