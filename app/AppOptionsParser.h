@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 namespace CLI {
 class App;

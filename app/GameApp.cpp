@@ -20,11 +20,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlPlatformFacts.h"
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/util/Config.h"
 #include "engine/util/Log.h"
-#include "engine/window/SdlPlatformFacts.h"
 #include "engine/window/WindowSubsystem.h"
 #include "game/core/PlayerSettings.h"
 

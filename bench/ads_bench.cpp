@@ -21,7 +21,7 @@
 #include "game/ads/MediationInitialization.h"
 #include "game/ads/MediationInterstitial.h"
 #include "services/adnetwork/AdNetwork.h"
-#include "services/ads/FullScreenAdOverlay.h"
+#include "services/adnetwork/FullScreenAdOverlay.h"
 #include "services/mediation/MediationNetwork.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "content/animals/AnimalTemplates.h"
 #include "content/level/SoundLibrary.h"
 #include "engine/core/Engine.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "game/core/GameData.h"
 #include "game/menu/MainMenu.h"
 

@@ -23,14 +23,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/components/Camera.h"
 #include "engine/runtime/StandardSubsystems.h"
 #include "engine/util/Log.h"
 #include "game/core/EventManager.h"
-#include "game/core/Layers.h"
-#include "game/weapon/AS_ActionCamera.h"
+#include "game/core/PhysicsLayersAndTags.h"
 #include "game/weapon/AS_Bullet.h"
+#include "game/weapon/actioncam/AS_ActionCamera.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 
 class AS_ActionCamera;
 

@@ -2,7 +2,7 @@
 
 #include "content/actioncam/ActionCameraRig.h"
 #include "game/core/PlayerSettings.h"
-#include "game/weapon/AS_ActionCamera.h"
+#include "game/weapon/actioncam/AS_ActionCamera.h"
 
 namespace content {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/resources/Material.h"
+#include "engine/render/resources/Mesh.h"
 
 namespace content {
 

@@ -3,10 +3,10 @@
 #include "content/effects/ParticleBurst.h"
 #include "content/effects/Tracer.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshBuilder.h"
-#include "game/core/Layers.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/LineRenderer.h"
+#include "engine/render/tools/MeshBuilder.h"
+#include "game/core/PhysicsLayersAndTags.h"
 #include "game/weapon/MuzzleFlash.h"
 
 namespace content {

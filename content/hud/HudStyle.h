@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "engine/base/Color.h"
 #include "engine/gui/GUIStyle.h"
-#include "engine/render/Color.h"
 
 namespace content {
 

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/components/Light.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #include "content/level/LayerMatrix.h"
 
 #include "engine/physics/Physics.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 namespace content {
 

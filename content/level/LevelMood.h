@@ -3,7 +3,7 @@
 // light gives the ground. Each place (Place.h) carries its mood.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 
 namespace content {
 

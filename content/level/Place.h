@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "content/level/LevelMood.h"
+#include "engine/base/Color.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
 
 namespace content {
 

@@ -8,7 +8,7 @@
 #include "content/level/LevelLayout.h"
 #include "content/level/PropScatter.h"
 #include "content/level/TerrainShape.h"
-#include "engine/render/Texture.h"
+#include "engine/render/resources/Texture.h"
 
 namespace content {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/level/Place.h"
-#include "engine/ui/Sprite.h"
+#include "engine/base/Sprite.h"
 
 namespace content {
 

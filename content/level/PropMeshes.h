@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/render/Mesh.h"
+#include "engine/render/resources/Mesh.h"
 
 namespace content {
 

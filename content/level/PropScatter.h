@@ -7,7 +7,6 @@
 #include "content/level/PropMeshes.h"
 #include "content/level/TerrainShape.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
 
 namespace content {
 

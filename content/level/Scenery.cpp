@@ -14,11 +14,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/MeshSimplifier.h"
-#include "game/core/Layers.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/resources/Material.h"
+#include "engine/render/tools/MeshBuilder.h"
+#include "engine/render/tools/MeshSimplifier.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 namespace content {
 namespace {

@@ -10,12 +10,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/TerrainCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/MeshSimplifier.h"
-#include "engine/render/Texture.h"
-#include "game/core/Layers.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/resources/Material.h"
+#include "engine/render/resources/Texture.h"
+#include "engine/render/tools/MeshBuilder.h"
+#include "engine/render/tools/MeshSimplifier.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 namespace content {
 namespace {

@@ -4,8 +4,7 @@
 
 #include "content/level/Place.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/tools/MeshBuilder.h"
 
 namespace content {
 

@@ -6,10 +6,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
-#include "game/core/Layers.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/resources/Material.h"
+#include "engine/render/tools/MeshBuilder.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 namespace content {
 namespace {

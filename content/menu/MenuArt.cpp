@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Texture.h"
+#include "engine/render/resources/Texture.h"
 
 namespace content {
 namespace {
@@ -156,24 +156,9 @@ const engine::Sprite& MenuArt::SoundOff() {
                 const float fx = x + 0.5f - 47.0f, fy = y + 0.5f - 32.0f;
                 const bool near = std::abs(fx) < 10.0f && std::abs(fy) < 10.0f;
                 const float cross = std::min(std::abs(fx - fy), std::abs(fx + fy)) * 0.7071f - 2.2f;
-                if (near) p.Blend(x, y, 1.0f, 0.35f, 0.30f, Cover(cross));
+                if (near) p.Blend(x, y, 1.0f, 0.32f, 0.26f, Cover(cross));
             }
         return Finish(std::move(p), "SoundOff");
-    }();
-    return sprite;
-}
-
-const engine::Sprite& MenuArt::ButtonFace() {
-    static const engine::Sprite sprite = [] {
-        Pixels p(64, 32);
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
-                const float d = RoundedBox(x + 0.5f, y + 0.5f, 32.0f, 16.0f, 31.0f, 15.0f, 8.0f);
-                // A touch darker towards the bottom, so a face reads as raised.
-                const float shade = 0.80f + 0.20f * (y / 31.0f);
-                p.Blend(x, y, shade, shade, shade, Cover(d));
-            }
-        return Finish(std::move(p), "ButtonFace");
     }();
     return sprite;
 }

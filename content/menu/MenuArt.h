@@ -1,9 +1,9 @@
 // MenuArt: the pictures of the splash and the menus (the game's logo, the lock of a
-// locked level, the two sound-switch icons, a rounded button face), drawn by our own
+// locked level, the two sound-switch icons), drawn by our own
 // code once and shared.
 #pragma once
 
-#include "engine/ui/Sprite.h"
+#include "engine/base/Sprite.h"
 
 namespace content {
 
@@ -17,8 +17,6 @@ public:
     // A speaker with sound waves, and the same speaker struck through; 64 x 64.
     static const engine::Sprite& SoundOn();
     static const engine::Sprite& SoundOff();
-    // A white rounded rectangle with a soft lower edge, 64 x 32, tinted per button.
-    static const engine::Sprite& ButtonFace();
 };
 
 }  // namespace content

@@ -14,13 +14,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameData.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 #include "game/menu/MainMenu.h"
 
 namespace content {
@@ -36,6 +36,8 @@ namespace math = engine::math;
 // Where the rifles stand in front of the camera.
 constexpr Vector3 kStage{0.0f, 0.0f, 0.0f};
 constexpr Vector3 kEye{0.0f, 0.18f, -1.9f};
+// Canvas units from the top that a top banner may cover (50 dp, with room to spare).
+constexpr float kTopBannerBand = 80.0f;
 
 void Stage(engine::Scene& scene) {
     engine::RenderSettings& sky = engine::RenderSettings::Active();
@@ -134,17 +136,23 @@ void MainPanel(GameObject& canvas, MainMenu& menu) {
          &MainMenu::ShowSettings);
     bind(W::Button(panel, "RecordsButton", {{0.5f, 0.5f}, {60.0f, -150.0f}, {220, 60}}, "Records"),
          &MainMenu::ShowRecords);
-    bind(W::Button(panel, "RateUsButton", {{0.5f, 0.5f}, {-180.0f, -225.0f}, {220, 60}}, "Rate Us"),
-         &MainMenu::RateUs);
-    bind(W::Button(panel, "MoreGamesButton", {{0.5f, 0.5f}, {60.0f, -225.0f}, {220, 60}},
-                   "More Games"),
-         &MainMenu::MoreGames);
+    engine::Button& rate =
+        W::Button(panel, "RateUsButton", {{0.5f, 0.5f}, {-180.0f, -225.0f}, {220, 60}}, "Rate Us");
+    bind(rate, &MainMenu::RateUs);
+    menu.RateUsButton = &rate;
+    engine::Button& more = W::Button(panel, "MoreGamesButton",
+                                     {{0.5f, 0.5f}, {60.0f, -225.0f}, {220, 60}}, "More Games");
+    bind(more, &MainMenu::MoreGames);
+    menu.MoreGamesButton = &more;
 
     engine::Button& sound =
         W::Button(panel, "SoundButton", {{0.5f, 0.5f}, {230.0f, -187.0f}, {96, 96}}, "");
     engine::Image* icon = sound.GetComponent<engine::Image>();
     icon->sprite = AudioManager::isSoundOn ? MenuArt::SoundOn() : MenuArt::SoundOff();
     icon->preserveAspect = true;
+    // The icon in its own colours, light on the dark land: the off icon's red cross
+    // stays readable (a tint of the button colour darkened it to brown on brown).
+    icon->color = W::kText;
     bind(sound, &MainMenu::SoundToggle);
     menu.SoundButton = &sound;
     menu.SoundOn = MenuArt::SoundOn();
@@ -204,8 +212,9 @@ void LevelSelection(GameObject& canvas, MainMenu& menu) {
     engine::Button& back =
         W::Button(panel, "HomeButton", {{0.0f, 0.0f}, {40.0f, 40.0f}, {200, 64}}, "Back");
     back.onClick.AddListener(&menu, [&menu] { menu.Home(); });
-    engine::Button& close =
-        W::Button(panel, "BackSelectionButton", {{1.0f, 1.0f}, {-30.0f, -30.0f}, {64, 64}}, "X");
+    // Below the band a top banner takes, so the X is never under an ad.
+    engine::Button& close = W::Button(panel, "BackSelectionButton",
+                                      {{1.0f, 1.0f}, {-30.0f, -kTopBannerBand}, {64, 64}}, "X");
     close.onClick.AddListener(&menu, [&menu] {
         menu.BackSelection();
         // The weapon selection hid the main panel on the way here; without it the
@@ -213,6 +222,9 @@ void LevelSelection(GameObject& canvas, MainMenu& menu) {
         if (menu.MainMenuPanel) menu.MainMenuPanel->SetActive(true);
     });
     panel.SetActive(false);
+    // Whichever way the player arrives (Select, or "Next Level" from a hunt), the level
+    // selection is the one screen on show.
+    panel.AddComponent<PanelCover>().covered = menu.MainMenuPanel;
 }
 
 GameObject& LoadingPanel(GameObject& canvas) {

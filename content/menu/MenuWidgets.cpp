@@ -1,10 +1,9 @@
 #include "content/menu/MenuWidgets.h"
 
-#include "content/menu/MenuArt.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 namespace content {
 
@@ -70,8 +69,9 @@ engine::Button& MenuWidgets::Button(GameObject& parent, const char* name, const 
                                     const std::string& caption, const engine::Color& color,
                                     int fontSize) {
     GameObject& go = Element(parent, name, place).gameObject();
+    // Flat faces, as the HUD's and the pause panel's: one button style in every screen,
+    // and a plain rectangle keeps its corners at any size.
     auto& face = go.AddComponent<engine::Image>();
-    face.sprite = MenuArt::ButtonFace();
     face.color = color;
     auto& button = go.AddComponent<engine::Button>();
     button.targetGraphic = &face;
@@ -80,10 +80,23 @@ engine::Button& MenuWidgets::Button(GameObject& parent, const char* name, const 
     return button;
 }
 
+engine::Slider& MenuWidgets::Bar(GameObject& parent, const char* name, const Place& place) {
+    GameObject& go = Element(parent, name, place).gameObject();
+    go.AddComponent<engine::Image>().color = kTrack;
+    auto& fill = Element(go, "Fill", {}, true);
+    fill.gameObject().AddComponent<engine::Image>().color = kAccent;
+    auto& bar = go.AddComponent<engine::Slider>();
+    bar.fillRect = &fill;
+    bar.interactable = false;  // it shows progress; the player does not drag it
+    bar.SetValueWithoutNotify(0.0f);
+    bar.UpdateVisuals();
+    return bar;
+}
+
 engine::Slider& MenuWidgets::Slider(GameObject& parent, const char* name, const Place& place,
                                     float min, float max) {
     GameObject& go = Element(parent, name, place).gameObject();
-    go.AddComponent<engine::Image>().color = engine::Color::Hex(0x2A3038);
+    go.AddComponent<engine::Image>().color = kTrack;
     auto& fill = Element(go, "Fill", {}, true);
     fill.gameObject().AddComponent<engine::Image>().color = kAccent;
     auto& handle = Element(go, "Handle", {{0.0f, 0.5f}, {0.0f, 0.0f}, {18.0f, place.size.y + 12}});
@@ -100,7 +113,7 @@ engine::Slider& MenuWidgets::Slider(GameObject& parent, const char* name, const 
 
 engine::Toggle& MenuWidgets::Toggle(GameObject& parent, const char* name, const Place& place) {
     GameObject& go = Element(parent, name, place).gameObject();
-    go.AddComponent<engine::Image>().color = engine::Color::Hex(0x2A3038);
+    go.AddComponent<engine::Image>().color = kTrack;
     auto& mark = Element(go, "Checkmark", {{0.5f, 0.5f}, {0.0f, 0.0f}, place.size * 0.6f});
     auto& markImage = mark.gameObject().AddComponent<engine::Image>();
     markImage.color = kAccent;

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -24,6 +24,9 @@ public:
     static constexpr engine::Color kAccent = engine::Color::Hex(0xE0902E);
     static constexpr engine::Color kPlain = engine::Color::Hex(0x3C5A4A);
     static constexpr engine::Color kText = engine::Color::Hex(0xF4EFE4);
+    static constexpr engine::Color kTrack = engine::Color::Hex(0x2A3038);
+    // An opaque screen: nothing of the screen it is opened over shows through.
+    static constexpr engine::Color kSolid = engine::Color::Hex(0x0E1217);
 
     // Where an element sits in its parent: anchor (and pivot) as a normalised point,
     // an offset and a size in canvas units.
@@ -47,13 +50,16 @@ public:
     static engine::Image& Picture(engine::GameObject& parent, const char* name, const Place& place,
                                   const engine::Sprite& sprite,
                                   const engine::Color& color = engine::Color::White());
-    // A rounded button with a caption (empty: no caption).
+    // A flat button with a caption (empty: no caption).
     static engine::Button& Button(engine::GameObject& parent, const char* name, const Place& place,
                                   const std::string& caption, const engine::Color& color = kPlain,
                                   int fontSize = 28);
     // A horizontal slider with a track, a fill and a handle.
     static engine::Slider& Slider(engine::GameObject& parent, const char* name, const Place& place,
                                   float min, float max);
+    // A progress bar that only shows: a track and a fill (0..1, empty when built), with
+    // no handle that looks as if it could be dragged.
+    static engine::Slider& Bar(engine::GameObject& parent, const char* name, const Place& place);
     // A check box.
     static engine::Toggle& Toggle(engine::GameObject& parent, const char* name, const Place& place);
 };

@@ -1,5 +1,6 @@
 #include "content/menu/SettingsPanel.h"
 
+#include "content/hud/HudStyle.h"
 #include "content/menu/MenuWidgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIRect.h"
@@ -31,8 +32,8 @@ public:
         return W::Toggle(panel_, caption, At(column + 180.0f, row, {40.0f, 40.0f}));
     }
     // A small read-out right of a slider.
-    engine::Text& Value(float column, int row) {
-        return W::Label(panel_, "Value", At(column + 245.0f, row, {60.0f, kRowHeight}), "", 22);
+    engine::Text& Value(float column, int row, const char* name) {
+        return W::Label(panel_, name, At(column + 245.0f, row, {60.0f, kRowHeight}), "", 22);
     }
 
 private:
@@ -52,8 +53,7 @@ private:
 }  // namespace
 
 engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
-    engine::GameObject& panel =
-        W::Panel(parent, "SettingsPanel", engine::Color::Hex(0x0E1217, 0.95f));
+    engine::GameObject& panel = W::Panel(parent, "SettingsPanel", W::kSolid);
     // Hidden before the screen is added, so it wakes (and reads the run's values) when
     // first shown.
     panel.SetActive(false);
@@ -64,10 +64,12 @@ engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
     screen.sensitivity =
         &rows.Slider(kLeftColumn, 0, "Look sensitivity", PlayerSettings::kMinSensitivity,
                      PlayerSettings::kMaxSensitivity);
-    screen.sensitivityValue = &rows.Value(kLeftColumn, 0);
+    screen.sensitivityValue = &rows.Value(kLeftColumn, 0, "SensitivityValue");
     screen.invertY = &rows.Toggle(kLeftColumn, 1, "Invert vertical look");
     screen.musicVolume = &rows.Slider(kLeftColumn, 2, "Music volume", 0.0f, 1.0f);
+    screen.musicValue = &rows.Value(kLeftColumn, 2, "MusicValue");
     screen.effectsVolume = &rows.Slider(kLeftColumn, 3, "Effects volume", 0.0f, 1.0f);
+    screen.effectsValue = &rows.Value(kLeftColumn, 3, "EffectsValue");
     screen.fullscreen = &rows.Toggle(kLeftColumn, 4, "Full screen");
     screen.actionCamera = &rows.Toggle(kRightColumn, 0, "Bullet camera");
     screen.showAmmo = &rows.Toggle(kRightColumn, 1, "Show ammo");
@@ -84,8 +86,9 @@ void SettingsPanel::AddToPausePanel(engine::GameObject& pausePanel, engine::Game
     slot.SetActive(true);
     const engine::UIRect* row = slot.GetComponent<engine::UIRect>();
     const engine::Vector2 size = row ? row->sizeDelta : engine::Vector2(360.0f, 60.0f);
-    engine::Button& open =
-        W::Button(slot, "SettingsButton", {{0.5f, 0.5f}, {0.0f, 0.0f}, size}, "SETTINGS");
+    // In the pause panel's own button style and text, like RESUME or HOME beside it.
+    engine::Button& open = W::Button(slot, "SettingsButton", {{0.5f, 0.5f}, {0.0f, 0.0f}, size},
+                                     "SETTINGS", HudStyle::Button(), HudStyle::kSmallText);
     open.onClick.AddListener(&open, [p = &panel] { p->SetActive(true); });
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "game/weapon/look/CharacterMotor.h"
 #include "game/weapon/look/FPSController.h"
 #include "game/weapon/look/FPSInputController.h"

@@ -7,12 +7,12 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSubsystem.h"
-#include "game/core/Layers.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/tools/MeshBuilder.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 namespace content {
 namespace {

@@ -3,8 +3,8 @@
 // visual test draws it.
 #pragma once
 
+#include "engine/base/Rect.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Rect.h"
 
 namespace content {
 

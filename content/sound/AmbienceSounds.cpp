@@ -11,7 +11,7 @@
 namespace content {
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+constexpr float kTurn = 6.2831853f;
 
 // Each layer renders a little past the loop, so CrossfadeLoop can fold the overrun
 // into the head and the loop has no seam.
@@ -59,10 +59,10 @@ void Call(Signal& out, size_t start, float length, float f0, float f1, float gai
         const float env = std::sin(t * 3.14159265f);
         float f = f0 + (f1 - f0) * t;
         if (vibrato > 0.0f)
-            f *= 1.0f + 0.04f * std::sin(kTwoPi * vibrato * static_cast<float>(k) / kSampleRate);
+            f *= 1.0f + 0.04f * std::sin(kTurn * vibrato * static_cast<float>(k) / kSampleRate);
         phase += f / kSampleRate;
         phase -= std::floor(phase);
-        const float s = std::sin(kTwoPi * phase) + harmonic * std::sin(2.0f * kTwoPi * phase);
+        const float s = std::sin(kTurn * phase) + harmonic * std::sin(2.0f * kTurn * phase);
         const size_t at = (start + k) % out.size();
         out[at] += gain * env * env * s;
     }

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "game/core/Layers.h"
+#include "engine/render/components/Camera.h"
+#include "game/core/PhysicsLayersAndTags.h"
 #include "game/menu/LoadScene.h"
 
 namespace content {
@@ -31,11 +31,7 @@ void SplashScene::Build(engine::Scene& scene) {
     W::Label(logo.gameObject(), "Title", {{0.5f, 0.0f}, {0.0f, -70.0f}, {600, 60}}, "RIDGELINE",
              44);
 
-    engine::Slider& bar =
-        W::Slider(canvas, "LoadingBar", {{0.5f, 0.0f}, {0.0f, 70.0f}, {560, 14}}, 0.0f, 1.0f);
-    bar.interactable = false;  // it shows progress; the player does not drag it
-    bar.SetValueWithoutNotify(0.0f);
-    bar.UpdateVisuals();
+    engine::Slider& bar = W::Bar(canvas, "LoadingBar", {{0.5f, 0.0f}, {0.0f, 70.0f}, {560, 14}});
 
     auto& splash = canvas.AddComponent<LoadScene>();
     splash.Logo = &logo.transform();

@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/WeaponZoom.h"

@@ -5,7 +5,7 @@
 #include "content/sound/GameSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 
 class FPSController;
 class Gun;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/tools/MeshBuilder.h"
 
 namespace content {
 namespace {

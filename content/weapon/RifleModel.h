@@ -8,7 +8,7 @@
 #include "content/weapon/RifleTraits.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/math/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/resources/Mesh.h"
 
 namespace content {
 

@@ -2,8 +2,8 @@
 // zoomed one, drawn procedurally once and shared.
 #pragma once
 
-#include "engine/render/Texture.h"
-#include "engine/ui/Sprite.h"
+#include "engine/base/Sprite.h"
+#include "engine/render/resources/Texture.h"
 
 namespace content {
 

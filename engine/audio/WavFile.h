@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 

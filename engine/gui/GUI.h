@@ -8,11 +8,11 @@
 
 #include <string_view>
 
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Sprite.h"
 #include "engine/gui/GUIStyle.h"
 #include "engine/gui/GuiDrawList.h"
-#include "engine/render/Color.h"
-#include "engine/render/Rect.h"
-#include "engine/ui/Sprite.h"
 
 namespace engine {
 

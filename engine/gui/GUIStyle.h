@@ -1,9 +1,9 @@
 // GUIStyle and GUISkin: how immediate-mode GUI labels, boxes and buttons look.
 #pragma once
 
-#include "engine/render/Color.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/base/Color.h"
+#include "engine/base/Sprite.h"
+#include "engine/base/TextAnchor.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 // and follows its transform (position, rotation and scale) at every physics step.
 #pragma once
 
+#include "engine/base/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/render/Bounds.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // phone without network on a desktop.
 #pragma once
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 #include <deque>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "engine/render/NullRenderBackend.h"
 
-#include "engine/render/Overlay.h"
+#include "engine/render/overlay/Overlay.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Result.h"
-#include "engine/render/FramePlan.h"
-#include "engine/render/FrameStats.h"
+#include "engine/base/Result.h"
+#include "engine/render/frame/FramePlan.h"
+#include "engine/render/frame/FrameStats.h"
 
 namespace engine {
 

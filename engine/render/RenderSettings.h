@@ -3,7 +3,7 @@
 // Each scene of the build list has its own; its builder sets them.
 #pragma once
 
-#include "engine/render/Color.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 

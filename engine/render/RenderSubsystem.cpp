@@ -6,7 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/gui/GuiSubsystem.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/render/OverlayBuilder.h"
+#include "engine/render/overlay/OverlayBuilder.h"
 #include "engine/ui/UISystem.h"
 #include "engine/util/Log.h"
 

@@ -7,14 +7,14 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/core/Subsystem.h"
-#include "engine/render/FramePlan.h"
-#include "engine/render/FramePlanner.h"
-#include "engine/render/FrameStats.h"
-#include "engine/render/Overlay.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/frame/FramePlan.h"
+#include "engine/render/frame/FramePlanner.h"
+#include "engine/render/frame/FrameStats.h"
+#include "engine/render/overlay/Overlay.h"
 
 namespace engine {
 

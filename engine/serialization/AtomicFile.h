@@ -4,7 +4,7 @@
 // old bytes or the new ones, never a torn mix.
 #pragma once
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@
 // least significant group first, high bit on every byte but the last.
 #pragma once
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 
 #include <cstdint>
 #include <span>

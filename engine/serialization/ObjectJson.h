@@ -28,7 +28,7 @@
 // object exactly as it was.
 #pragma once
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/serialization/JsonErrors.h"
 
 #include <nlohmann/json.hpp>

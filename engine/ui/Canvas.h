@@ -4,9 +4,9 @@
 // the whole reference area fits.
 #pragma once
 
+#include "engine/base/Rect.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/render/Rect.h"
 
 namespace engine {
 

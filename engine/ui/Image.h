@@ -2,9 +2,9 @@
 // optionally filled only in part (progress bars, radial timers).
 #pragma once
 
+#include "engine/base/Color.h"
+#include "engine/base/Sprite.h"
 #include "engine/core/Component.h"
-#include "engine/render/Color.h"
-#include "engine/ui/Sprite.h"
 
 namespace engine {
 

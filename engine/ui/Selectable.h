@@ -3,10 +3,10 @@
 // the target image. UISystem delivers the pointer events.
 #pragma once
 
+#include "engine/base/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
-#include "engine/render/Color.h"
 
 namespace engine {
 

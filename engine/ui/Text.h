@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/base/Color.h"
+#include "engine/base/TextAnchor.h"
 #include "engine/core/Component.h"
-#include "engine/render/Color.h"
-#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 

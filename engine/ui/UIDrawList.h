@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Color.h"
-#include "engine/render/Rect.h"
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Sprite.h"
+#include "engine/base/TextAnchor.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 

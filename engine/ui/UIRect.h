@@ -8,9 +8,9 @@
 // used by the layout.
 #pragma once
 
+#include "engine/base/Rect.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/render/Rect.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/core/Screen.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/util/Log.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 #include "game/core/PlayerSettings.h"
 
 namespace {

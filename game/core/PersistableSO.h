@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Result.h"
 #include "engine/serialization/AtomicFile.h"
 #include "game/core/GameData.h"
 #include "game/core/PersistentAsset.h"

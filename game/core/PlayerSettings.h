@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/base/Result.h"
 #include "engine/core/Event.h"
-#include "engine/core/Result.h"
 
 namespace engine {
 class Config;

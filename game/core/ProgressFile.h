@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/serialization/AtomicFile.h"
 
 class ProgressFile {

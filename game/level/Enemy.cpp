@@ -11,7 +11,7 @@
 #include "engine/util/Log.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 namespace {
 

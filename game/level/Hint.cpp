@@ -1,7 +1,7 @@
 #include "game/level/Hint.h"
 
 #include "game/core/EventManager.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 void Hint::OnEnable() {
     pig = engine::GameObject::FindWithTag(Tags::Enemy);

@@ -2,7 +2,7 @@
 // DamageManager.
 #pragma once
 
-#include "game/level/AnimalPartHiter.h"
+#include "game/level/AnimalPartHitter.h"
 
 // Its own type (not an alias) so a body part and a head are told apart by GetComponent.
-class Hit_Body : public AnimalPartHiter {};
+class Hit_Body : public AnimalPartHitter {};

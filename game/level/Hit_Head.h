@@ -2,9 +2,9 @@
 // scores five times.
 #pragma once
 
-#include "game/level/AnimalPartHiter.h"
+#include "game/level/AnimalPartHitter.h"
 
-class Hit_Head : public AnimalPartHiter {
+class Hit_Head : public AnimalPartHitter {
 public:
     Hit_Head() {
         Suffix = kHeadSuffix;

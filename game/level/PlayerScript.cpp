@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/util/Log.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 void PlayerScript::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().CompareTag(Tags::Enemy))

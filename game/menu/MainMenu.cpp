@@ -50,6 +50,9 @@ void MainMenu::Start() {
         SetLockedStatus();
     }
     isLevelCompleted = false;
+    // A button that could only log "no page" would look broken; disabled, it says so.
+    if (RateUsButton) RateUsButton->interactable = HasPage(kStorePageKey);
+    if (MoreGamesButton) MoreGamesButton->interactable = HasPage(kDeveloperPageKey);
     for (const auto& model : Weapon) {
         if (!model) continue;
         // Each loop adds the same quarter turns again: a turntable that never stops.
@@ -248,6 +251,10 @@ void MainMenu::ShowSettings() {
 void MainMenu::ShowRecords() {
     Click();
     SetShown(RecordsPanel, true);
+}
+
+bool MainMenu::HasPage(std::string_view key) {
+    return !engine::Engine::Current().config().GetString(key, "").empty();
 }
 
 void MainMenu::OpenPage(std::string_view key) const {

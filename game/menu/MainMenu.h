@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/GameData.h"
 
@@ -47,6 +47,9 @@ public:
     // Screens of our own beyond the three: each has its own way back.
     engine::Ref<engine::GameObject> SettingsPanel;
     engine::Ref<engine::GameObject> RecordsPanel;
+    // Shown as disabled while their page (kStorePageKey, kDeveloperPageKey) is not set.
+    engine::Ref<engine::Button> RateUsButton;
+    engine::Ref<engine::Button> MoreGamesButton;
 
     // Settings keys of the pages RateUs and MoreGames open.
     static constexpr const char* kStorePageKey = "links.storePage";
@@ -82,6 +85,9 @@ public:
     void SetLockedStatus();
     // Flips the sound switch (not saved: every run starts with sound on).
     void Sound();
+
+    // A page is set under `key` in the run's settings.
+    static bool HasPage(std::string_view key);
 
     // True while model 0 is the one shown.
     bool weapon1Shown() const { return isWeapon1; }

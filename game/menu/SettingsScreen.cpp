@@ -52,11 +52,15 @@ void SettingsScreen::ShowValues(const PlayerSettings& s) {
     flip(showMagnification, s.hud.showMagnification);
     flip(showWind, s.hud.showWind);
     flip(showRange, s.hud.showRange);
-    if (sensitivityValue) {
+    auto show = [](const engine::Ref<engine::Text>& label, const char* format, double v) {
+        if (!label) return;
         char text[16];
-        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(s.look.sensitivity));
-        sensitivityValue->text = text;
-    }
+        std::snprintf(text, sizeof text, format, v);
+        label->text = text;
+    };
+    show(sensitivityValue, "%.2f", s.look.sensitivity);
+    show(musicValue, "%.0f%%", s.audio.musicVolume * 100.0);
+    show(effectsValue, "%.0f%%", s.audio.effectsVolume * 100.0);
     showing_ = false;
 }
 

@@ -20,6 +20,8 @@ public:
     engine::Ref<engine::Toggle> invertY;
     engine::Ref<engine::Slider> musicVolume;  // 0..1
     engine::Ref<engine::Slider> effectsVolume;
+    engine::Ref<engine::Text> musicValue;  // the volumes as percentages
+    engine::Ref<engine::Text> effectsValue;
     engine::Ref<engine::Toggle> fullscreen;
     engine::Ref<engine::Toggle> actionCamera;
     engine::Ref<engine::Toggle> showAmmo;

@@ -8,14 +8,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/LineRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/util/Log.h"
 #include "game/core/EventManager.h"
-#include "game/weapon/AS_ActionCamera.h"
-#include "game/weapon/AS_ActionPreset.h"
 #include "game/weapon/AS_BulletHiter.h"
 #include "game/weapon/AS_SniperKit.h"
+#include "game/weapon/actioncam/AS_ActionCamera.h"
+#include "game/weapon/actioncam/AS_ActionPreset.h"
 
 namespace {
 constexpr float kMinSweep = 2.0f;          // metres: consecutive sweeps always overlap

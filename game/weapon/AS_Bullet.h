@@ -17,7 +17,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/Layers.h"
+#include "game/core/PhysicsLayersAndTags.h"
 
 class AS_ActionPreset;
 class AS_BulletHiter;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 
 class CameraClone : public engine::Component {
 public:

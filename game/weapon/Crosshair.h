@@ -1,8 +1,8 @@
 // Crosshair: a crosshair texture centred on the screen, drawn on every GUI pass.
 #pragma once
 
+#include "engine/base/Sprite.h"
 #include "engine/core/Component.h"
-#include "engine/ui/Sprite.h"
 
 class Crosshair : public engine::Component {
 public:

@@ -10,13 +10,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/math/Math.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/components/Camera.h"
 
 namespace engine {
 class Animation;

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "game/weapon/Gun.h"
 
 class GunHanddle : public engine::Component {

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Light.h"
+#include "engine/render/components/Light.h"
 
 class MuzzleFlash : public engine::Component {
 public:

@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "engine/base/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/components/Camera.h"
 
 class WeaponZoom : public engine::Component {
 public:

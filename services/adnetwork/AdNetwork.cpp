@@ -5,7 +5,7 @@
 #include "engine/util/Log.h"
 #include "services/adnetwork/BannerView.h"
 #include "services/adnetwork/FullScreenAd.h"
-#include "services/ads/FullScreenAdOverlay.h"
+#include "services/adnetwork/FullScreenAdOverlay.h"
 
 namespace services {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/util/Log.h"
 #include "services/adnetwork/AdNetwork.h"
-#include "services/ads/FullScreenAdOverlay.h"
+#include "services/adnetwork/FullScreenAdOverlay.h"
 
 namespace services {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "services/ServiceSlot.h"
 #include "services/analytics/AnalyticsParameter.h"
 #include "services/analytics/DependencyStatus.h"
+#include "services/core/ServiceSlot.h"
 
 namespace services {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "services/ServiceSlot.h"
 #include "services/analytics/AnalyticsParameter.h"
+#include "services/core/ServiceSlot.h"
 
 namespace services {
 

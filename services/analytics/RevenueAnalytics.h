@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/ServiceSlot.h"
+#include "services/core/ServiceSlot.h"
 
 namespace services {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/util/Config.h"
 #include "engine/util/Log.h"
-#include "services/ads/FullScreenAdOverlay.h"
+#include "services/adnetwork/FullScreenAdOverlay.h"
 #include "services/analytics/AnalyticsParameter.h"
 #include "services/analytics/GameplayAnalytics.h"
 

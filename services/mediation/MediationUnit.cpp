@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/UnitSettings.h"
+#include "services/adnetwork/UnitSettings.h"
 
 namespace services {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
-#include "services/ServiceSlot.h"
+#include "services/core/ServiceSlot.h"
 
 namespace services {
 

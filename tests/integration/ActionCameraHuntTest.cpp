@@ -5,12 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/Light.h"
 #include "game/core/PlayerSettings.h"
-#include "game/weapon/AS_ActionCamera.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
+#include "game/weapon/actioncam/AS_ActionCamera.h"
 #include "tests/support/HuntingFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/MediationInitialization.h"
 #include "game/ads/MediationInterstitial.h"
-#include "services/ads/FullScreenAdOverlay.h"
+#include "services/adnetwork/FullScreenAdOverlay.h"
 #include "services/analytics/LocalRevenueAnalytics.h"
 #include "services/mediation/MediationNetwork.h"
 #include "tests/support/HuntingFixture.h"

@@ -18,7 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PersistableSO.h"

@@ -114,6 +114,7 @@ TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
     Seconds(0.1f);
     ASSERT_EQ(Active(), "Menu");
     EXPECT_TRUE(Shown("SelectionPanel"));
+    EXPECT_FALSE(Shown("MainMenuPanel")) << "the main panel lies live under the level selection";
     engine::GameObject& level2 = Named("Level2");
     EXPECT_TRUE(level2.GetComponent<engine::Button>()->interactable);
     for (engine::Transform* child : level2.transform().children())
@@ -131,12 +132,16 @@ TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
     *HunterRecords::Shared() = HunterRecords{};
     HunterRecords::Shared()->NoteShot();
     HunterRecords::Shared()->NoteKill("Lion(Clone)", 123.0f);
+    eng.config().Set("audio.musicVolume", 0.4);
     ASSERT_TRUE(OpenMenu());
 
     ClickOn("SettingsButton");
     ASSERT_TRUE(Shown("SettingsPanel"));
     ClickOn("Invert vertical look");
     EXPECT_TRUE(eng.config().GetBool("look.invertY", false)) << "applied at once";
+    ClickOn("Effects volume");  // the middle of the slider
+    EXPECT_EQ(Named("MusicValue").GetComponent<engine::Text>()->text, "40%");
+    EXPECT_EQ(Named("EffectsValue").GetComponent<engine::Text>()->text, "50%");
     ClickOn("SettingsBack");
     EXPECT_FALSE(Shown("SettingsPanel"));
     auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
@@ -153,6 +158,20 @@ TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
     EXPECT_FALSE(Shown("RecordsPanel"));
     EXPECT_TRUE(Shown("MainMenuPanel"));
     *HunterRecords::Shared() = HunterRecords{};
+}
+
+// Rate Us and More Games have nothing to open until their pages are set: they show
+// as disabled and take no click; with a page they work.
+TEST_F(MenuFlowTest, RateUsAndMoreGamesWaitForTheirPages) {
+    ASSERT_TRUE(OpenMenu());
+    for (const char* name : {"RateUsButton", "MoreGamesButton"})
+        EXPECT_FALSE(Named(name).GetComponent<engine::Button>()->interactable) << name;
+
+    eng.config().Set(MainMenu::kStorePageKey, "https://store.example/ridgeline");
+    ASSERT_TRUE(OpenMenu());
+    EXPECT_TRUE(Named("RateUsButton").GetComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(Named("MoreGamesButton").GetComponent<engine::Button>()->interactable);
+    eng.config().Set(MainMenu::kStorePageKey, std::string());
 }
 
 // Esc steps back one screen at a time, as each screen's back button does, and

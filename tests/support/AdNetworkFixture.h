@@ -17,8 +17,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/StandardSubsystems.h"
 #include "services/adnetwork/AdNetwork.h"
+#include "services/adnetwork/FullScreenAdOverlay.h"
 #include "services/adnetwork/UserConsent.h"
-#include "services/ads/FullScreenAdOverlay.h"
 #include "services/mediation/MediationNetwork.h"
 #include "tests/support/CoreFixture.h"
 

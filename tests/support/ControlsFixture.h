@@ -20,7 +20,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "game/weapon/look/CharacterMotor.h"
 #include "game/weapon/look/FPSController.h"
 #include "game/weapon/look/MouseLock.h"

@@ -13,7 +13,7 @@ Place DryCanyon() {
               .sunAzimuth = 30.0f,
               .sunColor = Color::Hex(0xFFECC8),
               .sunIntensity = 1.05f,
-              .ambient = Color(0.45f, 0.45f, 0.46f),
+              .ambient = Color(0.40f, 0.40f, 0.42f),
               .skyTop = Color::Hex(0x6E92BE),
               .skyHorizon = Color::Hex(0xE8E0CE),
               .skyGround = Color::Hex(0x9A9274),
@@ -23,7 +23,7 @@ Place DryCanyon() {
               .fogColor = Color::Hex(0xE0DACB),
               .fogStart = 60.0f,
               .fogEnd = 480.0f,
-              .shadowStrength = 0.8f,
+              .shadowStrength = 1.0f,
               .groundTint = Color(1.08f, 0.97f, 0.78f)};
     p.swell = 0.6f;
     p.rimHeight = 36.0f;
@@ -49,7 +49,7 @@ Place DryCanyon() {
                  .groves = 12,
                  .loneTrees = 60,
                  .bushes = 110,
-                 .rocks = 190,
+                 .rocks = 140,
                  .grassTufts = 260,
                  .nearTufts = 60,
                  .acacia = 0.45f,

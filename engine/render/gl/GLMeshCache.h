@@ -7,8 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/render/FramePlan.h"
-#include "engine/render/Texture.h"
+#include "engine/render/frame/FramePlan.h"
+#include "engine/render/resources/Texture.h"
 
 namespace engine {
 

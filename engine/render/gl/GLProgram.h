@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Result.h"
+#include "engine/base/Result.h"
 #include "engine/render/gl/GLShaderSources.h"
 
 namespace engine {

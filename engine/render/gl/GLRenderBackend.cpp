@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/render/Overlay.h"
 #include "engine/render/gl/GLMeshCache.h"
 #include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/GLSceneTarget.h"
 #include "engine/render/gl/GLShadowMap.h"
 #include "engine/render/gl/GLSky.h"
+#include "engine/render/overlay/Overlay.h"
 #include "engine/util/Log.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Result.h"
-#include "engine/render/FramePlan.h"
+#include "engine/base/Result.h"
+#include "engine/render/frame/FramePlan.h"
 
 namespace engine {
 

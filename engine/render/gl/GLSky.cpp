@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/SkyClouds.h"
 #include "engine/render/gl/GLMipChain.h"
 #include "engine/render/gl/GLProgram.h"
+#include "engine/render/tools/SkyClouds.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Result.h"
-#include "engine/render/FramePlan.h"
+#include "engine/base/Result.h"
+#include "engine/render/frame/FramePlan.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 // gives way while the desktop cursor is locked.
 #pragma once
 
+#include "engine/base/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Sprite.h"
 #include "game/weapon/look/TouchScreenVal.h"
 
 class FPSController;

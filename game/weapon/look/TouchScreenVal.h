@@ -8,10 +8,10 @@
 
 #include <span>
 
+#include "engine/base/Rect.h"
+#include "engine/base/Sprite.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Math.h"
-#include "engine/render/Rect.h"
-#include "engine/ui/Sprite.h"
 
 // Which screen point an area's ButtonArea is measured from.
 enum class TouchPosition {

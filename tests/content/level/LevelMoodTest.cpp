@@ -11,8 +11,8 @@
 #include "content/level/PropScatter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/components/Light.h"
 #include "tests/support/EngineFixture.h"
 
 namespace content {

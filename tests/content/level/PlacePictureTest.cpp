@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/level/PlacePicture.h"
-#include "engine/render/Texture.h"
+#include "engine/render/resources/Texture.h"
 
 namespace content {
 namespace {

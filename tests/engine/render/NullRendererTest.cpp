@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Screen.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSubsystem.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/LineRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/tools/MeshBuilder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/LineRenderer.h"
-#include "game/core/Layers.h"
-#include "game/weapon/AS_ActionCamera.h"
-#include "game/weapon/AS_ActionPreset.h"
+#include "engine/render/components/LineRenderer.h"
+#include "game/core/PhysicsLayersAndTags.h"
 #include "game/weapon/AS_Environment.h"
 #include "game/weapon/AS_SniperKit.h"
 #include "game/weapon/AS_SniperManager.h"
+#include "game/weapon/actioncam/AS_ActionCamera.h"
+#include "game/weapon/actioncam/AS_ActionPreset.h"
 #include "tests/support/BulletFixture.h"
 
 namespace weapontest {
