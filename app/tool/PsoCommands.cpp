@@ -5,16 +5,17 @@
 
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
+#include "engine/base/TextEscape.h"
 #include "game/core/ProgressFile.h"
 
 namespace tool {
 
-using ridgeline::Escaped;
+using engine::TextEscape;
 
 int PsoDecode(const std::filesystem::path& file) {
     auto json = ProgressFile::Read(file);
     if (!json) {
-        std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(json.error()).c_str());
+        std::fprintf(stderr, "ridgeline-tool: %s\n", TextEscape::ForTerminal(json.error()).c_str());
         return 1;
     }
     std::printf("%s\n", json.value().c_str());
@@ -36,7 +37,8 @@ int PsoEncode(const std::filesystem::path& file, std::string_view json) {
         return 2;
     }
     if (auto written = ProgressFile::Write(file, json); !written) {
-        std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(written.error()).c_str());
+        std::fprintf(stderr, "ridgeline-tool: %s\n",
+                     TextEscape::ForTerminal(written.error()).c_str());
         return 1;
     }
     return 0;
