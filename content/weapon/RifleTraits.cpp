@@ -1,5 +1,7 @@
 #include "content/weapon/RifleTraits.h"
 
+#include "content/animals/DamageTable.h"
+
 namespace content {
 
 RifleTraits HuntingRifleTraits() {
@@ -12,7 +14,7 @@ RifleTraits HuntingRifleTraits() {
     s.kickPower = 4.0f;
     s.clipSize = 5;
     s.ammoPack = 40;
-    s.damage = 10;
+    s.damage = DamageTable::Rifle(s.name);
     s.muzzleVelocity = 790.0f;
     s.shotSound = "Shot";
     return s;
@@ -44,7 +46,7 @@ RifleTraits LongRangeRifleTraits() {
     s.cooldownTime = 1.0f;
     s.clipSize = 5;
     s.ammoPack = 30;
-    s.damage = 15;
+    s.damage = DamageTable::Rifle(s.name);
     s.muzzleVelocity = 900.0f;
     s.boltLength = 1.25f;
     s.reloadLength = 2.6f;
