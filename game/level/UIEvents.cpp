@@ -54,12 +54,6 @@ void PlaySfx(engine::AudioClipPtr AudioManager::*clip) {
         audio->PlaySingleSFX(audio->*clip, 1.0f);
 }
 
-void RewardRestart() {
-    engine::AudioListener::volume = 1.0f;
-    engine::Time::SetTimeScale(1.0f);
-    Scenes().LoadScene(UIEvents::kHuntingScene);
-}
-
 }  // namespace
 
 bool UIEvents::IsPaused() {
@@ -279,6 +273,15 @@ void UIEvents::Next() {
     // its level load there forever.
     LeaveLevel();
     Scenes().LoadScene(kMenuSceneName);
+}
+
+void UIEvents::RewardRestart() {
+    engine::AudioListener::volume = 1.0f;
+    // The offer can open over the pause panel; a pause left holding would have the old
+    // HUD stop the clock again in this frame, and the new visit would start frozen.
+    pausedBy_ = nullptr;
+    engine::Time::SetTimeScale(1.0f);
+    Scenes().LoadScene(kHuntingScene);
 }
 
 void UIEvents::LeaveLevel() {

@@ -93,6 +93,8 @@ private:
     // Home and Restart: the hunt counter, score and rank start again from nothing.
     void StartOver(int scene);
     void LeaveLevel();
+    // An earned reward: the level starts again, running, with the hunts kept.
+    static void RewardRestart();
     void SetPaused(bool on);
     // Closes a settings screen open over the pause panel; false when none is open.
     bool CloseSettings();

@@ -14,6 +14,8 @@
 #include "game/ads/MediationRewardedVideo.h"
 #include "game/ads/MyAppStart.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameData.h"
+#include "game/level/LevelManager.h"
 #include "services/mediation/MediationNetwork.h"
 #include "support/AdsFixture.h"
 
@@ -196,6 +198,34 @@ TEST_F(MediationTest, InterstitialCloseOrderReloadAndAppOpenBlock) {
     ASSERT_TRUE(show);
     EXPECT_EQ(Text(*show, "sdk"), "mediation");
     EXPECT_EQ(Text(*show, "placement"), "menu");
+}
+
+// The wave size of the latest level goes with every interstitial of either network,
+// also with one opened in the menu once the hunting scene is gone.
+TEST_F(MediationTest, AnInterstitialAfterTheLevelIsGoneReportsItsWaveSize) {
+    Make();
+    AdNetworkInterstitial();
+    auto data = std::make_shared<GameData>(GameData::Authored());
+    data->MaxPigs = 5;
+    engine::GameObject& flow = scene().Create("LevelFlow");
+    flow.AddComponent<LevelManager>().gameData = data;
+    engine::Destroy(flow);
+    Frames(1);
+    ASSERT_FALSE(LevelManager::Instance);
+    for (const bool mediationRoute : {true, false}) {
+        sent.clear();
+        if (mediationRoute)
+            ads->ShowMediationInterstitial("Menu");
+        else
+            m->ShowInterstitial();
+        Frames(2);
+        ASSERT_TRUE(overlay().showingAd()) << mediationRoute;
+        const AdAnalyticsCall* extras = Find("extras");
+        ASSERT_NE(extras, nullptr) << mediationRoute;
+        EXPECT_EQ(Text(*extras, "first"), "Interstitial");
+        EXPECT_EQ(Text(*extras, "second"), "Lvl5");
+        WatchAndClose();
+    }
 }
 
 // The ad-network manager's start subscribes game analytics to the mediation network's

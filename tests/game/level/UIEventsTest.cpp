@@ -174,6 +174,17 @@ TEST_F(UIEventsTest, OneRewardRestartsTheLevelOnceAfterSeveralVisits) {
     EXPECT_EQ(engine::AudioListener::volume, 1.0f);
 }
 
+TEST_F(UIEventsTest, ARewardEarnedWhilePausedRestartsTheLevelRunning) {
+    EnterHunt(0);
+    // The failed-level offer came up over the pause panel, and the video was watched.
+    hud->Pause();
+    hub->onRewardedVedio.Invoke();
+    Frames(3);
+    EXPECT_EQ(huntBuilds, 2);
+    EXPECT_FALSE(UIEvents::IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(UIEventsTest, PauseAndResume) {
     EnterHunt(0);
     hud->Pause();
