@@ -9,11 +9,10 @@
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
 #include "app/tool/AnalyticsJournal.h"
+#include "engine/base/TextEscape.h"
 
 namespace tool {
 namespace {
-
-using ridgeline::Escaped;
 
 // "kind name" -> count, in name order so two summaries compare line by line.
 using Counts = std::map<std::string, long>;
@@ -46,12 +45,14 @@ int AnalyticsSummary(const std::filesystem::path& dataFolder) {
     int status = 0;
     for (const AnalyticsJournal& j : AnalyticsJournal::ReadAll(dataFolder)) {
         if (!j.error.empty()) {
-            std::fprintf(stderr, "ridgeline-tool: %s: %s\n", j.service, Escaped(j.error).c_str());
+            std::fprintf(stderr, "ridgeline-tool: %s: %s\n", j.service,
+                         engine::TextEscape::ForTerminal(j.error).c_str());
             status = 1;
             continue;
         }
         if (!j.present) {
-            std::printf("%s: no events yet (%s)\n", j.service, Escaped(j.path.string()).c_str());
+            std::printf("%s: no events yet (%s)\n", j.service,
+                        engine::TextEscape::ForTerminal(j.path.string()).c_str());
             continue;
         }
         Counts counts;
@@ -65,13 +66,15 @@ int AnalyticsSummary(const std::filesystem::path& dataFolder) {
         }
         std::printf("%s: %zu events\n", j.service, j.records.size());
         for (const auto& [name, count] : counts)
-            std::printf("  %-40s %ld\n", Escaped(name).c_str(), count);
+            std::printf("  %-40s %ld\n", engine::TextEscape::ForTerminal(name).c_str(), count);
         if (!revenue.empty()) {
             std::printf("  ad revenue by ad type and network:\n");
             for (const auto& [key, total] : revenue) {
                 const auto& [type, network, currency] = key;
-                std::printf("    %-18s %-22s %.6f %s\n", Escaped(type).c_str(),
-                            Escaped(network).c_str(), total, Escaped(currency).c_str());
+                std::printf("    %-18s %-22s %.6f %s\n",
+                            engine::TextEscape::ForTerminal(type).c_str(),
+                            engine::TextEscape::ForTerminal(network).c_str(), total,
+                            engine::TextEscape::ForTerminal(currency).c_str());
             }
         }
         if (j.unreadable > 0) std::printf("  %ld unreadable lines skipped\n", j.unreadable);

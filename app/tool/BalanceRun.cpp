@@ -18,6 +18,7 @@
 #include "app/OptionChecks.h"
 #include "app/tool/BalanceCharts.h"
 #include "app/tool/BalanceTable.h"
+#include "engine/base/TextEscape.h"
 #include "engine/platform/Platform.h"
 #include "engine/serialization/AtomicFile.h"
 
@@ -26,7 +27,6 @@ extern char** environ;
 namespace tool {
 namespace {
 
-using ridgeline::Escaped;
 using Clock = std::chrono::steady_clock;
 
 struct Game {
@@ -91,13 +91,13 @@ bool WriteGameConfig(const std::filesystem::path& from, const std::filesystem::p
         std::ifstream in(from);
         if (!in) {
             std::fprintf(stderr, "ridgeline-tool: cannot read --config \"%s\"\n",
-                         Escaped(from.string()).c_str());
+                         engine::TextEscape::ForTerminal(from.string()).c_str());
             return false;
         }
         config = nlohmann::json::parse(in, nullptr, false);
         if (!config.is_object()) {
             std::fprintf(stderr, "ridgeline-tool: --config \"%s\" is not a JSON object\n",
-                         Escaped(from.string()).c_str());
+                         engine::TextEscape::ForTerminal(from.string()).c_str());
             return false;
         }
     }
@@ -160,7 +160,8 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
     auto written = engine::AtomicFile::Write(path, text);
     if (!written)
         std::fprintf(stderr, "ridgeline-tool: cannot write \"%s\": %s\n",
-                     Escaped(path.string()).c_str(), Escaped(written.error()).c_str());
+                     engine::TextEscape::ForTerminal(path.string()).c_str(),
+                     engine::TextEscape::ForTerminal(written.error()).c_str());
     return static_cast<bool>(written);
 }
 
@@ -213,13 +214,13 @@ int RunBalance(const BalanceOptions& o) {
     if (!std::filesystem::is_regular_file(program, ec)) {
         std::fprintf(stderr,
                      "ridgeline-tool: the game is not at \"%s\"; build it, or give --game PATH\n",
-                     Escaped(program.string()).c_str());
+                     engine::TextEscape::ForTerminal(program.string()).c_str());
         return 1;
     }
     std::filesystem::create_directories(o.out, ec);
     if (ec) {
         std::fprintf(stderr, "ridgeline-tool: cannot make the folder \"%s\": %s\n",
-                     Escaped(o.out.string()).c_str(), ec.message().c_str());
+                     engine::TextEscape::ForTerminal(o.out.string()).c_str(), ec.message().c_str());
         return 1;
     }
     // The games' own data folders live in a scratch folder removed at the end.
@@ -315,7 +316,7 @@ int RunBalance(const BalanceOptions& o) {
     std::printf("balance: %zu games played (%d gave no report) in %s; table in %s\n",
                 results.size(), failed,
                 Duration(std::chrono::duration<double>(Clock::now() - started).count()).c_str(),
-                Escaped(o.out.string()).c_str());
+                engine::TextEscape::ForTerminal(o.out.string()).c_str());
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "app/tool/BalanceCharts.h"
 #include "app/tool/SvgChart.h"
 #include "app/tool/ToolCommands.h"
+#include "engine/base/TextEscape.h"
 #include "engine/serialization/AtomicFile.h"
 #include "game/core/HunterRecords.h"
 
@@ -322,7 +323,6 @@ std::string ReportPage(const ReportInputs& in) {
 
 int WriteReport(const std::filesystem::path& dataFolder, const std::filesystem::path& out,
                 const std::filesystem::path& balanceFile) {
-    using ridgeline::Escaped;
     if (!UsableDataFolder(dataFolder)) return 1;
     ReportInputs inputs;
     inputs.dataFolder = dataFolder;
@@ -330,14 +330,16 @@ int WriteReport(const std::filesystem::path& dataFolder, const std::filesystem::
         auto text = engine::AtomicFile::ReadText(balanceFile, kMaxBalanceBytes);
         if (!text) {
             std::fprintf(stderr, "ridgeline-tool: cannot read the balance table \"%s\": %s\n",
-                         Escaped(balanceFile.string()).c_str(), Escaped(text.error()).c_str());
+                         engine::TextEscape::ForTerminal(balanceFile.string()).c_str(),
+                         engine::TextEscape::ForTerminal(text.error()).c_str());
             return 1;
         }
         std::string why;
         inputs.balance = BalanceTable::FromJson(nlohmann::json::parse(*text, nullptr, false), why);
         if (!inputs.balance) {
             std::fprintf(stderr, "ridgeline-tool: \"%s\": %s\n",
-                         Escaped(balanceFile.string()).c_str(), why.c_str());
+                         engine::TextEscape::ForTerminal(balanceFile.string()).c_str(),
+                         why.c_str());
             return 1;
         }
     }
@@ -350,10 +352,11 @@ int WriteReport(const std::filesystem::path& dataFolder, const std::filesystem::
     auto written = engine::AtomicFile::Write(out, ReportPage(inputs));
     if (!written) {
         std::fprintf(stderr, "ridgeline-tool: cannot write \"%s\": %s\n",
-                     Escaped(out.string()).c_str(), Escaped(written.error()).c_str());
+                     engine::TextEscape::ForTerminal(out.string()).c_str(),
+                     engine::TextEscape::ForTerminal(written.error()).c_str());
         return 1;
     }
-    std::printf("report: %s\n", Escaped(out.string()).c_str());
+    std::printf("report: %s\n", engine::TextEscape::ForTerminal(out.string()).c_str());
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "app/OptionChecks.h"
 #include "app/tool/BalanceRun.h"
 #include "app/tool/ReportPage.h"
+#include "engine/base/TextEscape.h"
 #include "engine/platform/Platform.h"
 #include "game/bot/MarksmanSkill.h"
 #include "game/core/GameData.h"
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return BadUsage("no command given");
     if (auto error = ridgeline::ParseOptions(cli, argc, argv)) {
         if (cli.get_subcommands().empty() && !help)
-            return BadUsage("unknown command '" + ridgeline::Escaped(argv[1]) + "'");
+            return BadUsage("unknown command '" + engine::TextEscape::ForTerminal(argv[1]) + "'");
         return BadUsage(*error);
     }
     if (help) {
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
                 const std::size_t comma = std::min(skills.find(',', at), skills.size());
                 const std::string name = skills.substr(at, comma - at);
                 if (!MarksmanSkill::Named(name))
-                    return BadUsage("unknown skill '" + ridgeline::Escaped(name) +
+                    return BadUsage("unknown skill '" + engine::TextEscape::ForTerminal(name) +
                                     "' (novice, average or expert)");
                 balanceOptions.skills.push_back(name);
                 at = comma + 1;
@@ -160,5 +161,5 @@ int main(int argc, char** argv) {
                                      : engine::Platform::DefaultDataFolder(),
                                  reportOut, balanceFile);
     }
-    return BadUsage("unknown command '" + ridgeline::Escaped(argv[1]) + "'");
+    return BadUsage("unknown command '" + engine::TextEscape::ForTerminal(argv[1]) + "'");
 }

@@ -30,8 +30,14 @@ TEST(ShippedFilesTest, TheGameFetchesItsShippedRemoteSettingsFromAnyWorkingFolde
     testsupport::TempDir dir{"shipped"};
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());  // a folder holding no config/
-    const auto run = testsupport::RunProgram(
-        program, {"--headless", "--frames", "600", "--data-dir", (dir / "data").string()}, dir);
+    std::ofstream(dir / "loopback.json") << R"({"ads": {"pingHost": "127.0.0.1"}})";
+    // The fetch runs on a worker while headless frames race ahead; on a loaded machine
+    // 600 frames (a fraction of a second) were sometimes over before it came back.
+    const auto run = testsupport::RunProgram(program,
+                                             {"--headless", "--frames", "6000", "--data-dir",
+                                              (dir / "data").string(), "--config",
+                                              (dir / "loopback.json").string()},
+                                             dir);
     std::filesystem::current_path(previous);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadText(dir / "data" / "remoteconfig" / "last-good.json"), shipped) << run.err;

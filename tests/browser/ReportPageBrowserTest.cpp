@@ -21,9 +21,7 @@
 #include <thread>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#define STBI_ONLY_PNG
+// The image reader's body is the engine's (its textures load through it).
 #include <stb/stb_image.h>
 
 #include "tests/support/RunProgram.h"
