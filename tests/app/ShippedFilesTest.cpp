@@ -30,8 +30,13 @@ TEST(ShippedFilesTest, TheGameFetchesItsShippedRemoteSettingsFromAnyWorkingFolde
     testsupport::TempDir dir{"shipped"};
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());  // a folder holding no config/
-    const auto run = testsupport::RunProgram(
-        program, {"--headless", "--frames", "600", "--data-dir", (dir / "data").string()}, dir);
+    const auto quiet = dir / "quiet.json";
+    std::ofstream(quiet) << R"({"ads": {"pingHost": "127.0.0.1"}})";
+    const auto run =
+        testsupport::RunProgram(program,
+                                {"--headless", "--frames", "600", "--config", quiet.string(),
+                                 "--data-dir", (dir / "data").string()},
+                                dir);
     std::filesystem::current_path(previous);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadText(dir / "data" / "remoteconfig" / "last-good.json"), shipped) << run.err;
