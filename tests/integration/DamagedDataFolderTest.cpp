@@ -19,8 +19,7 @@ namespace {
 
 enum class Folder { AFile, APipe };
 
-class DamagedDataFolderTest : public HuntingFixture,
-                              public ::testing::WithParamInterface<Folder> {
+class DamagedDataFolderTest : public HuntingFixture, public ::testing::WithParamInterface<Folder> {
 protected:
     // Plays until every part that writes has tried: the settings fetch has come back
     // and each analytics journal has written (or failed to write) what it holds.
@@ -66,8 +65,7 @@ TEST_P(DamagedDataFolderTest, AFolderThatTakesNoFilesIsSaidOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DamagedDataFolderTest,
-                         ::testing::Values(Folder::AFile, Folder::APipe),
-                         [](const auto& info) {
+                         ::testing::Values(Folder::AFile, Folder::APipe), [](const auto& info) {
                              return std::string(info.param == Folder::AFile ? "AFile" : "APipe");
                          });
 
