@@ -370,13 +370,14 @@ Size Clamped(int width, int height) {
 
 void PlacePicture::Prepare(int width, int height) {
     const Size size = Clamped(width, height);
-    if (Painting().contains(size) || PaintedSprites().contains({0, size.first, size.second})) return;
+    if (Painting().contains(size) || PaintedSprites().contains({0, size.first, size.second}))
+        return;
     Painting()[size] = std::async(std::launch::async, [size] {
-                          Pictures out;
-                          for (int level = 0; level < Place::kCount; ++level)
-                              out.push_back(Render(Place::For(level), size.first, size.second));
-                          return out;
-                      }).share();
+                           Pictures out;
+                           for (int level = 0; level < Place::kCount; ++level)
+                               out.push_back(Render(Place::For(level), size.first, size.second));
+                           return out;
+                       }).share();
 }
 
 const engine::Sprite& PlacePicture::For(int level, int width, int height) {
