@@ -231,10 +231,21 @@ void UIEvents::NoThanks() {
 void UIEvents::Pause() {
     if (AdsManager::Instance) AdsManager::Instance->ShowVideoAdOnTimer(ActiveSceneName());
     PlayClick();
+    OpenPause();
+}
+
+void UIEvents::OpenPause() {
     SetPaused(true);
     SetActive(PausePanel, true);
     MouseLock::MouseLocked(false);
     if (EventManager::Instance) EventManager::Instance->onGamePause.Invoke();
+}
+
+void UIEvents::OnApplicationFocus(bool focused) {
+    // A player who turns to another window expects the hunt to wait for them, on the
+    // pause panel. It is not their pause button, so no interstitial and no click.
+    if (focused || IsPaused() || HoldsCursor() || current_.Get() != this) return;
+    OpenPause();
 }
 
 bool UIEvents::CloseSettings() {

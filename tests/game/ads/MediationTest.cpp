@@ -2,6 +2,7 @@
 // rewarded routes with their fallbacks to the ad network, and the impression reports.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
 #include "game/level/LevelManager.h"
+#include "services/adnetwork/UserConsent.h"
 #include "services/mediation/MediationNetwork.h"
 #include "support/AdsFixture.h"
 
@@ -89,6 +91,39 @@ protected:
     MediationRewardedVideo* rewarded = nullptr;
     engine::GameObject* panel = nullptr;
 };
+
+// The SDK's consent flag is the consent service's answer, not "given" whatever the
+// player said.
+struct ConsentCase {
+    const char* status;
+    std::optional<bool> accepted;  // the player's answer on the form, if asked
+    bool familyAds;
+    bool given;
+};
+class MediationConsentTest : public MediationTest,
+                             public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(MediationConsentTest, TheSdkHearsWhatTheConsentServiceSays) {
+    const ConsentCase& c = GetParam();
+    MakeManager().FamilyAds = c.familyAds;
+    auto& consent = eng.Get<services::UserConsent>();
+    eng.config().Set("consent.status", c.status);
+    consent.RequestConsentInfoUpdate(nullptr);
+    Frames(2);
+    if (c.accepted) consent.Chose(*c.accepted);
+    Make();
+    EXPECT_TRUE(sdk().consentSet());
+    EXPECT_EQ(sdk().consent(), c.given);
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusAnswerAndFamilyAds, MediationConsentTest,
+                         ::testing::Values(ConsentCase{"obtained", std::nullopt, false, true},
+                                           ConsentCase{"notRequired", std::nullopt, false, true},
+                                           ConsentCase{"required", true, false, true},
+                                           ConsentCase{"required", false, false, false},
+                                           ConsentCase{"required", std::nullopt, false, false},
+                                           ConsentCase{"unknown", std::nullopt, false, false},
+                                           ConsentCase{"obtained", std::nullopt, true, false}));
 
 TEST_F(MediationTest, StartUpPassesConsentAndKeyAndRequestsTheFirstInterstitial) {
     MakeManager().FamilyAds = true;
