@@ -14,6 +14,7 @@
 #include "app/OptionChecks.h"
 #include "app/WindowSettings.h"
 #include "content/level/SoundLibrary.h"
+#include "engine/base/TextEscape.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -32,6 +33,7 @@ namespace ridgeline {
 namespace {
 
 using engine::Engine;
+using engine::TextEscape;
 
 // Headless frames always advance this much simulated time.
 constexpr double kHeadlessStep = 1.0 / 60.0;
@@ -142,7 +144,8 @@ int GameApp::Run() {
     int status = 0;
     if (!options_.screenshot.empty()) {
         if (auto shot = render->SaveScreenshot(options_.screenshot); !shot) {
-            std::fprintf(stderr, "ridgeline: no screenshot: %s\n", Escaped(shot.error()).c_str());
+            std::fprintf(stderr, "ridgeline: no screenshot: %s\n",
+                         TextEscape::ForTerminal(shot.error()).c_str());
             status = 1;
         }
     }
