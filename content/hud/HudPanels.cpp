@@ -52,8 +52,8 @@ BuiltPanel Panel(Transform& canvas, const char* name, const std::string& title,
     const int rows = static_cast<int>(buttons.size()) + (withSlot ? 1 : 0);
     const float height = 96.0f + kLineHeight * static_cast<float>(lines.size()) +
                          (kRowHeight + kRowGap) * static_cast<float>(rows) + 24.0f;
-    GameObject& card =
-        W::Element(root.transform(), "Card", {W::kCentre, W::kCentre, {0, 0}, {kCardWidth, height}});
+    GameObject& card = W::Element(root.transform(), "Card",
+                                  {W::kCentre, W::kCentre, {0, 0}, {kCardWidth, height}});
     W::Block(card, HudStyle::Card());
     Transform& c = card.transform();
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/base/Color.h"
-#include "engine/math/Math.h"
 #include "engine/base/TextAnchor.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Button;
@@ -38,8 +38,7 @@ public:
     static constexpr engine::Vector2 kBottom{0.5f, 0.0f}, kTop{0.5f, 1.0f};
     static constexpr engine::Vector2 kLeft{0.0f, 0.5f}, kCentre{0.5f, 0.5f};
 
-    static engine::GameObject& Element(engine::Transform& parent, const char* name,
-                                       const Place& p);
+    static engine::GameObject& Element(engine::Transform& parent, const char* name, const Place& p);
     // An element filling its parent: a group to switch or lay out as one.
     static engine::GameObject& Stretched(engine::Transform& parent, const char* name);
     static engine::Image& Block(engine::GameObject& go, engine::Color color,

@@ -60,7 +60,8 @@ bool Render(const fs::path& folder) {
     engine::Engine eng;
     eng.platform().SetDataFolder(data);
     eng.config().Set("ads.pingHost", "127.0.0.1");
-    engine::RenderSubsystem* render = visual::OpenWindowRenderer(eng, 1280, 720, "hud_layout_check");
+    engine::RenderSubsystem* render =
+        visual::OpenWindowRenderer(eng, 1280, 720, "hud_layout_check");
     if (!render) return false;
     content::RegisterScenes(eng.scenes());
     eng.scenes().LoadScene(content::SceneIndex::Hunting);
@@ -75,7 +76,8 @@ bool Render(const fs::path& folder) {
         hud->Pause();
     else
         std::fprintf(stderr, "hud_layout_check: the hunting scene has no HUD\n");
-    saved = saved && visual::SaveAfterFrames(eng, *render, folder / "panel.png", "hud_layout_check");
+    saved =
+        saved && visual::SaveAfterFrames(eng, *render, folder / "panel.png", "hud_layout_check");
     fs::remove_all(data);
     return saved;
 }
@@ -106,8 +108,8 @@ int main(int argc, char** argv) {
     const int fire = Count(shot, 1090, fireTop + 10, 1220, fireTop + 60, Orange);
     findings.Check(fire > 130 * 50 * 9 / 10, "the fire button shows above the banner (orange px)",
                    fire);
-    const int gap = Count(shot, 1090, 720 - kBottomBanner - 36, 1220, 720 - kBottomBanner - 4,
-                          Orange);
+    const int gap =
+        Count(shot, 1090, 720 - kBottomBanner - 36, 1220, 720 - kBottomBanner - 4, Orange);
     findings.Check(gap == 0, "the band over the bottom banner is free of it (orange px)", gap);
     // The pause button (84 square, 24 under the area's top): darker than the sky just
     // under the top banner, where it would sit without the banner.
