@@ -27,6 +27,7 @@
 #include "game/level/Hint.h"
 #include "game/level/LevelManager.h"
 #include "game/level/ScoreManager.h"
+#include "game/level/TouchButtons.h"
 #include "game/level/UIEvents.h"
 #include "game/weapon/GunHanddle.h"
 
@@ -221,6 +222,10 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
     MissionBanner(area, ui, built);
     built.play = play;
     built.touchControls = touch;
+    // The buttons a finger needs and a mouse cannot reach show by the latest input.
+    auto& touchButtons = canvasObject.AddComponent<TouchButtons>();
+    touchButtons.buttons.emplace_back(&touch);
+    built.touchButtons = touchButtons;
     built.safeArea = safeArea.GetComponent<engine::UIRect>();
     auto& clearance = canvasObject.AddComponent<BannerClearance>();
     clearance.area = built.safeArea;

@@ -15,6 +15,7 @@
 class GunHanddle;
 class LevelManager;
 class ScoreManager;
+class TouchButtons;
 class UIEvents;
 class AS_Environment;
 namespace engine {
@@ -47,8 +48,9 @@ public:
         // apart: switch it off to hide the HUD as a whole (e.g. under a film of the shot).
         engine::Ref<engine::GameObject> play;
         // The touch buttons (fire, scope, reload, breath, hint and the scope's exit),
-        // one group inside `play`, to show or hide as the input in use calls for.
+        // one group inside `play`, and what shows them by the latest input.
         engine::Ref<engine::GameObject> touchControls;
+        engine::Ref<TouchButtons> touchButtons;
         // The area between the ad banners, which `play` is laid out in.
         engine::Ref<engine::UIRect> safeArea;
         engine::Ref<BannerClearance> clearance;
