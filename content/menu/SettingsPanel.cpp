@@ -31,6 +31,12 @@ public:
         Caption(column, row, caption);
         return W::Toggle(panel_, caption, At(column + 180.0f, row, {40.0f, 40.0f}));
     }
+    // A button whose caption is the current choice (the screen steps it on a click).
+    engine::Button& Choice(float column, int row, const char* caption, const char* name) {
+        Caption(column, row, caption);
+        return W::Button(panel_, name, At(column + 180.0f, row, {150.0f, 40.0f}), "Auto", W::kPlain,
+                         22);
+    }
     // A small read-out right of a slider.
     engine::Text& Value(float column, int row, const char* name) {
         return W::Label(panel_, name, At(column + 245.0f, row, {60.0f, kRowHeight}), "", 22);
@@ -71,6 +77,8 @@ engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
     screen.effectsVolume = &rows.Slider(kLeftColumn, 3, "Effects volume", 0.0f, 1.0f);
     screen.effectsValue = &rows.Value(kLeftColumn, 3, "EffectsValue");
     screen.fullscreen = &rows.Toggle(kLeftColumn, 4, "Full screen");
+    screen.quality = &rows.Choice(kLeftColumn, 5, "Graphics quality", "GraphicsQuality");
+    screen.qualityValue = screen.quality->gameObject().GetComponentInChildren<engine::Text>();
     screen.actionCamera = &rows.Toggle(kRightColumn, 0, "Bullet camera");
     screen.showAmmo = &rows.Toggle(kRightColumn, 1, "Show ammo");
     screen.showMagnification = &rows.Toggle(kRightColumn, 2, "Show magnification");

@@ -75,6 +75,7 @@ PlayerSettings PlayerSettings::FromConfig(const engine::Config& config) {
     s.audio.musicVolume = config.GetFloat("audio.musicVolume", s.audio.musicVolume);
     s.audio.effectsVolume = config.GetFloat("audio.effectsVolume", s.audio.effectsVolume);
     s.window.fullscreen = config.GetBool("window.fullscreen", s.window.fullscreen);
+    s.render.quality = config.GetString("render.quality", s.render.quality);
     s.actionCamera.enabled = config.GetBool("actionCamera.enabled", s.actionCamera.enabled);
     s.hud.showAmmo = config.GetBool("hud.showAmmo", s.hud.showAmmo);
     s.hud.showMagnification = config.GetBool("hud.showMagnification", s.hud.showMagnification);
@@ -90,6 +91,7 @@ void PlayerSettings::ApplyTo(engine::Config& config) const {
     config.Set("audio.musicVolume", audio.musicVolume);
     config.Set("audio.effectsVolume", audio.effectsVolume);
     config.Set("window.fullscreen", window.fullscreen);
+    config.Set("render.quality", render.quality);
     config.Set("actionCamera.enabled", actionCamera.enabled);
     config.Set("hud.showAmmo", hud.showAmmo);
     config.Set("hud.showMagnification", hud.showMagnification);
