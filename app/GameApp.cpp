@@ -14,6 +14,7 @@
 #include "app/OptionChecks.h"
 #include "app/WindowSettings.h"
 #include "content/level/SoundLibrary.h"
+#include "engine/base/TextEscape.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -32,6 +33,7 @@ namespace ridgeline {
 namespace {
 
 using engine::Engine;
+using engine::TextEscape;
 
 // Headless frames always advance this much simulated time.
 constexpr double kHeadlessStep = 1.0 / 60.0;
@@ -45,8 +47,9 @@ nlohmann::json BuiltInSettings() {
 
 // The stand-in SDKs' settings ship in config/services.json next to the executable (the
 // build copies it there; an install puts it under share/ridgeline). They sit between
-// the built-ins and the --config file, so an operator's file overrides any of them.
-void LayServiceSettings(nlohmann::json& builtIns) {
+// the built-ins and the --config file, so an operator's file overrides any of them,
+// and a wrong value in them is named by their own file.
+void LayServiceSettings(engine::Config& config) {
     const std::filesystem::path file = engine::Platform::FindShippedFile("config/services.json");
     if (file.empty()) {
         engine::Log::Warn(
@@ -54,8 +57,7 @@ void LayServiceSettings(nlohmann::json& builtIns) {
             engine::Platform::ExecutablePath().string());
         return;
     }
-    engine::Config services;
-    if (services.LoadFile(file)) engine::Config::Overlay(builtIns, services.Values());
+    config.LoadDefaultsFile(file);
 }
 
 double Milliseconds(GameApp::Clock::duration d) {
@@ -82,9 +84,8 @@ int GameApp::Run() {
     if (options_.seed) engine::Random::InitState(*options_.seed);
 
     engine::Config& config = eng.config();
-    nlohmann::json builtIns = BuiltInSettings();
-    LayServiceSettings(builtIns);
-    config = engine::Config(std::move(builtIns));
+    config = engine::Config(BuiltInSettings());
+    LayServiceSettings(config);
     if (!options_.configFile.empty()) config.LoadFile(options_.configFile);
     // The player's own choices from the settings screen go over the file's.
     PlayerSettings::LayOver(config, platform.DataFolder());
@@ -139,7 +140,8 @@ int GameApp::Run() {
     int status = 0;
     if (!options_.screenshot.empty()) {
         if (auto shot = render->SaveScreenshot(options_.screenshot); !shot) {
-            std::fprintf(stderr, "ridgeline: no screenshot: %s\n", Escaped(shot.error()).c_str());
+            std::fprintf(stderr, "ridgeline: no screenshot: %s\n",
+                         TextEscape::ForTerminal(shot.error()).c_str());
             status = 1;
         }
     }

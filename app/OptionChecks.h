@@ -19,11 +19,6 @@ CLI::Validator Number(double min, std::optional<double> max = std::nullopt);
 // " (0 to 6)", " (at least 0)": the bounds as the usage shows them after the help line.
 std::string BoundsText(double min, std::optional<double> max);
 
-// Control characters of `text` written as \n, \r, \t, \e or \xHH, so that an
-// argument holding a newline or an escape sequence keeps an error on one line
-// and cannot drive the terminal.
-std::string Escaped(std::string_view text);
-
 // Parses argv with `app` (extras allowed, then refused here so the message can
 // name the first one) and returns the one-line reason it failed, or nothing.
 std::optional<std::string> ParseOptions(CLI::App& app, int argc, const char* const* argv);
