@@ -52,10 +52,11 @@ int ShowRecords(const std::filesystem::path& dataFolder) {
     std::filesystem::path path;
     const Loaded loaded = LoadFile(dataFolder, HunterRecords::kFileIndex, records, path);
     if (loaded == Loaded::Failed) return 1;
-    std::printf("records file: %s%s\n", Escaped(path.string()).c_str(),
+    std::printf("records file: %s%s\n", TextEscape::ForTerminal(path.string()).c_str(),
                 loaded == Loaded::Missing ? " (none yet)" : "");
     // The kinds of animal come from the file.
-    for (const std::string& line : records.Describe()) std::printf("%s\n", Escaped(line).c_str());
+    for (const std::string& line : records.Describe())
+        std::printf("%s\n", TextEscape::ForTerminal(line).c_str());
     return 0;
 }
 
@@ -70,7 +71,7 @@ int ProgressShow(const std::filesystem::path& dataFolder) {
     if (loaded == Loaded::Failed) return 1;
     // Every echoed value is escaped as the command line's are: a folder name may hold
     // a newline or a terminal's escape sequence.
-    const std::string shown = Escaped(path.string());
+    const std::string shown = TextEscape::ForTerminal(path.string());
     if (loaded == Loaded::Read)
         std::printf("progress file: %s\n", shown.c_str());
     else
