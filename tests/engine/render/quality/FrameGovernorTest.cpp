@@ -14,7 +14,7 @@ using Verdict = FrameGovernor::Verdict;
 
 namespace {
 
-constexpr double kInterval = 1000.0 / 60.0;
+constexpr double kGovernorTestInterval = 1000.0 / 60.0;
 
 // A scene whose cost is `fixedMs` plus `pixelMs` at full scale, paid per pixel
 // (the square of the scale), as on a software rasteriser.
@@ -27,7 +27,7 @@ struct FrameCost {
 std::vector<Verdict> RunFrames(FrameGovernor& g, const FrameCost& scene, int frames) {
     std::vector<Verdict> seen;
     for (int i = 0; i < frames; ++i)
-        if (Verdict v = g.Add(scene.CostAt(g.scale()), kInterval); v != Verdict::Hold)
+        if (Verdict v = g.Add(scene.CostAt(g.scale()), kGovernorTestInterval); v != Verdict::Hold)
             seen.push_back(v);
     return seen;
 }
@@ -75,7 +75,7 @@ TEST(FrameGovernorTest, AsksForACheaperPresetOnlyWhenTheFloorIsLate) {
     FrameGovernor steady(0.8f);
     for (int i = 0; i < FrameGovernor::kWindow * 20; ++i) {
         const double cost = i % FrameGovernor::kWindow < 2 ? 30.0 : 14.0;
-        EXPECT_EQ(steady.Add(cost, kInterval), Verdict::Hold) << "frame " << i;
+        EXPECT_EQ(steady.Add(cost, kGovernorTestInterval), Verdict::Hold) << "frame " << i;
     }
 }
 
@@ -83,7 +83,7 @@ TEST(FrameGovernorTest, OddInputChangesNothing) {
     FrameGovernor g(0.73f);
     EXPECT_FLOAT_EQ(g.scale(), 0.7f) << "kept on the steps";
     for (double bad : {std::nan(""), static_cast<double>(INFINITY)})
-        for (int i = 0; i < FrameGovernor::kWindow * 3; ++i) g.Add(bad, kInterval);
+        for (int i = 0; i < FrameGovernor::kWindow * 3; ++i) g.Add(bad, kGovernorTestInterval);
     for (int i = 0; i < FrameGovernor::kWindow * 3; ++i) g.Add(50.0, 0.0);  // no interval
     EXPECT_FLOAT_EQ(g.scale(), 0.7f);
     g.Reset(7.0f);

@@ -29,7 +29,7 @@ private:
     RendererFacts facts_;
 };
 
-constexpr double kInterval = 1000.0 / 60.0;
+constexpr double kQualityTestInterval = 1000.0 / 60.0;
 
 }  // namespace
 
@@ -91,7 +91,7 @@ TEST(GraphicsQualityTest, APresetSetsThePlannerAndThePictureAndOverridesWin) {
 
     // A chosen preset is not governed: slow frames change nothing.
     quality.Choose(QualityChoice::High);
-    for (int i = 0; i < 600; ++i) quality.AddFrame(40.0, kInterval);
+    for (int i = 0; i < 600; ++i) quality.AddFrame(40.0, kQualityTestInterval);
     EXPECT_EQ(quality.level(), QualityLevel::High);
     EXPECT_EQ(picture.picture.resolutionScale, 1.0f);
 }
@@ -107,10 +107,10 @@ TEST(GraphicsQualityTest, AutoLowersTheScaleThenStepsDownAPreset) {
     ASSERT_EQ(quality.level(), QualityLevel::Medium);
 
     // The first second is start-up and is not judged.
-    for (int i = 0; i < 30; ++i) quality.AddFrame(30.0, kInterval);
+    for (int i = 0; i < 30; ++i) quality.AddFrame(30.0, kQualityTestInterval);
     EXPECT_EQ(picture.picture.resolutionScale, 1.0f);
     // Then every frame late: down the scale, then to Low, then nothing cheaper.
-    for (int i = 0; i < 60 * 30; ++i) quality.AddFrame(30.0, kInterval);
+    for (int i = 0; i < 60 * 30; ++i) quality.AddFrame(30.0, kQualityTestInterval);
     EXPECT_EQ(quality.level(), QualityLevel::Low);
     EXPECT_FLOAT_EQ(picture.picture.resolutionScale, 0.5f);
     EXPECT_EQ(render.planner().shadowMapSize(), 0);
