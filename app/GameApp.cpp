@@ -70,6 +70,10 @@ GameApp::GameApp(AppOptions options, Clock::time_point started)
     : options_(std::move(options)), started_(started) {}
 
 int GameApp::Run() {
+    // Every channel at once: at info the once-a-second ad timer and the per-event
+    // analytics lines (debug) stay out of the way; the parser has checked the name.
+    if (const auto level = engine::Log::ParseLevel(options_.logLevel))
+        engine::Log::SetLevel(*level);
     // The sounds render on their own threads while the window and the renderer start.
     content::SoundLibrary::Prepare();
     Engine eng;

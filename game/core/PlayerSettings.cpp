@@ -1,7 +1,9 @@
 #include "game/core/PlayerSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/ObjectJson.h"
@@ -45,6 +47,15 @@ void PlayerSettings::Clamp() {
         ClampOr(look.sensitivity, kMinSensitivity, kMaxSensitivity, d.look.sensitivity);
     audio.musicVolume = ClampOr(audio.musicVolume, 0.0f, 1.0f, d.audio.musicVolume);
     audio.effectsVolume = ClampOr(audio.effectsVolume, 0.0f, 1.0f, d.audio.effectsVolume);
+    if (hud.touchControls != kTouchAlways && hud.touchControls != kTouchNever)
+        hud.touchControls = kTouchAuto;
+    // In the list's spelling whatever the case; a name it does not hold is Auto.
+    std::string quality = kQualities[0];
+    for (const char* q : kQualities)
+        if (std::equal(render.quality.begin(), render.quality.end(), q, q + std::strlen(q),
+                       [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            quality = q;
+    render.quality = quality;
 }
 
 engine::Result<PlayerSettings> PlayerSettings::Load(const std::filesystem::path& path,
@@ -85,6 +96,7 @@ PlayerSettings PlayerSettings::FromConfig(const engine::Config& config) {
     s.hud.showMagnification = config.GetBool("hud.showMagnification", s.hud.showMagnification);
     s.hud.showWind = config.GetBool("hud.showWind", s.hud.showWind);
     s.hud.showRange = config.GetBool("hud.showRange", s.hud.showRange);
+    s.hud.touchControls = config.GetString("hud.touchControls", s.hud.touchControls);
     s.Clamp();
     return s;
 }
@@ -101,6 +113,7 @@ void PlayerSettings::ApplyTo(engine::Config& config) const {
     config.Set("hud.showMagnification", hud.showMagnification);
     config.Set("hud.showWind", hud.showWind);
     config.Set("hud.showRange", hud.showRange);
+    config.Set("hud.touchControls", hud.touchControls);
 }
 
 void PlayerSettings::LayOver(engine::Config& config, const std::filesystem::path& dataFolder) {

@@ -61,12 +61,16 @@ public:
         bool showMagnification = true;
         bool showWind = true;
         bool showRange = true;
+        // The HUD's touch buttons: "auto" (while the latest input is a touch),
+        // "always" or "never"; anything else reads as "auto".
+        std::string touchControls = kTouchAuto;
         template <class V>
         void Fields(V& v) {
             v("showAmmo", showAmmo);
             v("showMagnification", showMagnification);
             v("showWind", showWind);
             v("showRange", showRange);
+            v("touchControls", touchControls);
         }
     };
 
@@ -89,6 +93,9 @@ public:
 
     // The graphics qualities the settings screen steps through, in order.
     static constexpr const char* kQualities[] = {"Auto", "Low", "Medium", "High"};
+    static constexpr const char* kTouchAuto = "auto";
+    static constexpr const char* kTouchAlways = "always";
+    static constexpr const char* kTouchNever = "never";
 
     // Look sensitivity the settings screen offers; values outside are clamped.
     static constexpr float kMinSensitivity = 0.1f;

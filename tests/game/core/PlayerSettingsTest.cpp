@@ -48,13 +48,16 @@ TEST_F(PlayerSettingsTest, SavedSettingsComeBackOverTheRunsSettings) {
 }
 
 TEST_F(PlayerSettingsTest, APartialFileKeepsTheRestAndNumbersAreHeldInRange) {
-    WriteFile(R"({"look":{"sensitivity":99},"audio":{"musicVolume":-3},"future":{"x":1}})");
+    WriteFile(R"({"look":{"sensitivity":99},"audio":{"musicVolume":-3},"future":{"x":1},)"
+              R"("hud":{"touchControls":"sometimes"},"render":{"quality":"medium"}})");
     engine::Config config;
     config.Set("look.invertY", true);
     PlayerSettings::LayOver(config, dir);
     EXPECT_FLOAT_EQ(config.GetFloat("look.sensitivity", 0), PlayerSettings::kMaxSensitivity);
     EXPECT_FLOAT_EQ(config.GetFloat("audio.musicVolume", 1), 0.0f);
     EXPECT_TRUE(config.GetBool("look.invertY", false));
+    EXPECT_EQ(config.GetString("hud.touchControls", ""), "auto") << "an unknown choice";
+    EXPECT_EQ(config.GetString("render.quality", ""), "Medium") << "in the list's spelling";
 }
 
 // A file that cannot be read may still hold what the player chose: it costs one line,
@@ -152,6 +155,8 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
     screen.qualityValue = &scene().Create("QualityValue").AddComponent<engine::Text>();
     int changes = 0;
     PlayerSettings::Changed().AddListener(&screen, [&changes] { ++changes; });
+    screen.touchControls = &scene().Create("Touch").AddComponent<engine::Button>();
+    screen.touchControlsValue = &scene().Create("TouchValue").AddComponent<engine::Text>();
     Frames(1);
     const float baseY = look.sensitivityY;
 
@@ -162,6 +167,11 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
     screen.invertY->SetIsOn(true);
     screen.musicVolume->SetValue(0.4f);
     screen.effectsVolume->SetValue(0.0f);
+    EXPECT_EQ(screen.touchControlsValue->text, "Auto");
+    screen.touchControls->Click();
+    screen.touchControls->Click();  // auto, always, never
+    EXPECT_EQ(screen.touchControlsValue->text, "Never");
+    EXPECT_EQ(eng.config().GetString("hud.touchControls", ""), "never");
     EXPECT_FLOAT_EQ(eng.config().GetFloat("look.sensitivity", 0), 2.0f);
     EXPECT_FLOAT_EQ(look.sensitivityY, -2.0f * baseY);
     EXPECT_FLOAT_EQ(engine::AudioSource::GroupVolume(engine::AudioGroup::Music), 0.4f);
@@ -189,6 +199,7 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
     engine::Config next;
     PlayerSettings::LayOver(next, dir);
     EXPECT_EQ(next.GetString("render.quality", ""), "Low");
+    EXPECT_EQ(saved.value().hud.touchControls, "never");
 }
 
 }  // namespace
