@@ -14,6 +14,7 @@
 #include "app/OptionChecks.h"
 #include "app/WindowSettings.h"
 #include "content/level/SoundLibrary.h"
+#include "content/menu/MenuScene.h"
 #include "engine/base/TextEscape.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -76,6 +77,8 @@ int GameApp::Run() {
         engine::Log::SetLevel(*level);
     // The sounds render on their own threads while the window and the renderer start.
     content::SoundLibrary::Prepare();
+    // So do the level selection's pictures, in a run that will show the menu.
+    if (!options_.level || options_.menu) content::MenuScene::PrepareArt();
     Engine eng;
 
     engine::Platform& platform = eng.platform();
