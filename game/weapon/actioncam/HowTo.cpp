@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
+#include "game/core/PadBindings.h"
 #include "game/weapon/actioncam/AS_ActionCamera.h"
 #include "game/weapon/actioncam/AS_ActionPreset.h"
 
@@ -17,7 +18,8 @@ void HowTo::Start() {
 }
 
 void HowTo::Update() {
-    if (engine::Input::GetKeyDown(Key)) Next();
+    if (engine::Input::GetKeyDown(Key) || engine::Input::GetPadDown(PadBindings::Current().camera))
+        Next();
 }
 
 void HowTo::Next() {
