@@ -13,6 +13,7 @@ public:
     std::shared_ptr<const engine::GUISkin> skin;  // the GUI skin while set
     int Score = 0;                                // distance score; 0 on the first frame
     float BestDistance = 0.0f;                    // metres; 0 on the first frame
+    bool showTotals = true;  // SCORE and BEST; off while the kill's film plays (the pop-up stays)
 
     // A kill worth `score` from `distance` metres: longer shots pay more.
     void AddScore(int score, float distance);
