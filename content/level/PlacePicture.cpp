@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <tuple>
 
@@ -345,15 +346,58 @@ std::vector<uint8_t> PlacePicture::Render(const Place& place, int width, int hei
     return Painter(place, width, height).Paint();
 }
 
+namespace {
+
+using Size = std::pair<int, int>;
+using Pictures = std::vector<std::vector<uint8_t>>;  // one per level
+
+// Pictures in the works, by size; read and written on the main loop only.
+std::map<Size, std::shared_future<Pictures>>& Painting() {
+    static std::map<Size, std::shared_future<Pictures>> pending;
+    return pending;
+}
+
+std::map<std::tuple<int, int, int>, engine::Sprite>& PaintedSprites() {
+    static std::map<std::tuple<int, int, int>, engine::Sprite> sprites;
+    return sprites;
+}
+
+Size Clamped(int width, int height) {
+    return {std::clamp(width, 8, 2048), std::clamp(height, 8, 2048)};
+}
+
+}  // namespace
+
+void PlacePicture::Prepare(int width, int height) {
+    const Size size = Clamped(width, height);
+    if (Painting().contains(size) || PaintedSprites().contains({0, size.first, size.second}))
+        return;
+    Painting()[size] = std::async(std::launch::async, [size] {
+                           Pictures out;
+                           for (int level = 0; level < Place::kCount; ++level)
+                               out.push_back(Render(Place::For(level), size.first, size.second));
+                           return out;
+                       }).share();
+}
+
 const engine::Sprite& PlacePicture::For(int level, int width, int height) {
     const int i = ((level % Place::kCount) + Place::kCount) % Place::kCount;
-    width = std::clamp(width, 8, 2048);
-    height = std::clamp(height, 8, 2048);
-    static std::map<std::tuple<int, int, int>, engine::Sprite> cache;
-    engine::Sprite& sprite = cache[{i, width, height}];
+    std::tie(width, height) = Clamped(width, height);
+    engine::Sprite& sprite = PaintedSprites()[{i, width, height}];
     if (!sprite) {
         const Place& place = Place::For(i);
-        auto texture = engine::Texture::FromPixels(width, height, Render(place, width, height));
+        const auto pending = Painting().find({width, height});
+        std::vector<uint8_t> pixels = pending != Painting().end()
+                                          ? pending->second.get()[static_cast<size_t>(i)]
+                                          : Render(place, width, height);
+        // Once every level of this size has its sprite the worker's copies can go.
+        if (pending != Painting().end()) {
+            int made = 0;
+            for (int l = 0; l < Place::kCount; ++l)
+                made += l == i || static_cast<bool>(PaintedSprites()[{l, width, height}]);
+            if (made == Place::kCount) Painting().erase(pending);
+        }
+        auto texture = engine::Texture::FromPixels(width, height, std::move(pixels));
         texture->name = std::string("Place ") + place.name;
         texture->wrap = engine::Texture::Wrap::Clamp;
         sprite.texture = engine::TextureRef::From(texture);

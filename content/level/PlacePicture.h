@@ -7,6 +7,7 @@
 //   engine::Image& img = ...;
 //   img.sprite = PlacePicture::For(level);            // 320 x 180
 //   img.sprite = PlacePicture::For(level, 640, 360);  // a poster
+//   PlacePicture::Prepare(640, 360);  // early, to have all seven ready off the main loop
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,12 @@ public:
     // milliseconds per 100,000 pixels), then the same sprite for the rest of the run.
     // Main loop only.
     static const engine::Sprite& For(int level, int width = kWidth, int height = kHeight);
+
+    // Starts painting every level's picture of that size on one worker thread, so a
+    // later For() finds it ready instead of painting it then (For waits for a picture
+    // still in the works). A size already started or drawn is not started again.
+    // Main loop only.
+    static void Prepare(int width = kWidth, int height = kHeight);
 
     // The pixels alone, rendered afresh on any thread: RGBA, rows from the bottom up
     // as engine::Texture::FromPixels takes them. Sizes are clamped to 8..2048.
