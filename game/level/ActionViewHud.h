@@ -13,9 +13,9 @@ class ScoreManager;
 
 class ActionViewHud : public engine::Component {
 public:
-    engine::Ref<engine::Canvas> canvas;          // the HUD's; on this object if unset
-    engine::Ref<ScoreManager> score;             // its totals hide too; the scene's if unset
-    engine::Ref<AS_ActionCamera> actionCamera;   // the scene's if unset
+    engine::Ref<engine::Canvas> canvas;         // the HUD's; on this object if unset
+    engine::Ref<ScoreManager> score;            // its totals hide too; the scene's if unset
+    engine::Ref<AS_ActionCamera> actionCamera;  // the scene's if unset
 
     void Start() override;
     void LateUpdate() override;
