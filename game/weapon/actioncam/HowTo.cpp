@@ -24,8 +24,9 @@ void HowTo::Start() {
     shownAt_ = engine::Time::realtimeSinceStartup();
     settings.actionCamera.howToShown = true;
     eng.config().Set("actionCamera.howToShown", true);
+    // A data folder that takes no files has been reported by the progress already.
     if (auto saved = settings.Save(PlayerSettings::PathIn(eng.platform().DataFolder())); !saved)
-        engine::Log::Error("HowTo: the bullet camera's guide will show again next hunt: {}",
+        engine::Log::Debug("HowTo: the bullet camera's guide will show again next hunt: {}",
                            saved.error());
 }
 
