@@ -183,7 +183,8 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
     ShadowView& shadow = plan.shadow;
     const float distance = std::min(rs.shadowDistance, cam.farClipPlane);
     const Vector3 eye = cam.transform().position();
-    if (!hasShadowAnchor_ || glm::length(eye - shadowAnchor_) > kShadowAnchorSlack) {
+    if (!hasShadowAnchor_ ||
+        (cam.movesShadows && glm::length(eye - shadowAnchor_) > kShadowAnchorSlack)) {
         shadowAnchor_ = eye;
         hasShadowAnchor_ = true;
     }
@@ -232,7 +233,7 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
         if (r->fixedInPlace() || !IsCaster(*r)) continue;
         const Bounds b = r->bounds();
         if (!LayerVisible(cam, r->gameObject().layer(), b, eye, frustum)) continue;
-        const float far = DistanceToBounds(eye, b) * detail * kShadowDetailBias;
+        const float far = DistanceToBounds(eye, b) * detail * farDetail_ * kShadowDetailBias;
         visible_.push_back({&DetailFor(r->mesh, far), r->drawnMaterial(), r, 0.0f, 0.0f});
     }
     int instanced = 0;
@@ -296,7 +297,8 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
     }
 
     const Frustum frustum(view.viewProjection);
-    const float detail = DetailScale(cam);
+    const float seen = DetailScale(cam);  // how near the view makes things look
+    const float detail = seen * farDetail_;
     view.firstItem = static_cast<uint32_t>(plan.items.size());
 
     for (const StaticBatcher::Batch& b : batcher_.batches()) {
@@ -328,6 +330,10 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
             continue;
         }
         const float nearest = DistanceToBounds(view.position, b);
+        if (r->smallDetail && smallDetail_ > 0.0f && nearest * seen > smallDetail_) {
+            ++stats.culledRenderers;
+            continue;
+        }
         const MeshPtr& drawn = DetailFor(r->mesh, nearest * detail);
         if (m->transparent)
             transparent_.push_back(
