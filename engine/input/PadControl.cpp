@@ -4,10 +4,23 @@
 
 namespace engine {
 namespace {
-constexpr std::array<std::string_view, kPadControls> kNames = {
-    "a",         "b",          "x",            "y",          "back",          "guide",
-    "start",     "leftstick",  "rightstick",   "leftshoulder", "rightshoulder", "dpup",
-    "dpdown",    "dpleft",     "dpright",      "lefttrigger", "righttrigger"};
+constexpr std::array<std::string_view, kPadControls> kNames = {"a",
+                                                               "b",
+                                                               "x",
+                                                               "y",
+                                                               "back",
+                                                               "guide",
+                                                               "start",
+                                                               "leftstick",
+                                                               "rightstick",
+                                                               "leftshoulder",
+                                                               "rightshoulder",
+                                                               "dpup",
+                                                               "dpdown",
+                                                               "dpleft",
+                                                               "dpright",
+                                                               "lefttrigger",
+                                                               "righttrigger"};
 }  // namespace
 
 std::optional<PadControl> PadControlFromName(std::string_view name) {

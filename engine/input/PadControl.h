@@ -32,8 +32,8 @@ enum class PadControl : uint8_t {
 };
 
 enum class PadAxis : uint8_t {
-    LeftX,   // -1 left .. 1 right
-    LeftY,   // -1 down .. 1 up
+    LeftX,  // -1 left .. 1 right
+    LeftY,  // -1 down .. 1 up
     RightX,
     RightY,
     LeftTrigger,  // 0 released .. 1 pulled

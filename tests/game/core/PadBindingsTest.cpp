@@ -18,9 +18,9 @@ TEST(PadBindingsTest, TheStickHasADeadZoneThenASquaredCurveAlongItsDirection) {
         engine::Vector2 want;
     };
     const Case cases[] = {
-        {{0.19f, 0.0f}, {0.0f, 0.0f}},            // inside the dead zone
-        {{0.0f, -0.6f}, {0.0f, -0.25f}},          // half way past it: a quarter
-        {{1.0f, 0.0f}, {1.0f, 0.0f}},             // full
+        {{0.19f, 0.0f}, {0.0f, 0.0f}},               // inside the dead zone
+        {{0.0f, -0.6f}, {0.0f, -0.25f}},             // half way past it: a quarter
+        {{1.0f, 0.0f}, {1.0f, 0.0f}},                // full
         {{0.9f, 0.9f}, {0.70710677f, 0.70710677f}},  // a corner is no faster than full
     };
     for (const Case& c : cases) {
