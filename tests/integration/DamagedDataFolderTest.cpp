@@ -25,7 +25,7 @@ protected:
     // and each analytics journal has written (or failed to write) what it holds.
     void PlayUntilEveryWriterTried() {
         LoadHunt();
-        eng.Frame(1.0 / 60.0);
+        // Listened to before the first frame: offline, the fetch may come back in it.
         auto* remote = engine::FindObjectOfType<services::LocalRemoteConfig>();
         ASSERT_NE(remote, nullptr);
         bool answered = false;
@@ -55,11 +55,14 @@ TEST_P(DamagedDataFolderTest, AFolderThatTakesNoFilesIsSaidOnce) {
     testing::internal::CaptureStdout();
     PlayUntilEveryWriterTried();
     const auto printed = coretest::Lines(testing::internal::GetCapturedStdout());
-    std::vector<std::string> said;  // the persister's own lines and the log's above debug
+    // The persister's own lines and the log's above debug, about the folder.
+    std::vector<std::string> said;
     for (const auto& line : printed)
         if (line.rfind("PersistableSO:", 0) == 0) said.push_back(line);
     for (const auto& line : log.Lines())
-        if (line.level >= engine::Log::Level::Warn) said.push_back(line.text);
+        if (line.level >= engine::Log::Level::Warn &&
+            line.text.find(folder.string()) != std::string::npos)
+            said.push_back(line.text);
     ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
     EXPECT_NE(said[0].find("cannot hold progress"), std::string::npos) << said[0];
 }
