@@ -14,6 +14,7 @@
 #include "app/OptionChecks.h"
 #include "app/WindowSettings.h"
 #include "content/level/SoundLibrary.h"
+#include "content/menu/MenuScene.h"
 #include "engine/base/TextEscape.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -70,8 +71,14 @@ GameApp::GameApp(AppOptions options, Clock::time_point started)
     : options_(std::move(options)), started_(started) {}
 
 int GameApp::Run() {
+    // Every channel at once: at info the once-a-second ad timer and the per-event
+    // analytics lines (debug) stay out of the way; the parser has checked the name.
+    if (const auto level = engine::Log::ParseLevel(options_.logLevel))
+        engine::Log::SetLevel(*level);
     // The sounds render on their own threads while the window and the renderer start.
     content::SoundLibrary::Prepare();
+    // So do the level selection's pictures, in a run that will show the menu.
+    if (!options_.level || options_.menu) content::MenuScene::PrepareArt();
     Engine eng;
 
     engine::Platform& platform = eng.platform();

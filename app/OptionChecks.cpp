@@ -74,6 +74,18 @@ CLI::Validator Number(double min, std::optional<double> max) {
         "");
 }
 
+CLI::Validator OneOf(std::vector<std::string> choices) {
+    return CLI::Validator(
+        [choices = std::move(choices)](std::string& text) -> std::string {
+            for (const std::string& choice : choices)
+                if (text == choice) return {};
+            std::string list;
+            for (const std::string& choice : choices) list += (list.empty() ? "" : ", ") + choice;
+            return Quoted(text) + " is not one of " + list;
+        },
+        "");
+}
+
 std::string BoundsText(double min, std::optional<double> max) {
     if (max) return " (" + NumberText(min) + " to " + NumberText(*max) + ")";
     return " (at least " + NumberText(min) + ")";

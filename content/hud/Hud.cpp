@@ -29,6 +29,7 @@
 #include "game/level/Hint.h"
 #include "game/level/LevelManager.h"
 #include "game/level/ScoreManager.h"
+#include "game/level/TouchButtons.h"
 #include "game/level/UIEvents.h"
 #include "game/weapon/GunHanddle.h"
 
@@ -368,6 +369,14 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
     built.pausePanel = *pausePanel.root;
     built.settingsSlot = pausePanel.slot;
     SettingsPanel::AddToPausePanel(*pausePanel.root, *pausePanel.slot);
+
+    // The buttons a finger needs and a mouse cannot reach, and their labels.
+    auto& touch = canvasObject.AddComponent<TouchButtons>();
+    for (const char* name :
+         {"FireButton", "FireText", "ScopeButton", "ScopeText", "ReloadButton", "ReloadText",
+          "BreathButton", "BreathText", "HintButton", "HintText", "ZoomerToggleButton"})
+        if (Transform* t = root.Find(name)) touch.buttons.emplace_back(&t->gameObject());
+    built.touchButtons = touch;
     return built;
 }
 

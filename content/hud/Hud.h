@@ -13,6 +13,7 @@
 class GunHanddle;
 class LevelManager;
 class ScoreManager;
+class TouchButtons;
 class UIEvents;
 class AS_Environment;
 namespace engine {
@@ -38,6 +39,7 @@ public:
         engine::Ref<engine::GameObject> pausePanel;
         // The pause panel's last row, holding the button that opens the settings.
         engine::Ref<engine::GameObject> settingsSlot;
+        engine::Ref<TouchButtons> touchButtons;  // shows them by the latest input
     };
 
     static Built Build(engine::Scene& scene, const Parts& parts);

@@ -45,6 +45,8 @@ void PlayerSettings::Clamp() {
         ClampOr(look.sensitivity, kMinSensitivity, kMaxSensitivity, d.look.sensitivity);
     audio.musicVolume = ClampOr(audio.musicVolume, 0.0f, 1.0f, d.audio.musicVolume);
     audio.effectsVolume = ClampOr(audio.effectsVolume, 0.0f, 1.0f, d.audio.effectsVolume);
+    if (hud.touchControls != kTouchAlways && hud.touchControls != kTouchNever)
+        hud.touchControls = kTouchAuto;
 }
 
 engine::Result<PlayerSettings> PlayerSettings::Load(const std::filesystem::path& path,
@@ -84,6 +86,7 @@ PlayerSettings PlayerSettings::FromConfig(const engine::Config& config) {
     s.hud.showMagnification = config.GetBool("hud.showMagnification", s.hud.showMagnification);
     s.hud.showWind = config.GetBool("hud.showWind", s.hud.showWind);
     s.hud.showRange = config.GetBool("hud.showRange", s.hud.showRange);
+    s.hud.touchControls = config.GetString("hud.touchControls", s.hud.touchControls);
     s.Clamp();
     return s;
 }
@@ -99,6 +102,7 @@ void PlayerSettings::ApplyTo(engine::Config& config) const {
     config.Set("hud.showMagnification", hud.showMagnification);
     config.Set("hud.showWind", hud.showWind);
     config.Set("hud.showRange", hud.showRange);
+    config.Set("hud.touchControls", hud.touchControls);
 }
 
 void PlayerSettings::LayOver(engine::Config& config, const std::filesystem::path& dataFolder) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "engine/base/Result.h"
 #include "engine/core/Event.h"
@@ -52,12 +53,16 @@ public:
         bool showMagnification = true;
         bool showWind = true;
         bool showRange = true;
+        // The HUD's touch buttons: "auto" (while the latest input is a touch),
+        // "always" or "never"; anything else reads as "auto".
+        std::string touchControls = kTouchAuto;
         template <class V>
         void Fields(V& v) {
             v("showAmmo", showAmmo);
             v("showMagnification", showMagnification);
             v("showWind", showWind);
             v("showRange", showRange);
+            v("touchControls", touchControls);
         }
     };
 
@@ -75,6 +80,10 @@ public:
         v("actionCamera", actionCamera);
         v("hud", hud);
     }
+
+    static constexpr const char* kTouchAuto = "auto";
+    static constexpr const char* kTouchAlways = "always";
+    static constexpr const char* kTouchNever = "never";
 
     // Look sensitivity the settings screen offers; values outside are clamped.
     static constexpr float kMinSensitivity = 0.1f;

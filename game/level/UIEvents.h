@@ -59,6 +59,10 @@ public:
     // offer, level failed, level complete). The desktop look leaves the cursor free
     // then, so the panels' buttons can be clicked.
     static bool HoldsCursor();
+    // True once the level of the latest hunting scene has ended for the player: the
+    // level-complete routine has shown its panel and reported, or the level-failed
+    // offer is up. What ends a run at the level's end waits for this.
+    static bool LevelEnded();
 
     // --- Button actions -------------------------------------------------------
     void Pause();
@@ -91,6 +95,8 @@ private:
     void zoom();
     // The unlock, the wave-size reset and the save of a completed level, once.
     void CommitLevelCompleted();
+    // Leaving during the wait before the panel: the commit and the "complete" report.
+    void FinishLevelCompletedEarly();
     void PlayClick();
     // Home and Restart: the hunt counter, score and rank start again from nothing.
     void StartOver(int scene);
@@ -112,6 +118,7 @@ private:
 
     int32_t count = 0;  // zoom steps since the zoom was last reset
     bool completionPending_ = false;
+    bool levelEnded_ = false;
     static inline engine::Ref<UIEvents> pausedBy_;
     static inline engine::Ref<UIEvents> current_;  // the HUD of the latest hunting scene
     // The hub that already carries the two listeners without owner. They are the same

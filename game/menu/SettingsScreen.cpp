@@ -16,6 +16,13 @@ void SettingsScreen::Awake() {
                               showMagnification.Get(), showWind.Get(), showRange.Get()})
         if (t) t->onValueChanged.AddListener(this, onFlip);
     if (back) back->onClick.AddListener(this, [this] { Close(); });
+    if (touchControls)
+        touchControls->onClick.AddListener(this, [this] {
+            touchMode_ = touchMode_ == PlayerSettings::kTouchAuto     ? PlayerSettings::kTouchAlways
+                         : touchMode_ == PlayerSettings::kTouchAlways ? PlayerSettings::kTouchNever
+                                                                      : PlayerSettings::kTouchAuto;
+            Commit();
+        });
     if (sensitivity) {
         sensitivity->minValue = PlayerSettings::kMinSensitivity;
         sensitivity->maxValue = PlayerSettings::kMaxSensitivity;
@@ -52,6 +59,12 @@ void SettingsScreen::ShowValues(const PlayerSettings& s) {
     flip(showMagnification, s.hud.showMagnification);
     flip(showWind, s.hud.showWind);
     flip(showRange, s.hud.showRange);
+    touchMode_ = s.hud.touchControls;
+    if (touchControlsValue) {
+        std::string label = touchMode_;
+        if (!label.empty()) label[0] = static_cast<char>(label[0] - 'a' + 'A');
+        touchControlsValue->text = label;
+    }
     auto show = [](const engine::Ref<engine::Text>& label, const char* format, double v) {
         if (!label) return;
         char text[16];
@@ -79,6 +92,7 @@ void SettingsScreen::Commit() {
     if (showMagnification) s.hud.showMagnification = showMagnification->isOn();
     if (showWind) s.hud.showWind = showWind->isOn();
     if (showRange) s.hud.showRange = showRange->isOn();
+    if (touchControls) s.hud.touchControls = touchMode_;
     s.Clamp();
     s.ApplyTo(eng.config());
     ShowValues(s);

@@ -28,6 +28,9 @@ public:
     engine::Ref<engine::Toggle> showMagnification;
     engine::Ref<engine::Toggle> showWind;
     engine::Ref<engine::Toggle> showRange;
+    // Steps the touch buttons' setting: auto, always, never; its label says which.
+    engine::Ref<engine::Button> touchControls;
+    engine::Ref<engine::Text> touchControlsValue;
     engine::Ref<engine::Button> back;  // closes the screen
 
     void Awake() override;
@@ -44,4 +47,5 @@ private:
 
     bool showing_ = false;  // controls are being filled in; their events are not changes
     bool unsaved_ = false;
+    std::string touchMode_ = PlayerSettings::kTouchAuto;
 };

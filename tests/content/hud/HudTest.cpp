@@ -11,9 +11,11 @@
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/PlayerSettings.h"
+#include "game/level/TouchButtons.h"
 #include "game/level/UIEvents.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/weapon/GunHanddle.h"
@@ -125,6 +127,43 @@ TEST_F(HudSceneTest, ThePauseButtonAndThePanelsButtonsReachTheHud) {
     resume->Click();
     EXPECT_FALSE(UIEvents::IsPaused());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// The fire, scope, breath, reload and hint buttons sit where a locked mouse cannot
+// reach: they show while the player plays by touch, and the setting overrides that.
+TEST_F(HudSceneTest, TouchButtonsShowForATouchAndHideForTheMouse) {
+    engine::Screen::SetSize(1280, 720);
+    engine::ScriptedInput input(eng.Get<engine::InputSubsystem>());
+    Enter();
+    auto* touch = engine::FindObjectOfType<TouchButtons>();
+    ASSERT_NE(touch, nullptr);
+    engine::Button* fire = ButtonNamed("FireButton");
+    ASSERT_NE(fire, nullptr);
+    auto showing = [&] {
+        const auto* face = fire->GetComponent<engine::Image>();
+        return fire->isActiveAndEnabled() && face && face->enabled();
+    };
+    EXPECT_FALSE(showing()) << "no touch yet: a desktop starts without them";
+    EXPECT_TRUE(fire->gameObject().activeInHierarchy()) << "still built and bound";
+
+    input.TouchBegin(1, {200.0f, 300.0f}).Then().TouchEnd(1);
+    eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(showing());
+    eng.Frame(1.0 / 60.0);
+    input.MouseMoveBy({5.0f, 0.0f});
+    eng.Frame(1.0 / 60.0);
+    EXPECT_FALSE(showing()) << "the mouse is back in hand";
+
+    for (const char* mode : {"always", "never"}) {
+        eng.config().Set("hud.touchControls", mode);
+        PlayerSettings::Changed().Invoke();
+        eng.Frame(1.0 / 60.0);
+        EXPECT_EQ(showing(), std::string(mode) == "always") << mode;
+        input.TouchBegin(2, {200.0f, 300.0f}).Then().TouchEnd(2);
+        eng.Frame(1.0 / 60.0);
+        eng.Frame(1.0 / 60.0);
+        EXPECT_EQ(showing(), std::string(mode) == "always") << mode << " after a touch";
+    }
 }
 
 // Desktop: Esc frees the cursor and pauses; the panel's buttons take mouse clicks

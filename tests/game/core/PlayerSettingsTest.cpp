@@ -48,13 +48,15 @@ TEST_F(PlayerSettingsTest, SavedSettingsComeBackOverTheRunsSettings) {
 }
 
 TEST_F(PlayerSettingsTest, APartialFileKeepsTheRestAndNumbersAreHeldInRange) {
-    WriteFile(R"({"look":{"sensitivity":99},"audio":{"musicVolume":-3},"future":{"x":1}})");
+    WriteFile(R"({"look":{"sensitivity":99},"audio":{"musicVolume":-3},"future":{"x":1},)"
+              R"("hud":{"touchControls":"sometimes"}})");
     engine::Config config;
     config.Set("look.invertY", true);
     PlayerSettings::LayOver(config, dir);
     EXPECT_FLOAT_EQ(config.GetFloat("look.sensitivity", 0), PlayerSettings::kMaxSensitivity);
     EXPECT_FLOAT_EQ(config.GetFloat("audio.musicVolume", 1), 0.0f);
     EXPECT_TRUE(config.GetBool("look.invertY", false));
+    EXPECT_EQ(config.GetString("hud.touchControls", ""), "auto") << "an unknown choice";
 }
 
 // A file that cannot be read may still hold what the player chose: it costs one line,
@@ -148,6 +150,8 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
     screen.invertY = &scene().Create("Invert").AddComponent<engine::Toggle>();
     screen.musicVolume = &scene().Create("Music").AddComponent<engine::Slider>();
     screen.effectsVolume = &scene().Create("Effects").AddComponent<engine::Slider>();
+    screen.touchControls = &scene().Create("Touch").AddComponent<engine::Button>();
+    screen.touchControlsValue = &scene().Create("TouchValue").AddComponent<engine::Text>();
     Frames(1);
     const float baseY = look.sensitivityY;
 
@@ -158,6 +162,11 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
     screen.invertY->SetIsOn(true);
     screen.musicVolume->SetValue(0.4f);
     screen.effectsVolume->SetValue(0.0f);
+    EXPECT_EQ(screen.touchControlsValue->text, "Auto");
+    screen.touchControls->Click();
+    screen.touchControls->Click();  // auto, always, never
+    EXPECT_EQ(screen.touchControlsValue->text, "Never");
+    EXPECT_EQ(eng.config().GetString("hud.touchControls", ""), "never");
     EXPECT_FLOAT_EQ(eng.config().GetFloat("look.sensitivity", 0), 2.0f);
     EXPECT_FLOAT_EQ(look.sensitivityY, -2.0f * baseY);
     EXPECT_FLOAT_EQ(engine::AudioSource::GroupVolume(engine::AudioGroup::Music), 0.4f);
@@ -171,6 +180,7 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
     EXPECT_FLOAT_EQ(saved.value().look.sensitivity, 2.0f);
     EXPECT_TRUE(saved.value().look.invertY);
     EXPECT_FLOAT_EQ(saved.value().audio.effectsVolume, 0.0f);
+    EXPECT_EQ(saved.value().hud.touchControls, "never");
 }
 
 }  // namespace
