@@ -132,7 +132,7 @@ void UIEvents::OnDestroy() {
 void UIEvents::ShowBanner() {
     if (!MissionStats) return;
     MissionStats->gameObject().SetActive(true);
-    engine::Tween::MoveY(*MissionStats, kBannerY, kBannerSlide).SetEase(engine::Ease::Linear);
+    engine::Tween::MoveY(*MissionStats, bannerRestY, kBannerSlide).SetEase(engine::Ease::Linear);
     StartRoutine(HideMissionPanel());
 }
 

@@ -49,6 +49,9 @@ public:
     static constexpr const char* kMenuSceneName = "Menu";
     // The mission banner's resting height, screen pixels from the bottom.
     static constexpr float kBannerY = 128.0f;
+    // Where it rests: kBannerY above an ad banner along the bottom edge (the HUD lifts
+    // it by the banner's height; kBannerY without one).
+    float bannerRestY = kBannerY;
 
     // True while the HUD's pause holds (from Pause until Resume or the level is left;
     // false once the HUD is gone). Whatever else writes the time scale, such as an

@@ -3,6 +3,7 @@
 #include "content/hud/Hud.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "content/hud/HudReadouts.h"
 #include "engine/core/GameObject.h"
@@ -12,14 +13,17 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/PlayerSettings.h"
+#include "game/level/ScoreManager.h"
 #include "game/level/TouchButtons.h"
 #include "game/level/UIEvents.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/look/MouseLock.h"
+#include "services/adnetwork/FullScreenAdOverlay.h"
 #include "tests/support/HuntingFixture.h"
 
 namespace {
@@ -69,7 +73,7 @@ protected:
 TEST_F(HudSceneTest, ReadoutsShowWhatTheRifleAndTheViewSee) {
     Enter();
     ASSERT_TRUE(readouts->ammo && readouts->wind && readouts->range && readouts->magnification);
-    EXPECT_EQ(readouts->ammo->text.rfind("AMMO ", 0), 0u) << readouts->ammo->text;
+    EXPECT_EQ(readouts->ammo->text.rfind("MAG ", 0), 0u) << readouts->ammo->text;
     EXPECT_EQ(readouts->wind->text.rfind("WIND ", 0), 0u);
     // The player looks out over the land, which lies well within the range ray's reach.
     EXPECT_NE(readouts->range->text.find(" m"), std::string::npos) << readouts->range->text;
@@ -110,9 +114,84 @@ TEST_F(HudSceneTest, EachReadoutHidesFromTheSettings) {
     EXPECT_TRUE(shown(readouts->ammo));
     EXPECT_TRUE(shown(readouts->windDial));
     EXPECT_TRUE(shown(readouts->magnification));
-    EXPECT_EQ(readouts->ammo->text.rfind("AMMO ", 0), 0u) << readouts->ammo->text;
+    EXPECT_EQ(readouts->ammo->text.rfind("MAG ", 0), 0u) << readouts->ammo->text;
     EXPECT_NE(readouts->range->text.find(" m"), std::string::npos) << readouts->range->text;
     EXPECT_NE(readouts->magnification->text, "1.0x") << "zoomed";
+}
+
+// The magnification and the zoom bar show for every way of zooming, not only the
+// HUD's scope button, and go when the rifle stops zooming.
+TEST_F(HudSceneTest, TheScopeReadoutsShowForEveryWayOfZooming) {
+    struct Way {
+        const char* name;
+        void (*zoom)(GunHanddle&);
+        void (*leave)(GunHanddle&);
+    };
+    const Way ways[] = {
+        {"scope button", [](GunHanddle& g) { g.ZoomToggle(); },
+         [](GunHanddle& g) { g.HideZoomer(); }},
+        {"right button", [](GunHanddle& g) { g.Zoom(); }, [](GunHanddle& g) { g.Zoom(); }},
+        {"right button and wheel",
+         [](GunHanddle& g) {
+             g.Zoom();
+             g.ZoomAdjust(1);
+             g.ZoomAdjust(1);
+         },
+         [](GunHanddle& g) { g.Zoom(); }},
+    };
+    Enter();
+    GunHanddle* guns = engine::FindObjectOfType<GunHanddle>();
+    ASSERT_TRUE(guns && readouts->zoomBar && readouts->scopeGroup);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.zoom(*guns);
+        eng.Frame(1.0 / 60.0);
+        EXPECT_TRUE(readouts->magnification->gameObject().activeInHierarchy());
+        EXPECT_TRUE(readouts->zoomBar->gameObject().activeInHierarchy());
+        EXPECT_NE(readouts->magnification->text, "1.0x");
+        if (std::string_view(way.name) == "right button and wheel") {
+            EXPECT_GT(readouts->zoomBar->value(), 0.0f) << "the bar follows the wheel's steps";
+        }
+        way.leave(*guns);
+        eng.Frame(1.0 / 60.0);
+        EXPECT_FALSE(readouts->magnification->gameObject().activeInHierarchy());
+        EXPECT_FALSE(readouts->zoomBar->gameObject().activeInHierarchy());
+    }
+}
+
+// Ad banners along the top and bottom edges: the HUD's controls, the score and the
+// mission banner's resting place move into the screen they leave, and back when
+// they go.
+TEST_F(HudSceneTest, TheHudKeepsToTheScreenTheBannersLeave) {
+    engine::Screen::SetSize(1280, 720);
+    Enter();
+    auto& overlay = eng.Get<services::FullScreenAdOverlay>();
+    auto* score = engine::FindObjectOfType<ScoreManager>();
+    ASSERT_NE(score, nullptr);
+    auto rectOf = [this](const char* name) {
+        engine::Button* b = ButtonNamed(name);
+        EXPECT_NE(b, nullptr) << name;
+        return b ? b->GetComponent<engine::UIRect>()->worldRect() : engine::Rect{};
+    };
+    const engine::Rect pauseBefore = rectOf("PauseButton");
+    const engine::Rect fireBefore = rectOf("FireButton");
+
+    overlay.ShowStrip(1, {0, 50, true}, services::AdPosition::Top, "top");
+    overlay.ShowStrip(2, {0, 32, true}, services::AdPosition::Bottom, "bottom");
+    eng.Frame(1.0 / 60.0);
+    // Screen pixels, origin bottom-left: the top strip covers y 670..720, the bottom 0..32.
+    EXPECT_LE(rectOf("PauseButton").yMax(), 670.0f);
+    EXPECT_FLOAT_EQ(rectOf("PauseButton").yMax(), pauseBefore.yMax() - 50.0f);
+    EXPECT_FLOAT_EQ(rectOf("FireButton").y, fireBefore.y + 32.0f);
+    EXPECT_FLOAT_EQ(score->top, 50.0f) << "SCORE and BEST move under the top banner";
+    EXPECT_FLOAT_EQ(hud->bannerRestY, UIEvents::kBannerY + 32.0f);
+
+    overlay.HideStrip(1);
+    overlay.HideStrip(2);
+    eng.Frame(1.0 / 60.0);
+    EXPECT_EQ(rectOf("PauseButton"), pauseBefore);
+    EXPECT_EQ(rectOf("FireButton"), fireBefore);
+    EXPECT_FLOAT_EQ(score->top, 0.0f);
 }
 
 TEST_F(HudSceneTest, ThePauseButtonAndThePanelsButtonsReachTheHud) {
