@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/Platform.h"
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/ObjectJson.h"
 #include "engine/util/Config.h"
@@ -119,6 +120,9 @@ void PlayerSettings::LayOver(engine::Config& config, const std::filesystem::path
     if (ec) {
         // A link loop or a folder we may not enter: there may be settings behind it.
         KeptFile() = path;
+        // A data folder that takes no files at all is said once at start-up, by the
+        // persister.
+        if (!engine::Platform::CheckDataFolder(dataFolder).empty()) return;
         engine::Log::Warn("PlayerSettings: cannot look for the settings file \"{}\": {}; using "
                           "the defaults, and the file is not saved over this run",
                           path.string(), ec.message());

@@ -181,11 +181,13 @@ TEST(AppOptionsTest, RidgelineRefusesALevelBeyondTheLastWithStatus2) {
     const auto program = testsupport::BuiltProgram("ridgeline");
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
     testsupport::TempDir dir{"app"};
+    std::ofstream(dir / "quiet.json") << R"({"ads": {"pingHost": "127.0.0.1"}})";
     // Bounded, so a game that took the level would end and fail here rather than run on.
-    const auto run = testsupport::RunProgram(
-        program,
-        {"--headless", "--frames", "30", "--data-dir", (dir / "data").string(), "--level", "7"},
-        dir);
+    const auto run = testsupport::RunProgram(program,
+                                             {"--headless", "--frames", "30", "--data-dir",
+                                              (dir / "data").string(), "--config",
+                                              (dir / "quiet.json").string(), "--level", "7"},
+                                             dir);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.rfind("ridgeline: --level: 7 is above the maximum 6\nUsage: ridgeline", 0),
               0u)

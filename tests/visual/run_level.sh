@@ -14,7 +14,8 @@ shot="$dir/level$level.png"; plain="$dir/level$level-plain.png"
 rm -f "$shot" "$plain"
 # The ad stand-in never starts within the run, so no full-screen ad covers the
 # level (an app-open ad would, a couple of seconds in, on a slow machine).
-quiet='"adNetwork": {"startDelay": 600}'
+# The ad timer's connectivity check stays on the machine.
+quiet='"ads": {"pingHost": "127.0.0.1"}, "adNetwork": {"startDelay": 600}'
 printf '{%s}\n' "$quiet" > "$dir/shot.json"
 printf '{%s, "window": {"msaa": false}, "render": {"shadows": false}}\n' "$quiet" > "$dir/plain.json"
 # The same seed and frame count: both pictures show the same moment.
