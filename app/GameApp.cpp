@@ -124,8 +124,7 @@ int GameApp::Run() {
         auto backend = std::make_unique<engine::GLRenderBackend>(
             engine::GLRenderBackend::Hooks{[w] { w->SwapBuffers(); },
                                            [w](int& x, int& y) { w->DrawableSize(x, y); }},
-            engine::GLRenderBackend::Options{.msaaSamples =
-                                                 config.GetBool("window.msaa", true) ? 4 : 0});
+            engine::GLRenderBackend::Options{});
         render = &engine::AddStandardSubsystems(
             eng, {.nullAudio = false, .renderBackend = std::move(backend)});
         if (auto ok = render->Init(); !ok) {
@@ -135,8 +134,9 @@ int GameApp::Run() {
     }
 
     // Headless runs plan the same shadow pass, so their statistics match a window's.
-    render->planner().SetShadowMapSize(
-        config.GetBool("render.shadows", true) ? config.GetInt("render.shadowMapSize", 2048) : 0);
+    quality_ = std::make_unique<QualitySetting>(*render, config);
+    if (auto* ws = eng.Find<engine::WindowSubsystem>())
+        intervalMs_ = ws->window().refreshIntervalMs();
 
     // Load the first scene now, so the very first frame already shows it.
     LoadFirstScene(eng.scenes(), options_);
@@ -180,6 +180,10 @@ int GameApp::Loop(Engine& eng) {
         const Clock::time_point end = Clock::now();
         if (startupMs_ < 0.0) startupMs_ = Milliseconds(end - started_);
         frameMs_.Add(Milliseconds(end - begin));
+        if (!firstFrame_) firstFrame_ = begin;
+        if (quality_)
+            quality_->AfterFrame(Milliseconds(end - begin), intervalMs_,
+                                 Milliseconds(begin - *firstFrame_));
         autoplay_.AfterFrame(Milliseconds(end - begin));
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
@@ -215,6 +219,7 @@ void GameApp::PrintReport(Engine& eng) const {
     };
     autoplay_.AddToReport(report);
     levelStart_.AddToReport(report);
+    if (quality_) quality_->AddToReport(report);
     std::printf("%s\n", report.dump().c_str());
     std::fflush(stdout);
 }

@@ -178,6 +178,7 @@ void Scenery::Create(engine::Scene& scene, const TerrainShape& land) {
         chunkMeshes.push_back(r.mesh.get());
         r.sharedMaterial = isStone ? stone : foliage;
         r.castShadows = group != kGrass;
+        r.smallDetail = group == kGrass;
         r.neverMoves = true;
     }
 

@@ -78,6 +78,8 @@ engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
     screen.effectsVolume = &rows.Slider(kLeftColumn, 3, "Effects volume", 0.0f, 1.0f);
     screen.effectsValue = &rows.Value(kLeftColumn, 3, "EffectsValue");
     screen.fullscreen = &rows.Toggle(kLeftColumn, 4, "Full screen");
+    screen.quality = &rows.Choice(kLeftColumn, 5, "Graphics quality");
+    screen.qualityValue = screen.quality->gameObject().GetComponentInChildren<engine::Text>();
     screen.actionCamera = &rows.Toggle(kRightColumn, 0, "Bullet camera");
     screen.showAmmo = &rows.Toggle(kRightColumn, 1, "Show ammo");
     screen.showMagnification = &rows.Toggle(kRightColumn, 2, "Show magnification");

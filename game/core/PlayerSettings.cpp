@@ -1,7 +1,9 @@
 #include "game/core/PlayerSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/Platform.h"
 #include "engine/serialization/AtomicFile.h"
@@ -48,6 +50,13 @@ void PlayerSettings::Clamp() {
     audio.effectsVolume = ClampOr(audio.effectsVolume, 0.0f, 1.0f, d.audio.effectsVolume);
     if (hud.touchControls != kTouchAlways && hud.touchControls != kTouchNever)
         hud.touchControls = kTouchAuto;
+    // In the list's spelling whatever the case; a name it does not hold is Auto.
+    std::string quality = kQualities[0];
+    for (const char* q : kQualities)
+        if (std::equal(render.quality.begin(), render.quality.end(), q, q + std::strlen(q),
+                       [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            quality = q;
+    render.quality = quality;
 }
 
 engine::Result<PlayerSettings> PlayerSettings::Load(const std::filesystem::path& path,
@@ -82,6 +91,7 @@ PlayerSettings PlayerSettings::FromConfig(const engine::Config& config) {
     s.audio.musicVolume = config.GetFloat("audio.musicVolume", s.audio.musicVolume);
     s.audio.effectsVolume = config.GetFloat("audio.effectsVolume", s.audio.effectsVolume);
     s.window.fullscreen = config.GetBool("window.fullscreen", s.window.fullscreen);
+    s.render.quality = config.GetString("render.quality", s.render.quality);
     s.actionCamera.enabled = config.GetBool("actionCamera.enabled", s.actionCamera.enabled);
     s.hud.showAmmo = config.GetBool("hud.showAmmo", s.hud.showAmmo);
     s.hud.showMagnification = config.GetBool("hud.showMagnification", s.hud.showMagnification);
@@ -98,6 +108,7 @@ void PlayerSettings::ApplyTo(engine::Config& config) const {
     config.Set("audio.musicVolume", audio.musicVolume);
     config.Set("audio.effectsVolume", audio.effectsVolume);
     config.Set("window.fullscreen", window.fullscreen);
+    config.Set("render.quality", render.quality);
     config.Set("actionCamera.enabled", actionCamera.enabled);
     config.Set("hud.showAmmo", hud.showAmmo);
     config.Set("hud.showMagnification", hud.showMagnification);

@@ -1,6 +1,6 @@
-// PlayerSettings: the player's own settings (look, volumes, full screen, action
-// camera, HUD extras), kept as a JSON file in the data folder and laid over the run's
-// settings under the keys every component reads ("look.sensitivity", ...).
+// PlayerSettings: the player's own settings (look, volumes, full screen, graphics
+// quality, action camera, HUD extras), kept as a JSON file in the data folder and laid over the
+// run's settings under the keys every component reads ("look.sensitivity", ...).
 #pragma once
 
 #include <filesystem>
@@ -41,6 +41,14 @@ public:
             v("fullscreen", fullscreen);
         }
     };
+    struct Render {
+        // "Low", "Medium", "High" or "Auto" (the renderer reads and checks it).
+        std::string quality = "Auto";
+        template <class V>
+        void Fields(V& v) {
+            v("quality", quality);
+        }
+    };
     struct ActionCamera {
         bool enabled = true;
         template <class V>
@@ -69,6 +77,7 @@ public:
     Look look;
     Audio audio;
     Window window;
+    Render render;
     ActionCamera actionCamera;
     Hud hud;
 
@@ -77,10 +86,13 @@ public:
         v("look", look);
         v("audio", audio);
         v("window", window);
+        v("render", render);
         v("actionCamera", actionCamera);
         v("hud", hud);
     }
 
+    // The graphics qualities the settings screen steps through, in order.
+    static constexpr const char* kQualities[] = {"Auto", "Low", "Medium", "High"};
     static constexpr const char* kTouchAuto = "auto";
     static constexpr const char* kTouchAlways = "always";
     static constexpr const char* kTouchNever = "never";
