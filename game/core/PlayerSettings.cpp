@@ -93,6 +93,8 @@ PlayerSettings PlayerSettings::FromConfig(const engine::Config& config) {
     s.window.fullscreen = config.GetBool("window.fullscreen", s.window.fullscreen);
     s.render.quality = config.GetString("render.quality", s.render.quality);
     s.actionCamera.enabled = config.GetBool("actionCamera.enabled", s.actionCamera.enabled);
+    s.actionCamera.howToShown =
+        config.GetBool("actionCamera.howToShown", s.actionCamera.howToShown);
     s.hud.showAmmo = config.GetBool("hud.showAmmo", s.hud.showAmmo);
     s.hud.showMagnification = config.GetBool("hud.showMagnification", s.hud.showMagnification);
     s.hud.showWind = config.GetBool("hud.showWind", s.hud.showWind);
@@ -110,6 +112,7 @@ void PlayerSettings::ApplyTo(engine::Config& config) const {
     config.Set("window.fullscreen", window.fullscreen);
     config.Set("render.quality", render.quality);
     config.Set("actionCamera.enabled", actionCamera.enabled);
+    config.Set("actionCamera.howToShown", actionCamera.howToShown);
     config.Set("hud.showAmmo", hud.showAmmo);
     config.Set("hud.showMagnification", hud.showMagnification);
     config.Set("hud.showWind", hud.showWind);

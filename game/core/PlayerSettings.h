@@ -51,9 +51,11 @@ public:
     };
     struct ActionCamera {
         bool enabled = true;
+        bool howToShown = false;  // the guide line has had its one showing of the first hunt
         template <class V>
         void Fields(V& v) {
             v("enabled", enabled);
+            v("howToShown", howToShown);
         }
     };
     struct Hud {
