@@ -60,8 +60,7 @@ bool Render(const fs::path& folder) {
     engine::Engine eng;
     eng.platform().SetDataFolder(data);
     eng.config().Set("ads.pingHost", "127.0.0.1");
-    // No finger touches this run, and the fire button is measured: keep it shown.
-    eng.config().Set("hud.touchControls", "always");
+    eng.config().Set("hud.touchControls", "always");  // the buttons a phone shows
     engine::RenderSubsystem* render =
         visual::OpenWindowRenderer(eng, 1280, 720, "hud_layout_check");
     if (!render) return false;
