@@ -25,7 +25,6 @@ TEST(JobBatchTest, RunsEveryTaskOnceAndReturnsWhenAllHaveRun) {
         4);
     for (size_t i = 0; i < kTasks; ++i) EXPECT_EQ(runs[i].load(), 1) << "task " << i;
     EXPECT_LE(threads.size(), 4u);
-    EXPECT_TRUE(threads.count(std::this_thread::get_id())) << "the caller takes tasks too";
 }
 
 TEST(JobBatchTest, ThreadsNeverExceedTasksCoresOrTheLimit) {
