@@ -16,12 +16,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -34,8 +34,8 @@
 #include "engine/render/components/Camera.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/runtime/StandardSubsystems.h"
-#include "engine/window/WindowSubsystem.h"
 #include "engine/util/Log.h"
+#include "engine/window/WindowSubsystem.h"
 #include "game/bot/Marksman.h"
 #include "game/core/GameData.h"
 #include "game/menu/MainMenu.h"

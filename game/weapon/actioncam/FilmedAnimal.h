@@ -30,8 +30,8 @@ public:
 
 private:
     engine::Ref<engine::GameObject> root_;
-    engine::Bounds measured_;                  // when measured
-    engine::Vector3 measuredAt_{0.0f};         // the root's position then
-    mutable engine::Vector3 lastRoot_{0.0f};   // the root's latest position seen
+    engine::Bounds measured_;                 // when measured
+    engine::Vector3 measuredAt_{0.0f};        // the root's position then
+    mutable engine::Vector3 lastRoot_{0.0f};  // the root's latest position seen
     bool watching_ = false;
 };
