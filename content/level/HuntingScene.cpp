@@ -87,6 +87,8 @@ void HuntingScene::Build(engine::Scene& scene) {
     LongLivedServices::EnsureIn(scene);
     // The level picks its place; one scene builds them all.
     const TerrainShape land(Place::For(MainMenu::SelectedLevel));
+    // Its sound bed renders while the land is built.
+    PlaceAmbience::Prepare(land.place());
     Daylight::Create(scene, land.place());
     Terrain::Create(scene, land);
     Scenery::Create(scene, land);
