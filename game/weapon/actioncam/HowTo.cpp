@@ -9,6 +9,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "engine/util/Log.h"
+#include "game/core/PadBindings.h"
 #include "game/core/PlayerSettings.h"
 #include "game/weapon/actioncam/AS_ActionCamera.h"
 #include "game/weapon/actioncam/AS_ActionPreset.h"
@@ -35,7 +36,8 @@ bool HowTo::showing() const {
 }
 
 void HowTo::Update() {
-    if (engine::Input::GetKeyDown(Key)) Next();
+    if (engine::Input::GetKeyDown(Key) || engine::Input::GetPadDown(PadBindings::Current().camera))
+        Next();
 }
 
 void HowTo::Next() {
