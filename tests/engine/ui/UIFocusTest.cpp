@@ -76,9 +76,9 @@ TEST_F(UIFocusTest, TheDpadMovesInScreenOrderAndWrapsAndAClicks) {
     };
     const Step steps[] = {
         {PadControl::DPadDown, "Middle"},  // the first press shows it, mid-screen
-        {PadControl::DPadRight, "Right"},  {PadControl::DPadLeft, "Middle"},
-        {PadControl::DPadDown, "Bottom"},  {PadControl::DPadDown, "Top"},  // wraps
-        {PadControl::DPadUp, "Bottom"},    {PadControl::DPadUp, "Middle"},
+        {PadControl::DPadRight, "Right"}, {PadControl::DPadLeft, "Middle"},
+        {PadControl::DPadDown, "Bottom"}, {PadControl::DPadDown, "Top"},  // wraps
+        {PadControl::DPadUp, "Bottom"},   {PadControl::DPadUp, "Middle"},
     };
     for (const Step& s : steps) {
         Press(s.press);
