@@ -30,8 +30,8 @@ protected:
     }
     // Pixels the slug spans on a 720-pixel-high screen seen by `view`.
     static float SlugPixels(const engine::GameObject& slug, const engine::Camera& view) {
-        const float distance = engine::math::Distance(slug.transform().position(),
-                                                      view.transform().position());
+        const float distance =
+            engine::math::Distance(slug.transform().position(), view.transform().position());
         const float pixel =
             2.0f * distance * std::tan(view.fieldOfView * 0.5f * engine::math::kDeg2Rad) / 720.0f;
         return Tracer::kSlugLength * slug.transform().localScale().z / pixel;
