@@ -320,6 +320,14 @@ engine::Template AnimalTemplates::Animal(const AnimalTraits& traits) {
     return engine::Template(traits.name, [kind](GameObject& root) { BuildAnimal(root, *kind); });
 }
 
+engine::Template AnimalTemplates::Figure(const AnimalTraits& traits) {
+    std::shared_ptr<const Body> body = MakeBody(traits);
+    return engine::Template(traits.name + "Figure", [body](GameObject& root) {
+        root.SetLayer(Layers::Corpse);
+        BuildSkeleton(root, *body, Layers::Corpse);
+    });
+}
+
 std::vector<engine::Template> AnimalTemplates::Corpses(const AnimalTraits& traits) {
     return MakeCorpses(MakeBody(traits));
 }
