@@ -335,12 +335,13 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
          {"NoThanks", "NO THANKS", HudStyle::Button(), [events] { events->NoThanks(); }}},
         events);
     BuiltPanel failed =
-        Panel(root, "GameOver", "LEVEL FAILED", {"Score : 0", "Rank : "},
+        Panel(root, "GameOver", "LEVEL FAILED", {"Score : 0", "Rank : ", "Kills : 0"},
               {{"Restart", "RESTART", HudStyle::Go(), [events] { events->Restart(); }},
                {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }}},
               events);
     BuiltPanel complete =
-        Panel(root, "LevelCompletedPanel", "LEVEL COMPLETE", {"Score : 0", "Rank : "},
+        Panel(root, "LevelCompletedPanel", "LEVEL COMPLETE",
+              {"Score : 0", "Rank : ", "Distance score : 0"},
               {{"Next", "NEXT LEVEL", HudStyle::Go(),
                 [events] {
                     Click();
@@ -353,6 +354,7 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
     ui.GameOver = *failed.root;
     ui.Score = *failed.lines[0];
     ui.Rank = *failed.lines[1];
+    ui.GameOverVisit = *failed.lines[2];
     ui.MissionStats = banner.GetComponent<engine::UIRect>();
     ui.statsText = stats;
     ui.Damage = damageImage;
@@ -360,6 +362,7 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
     ui.Scope = scopeGroup;
     ui.LevelCompletedScore = *complete.lines[0];
     ui.LevelCompletedRank = *complete.lines[1];
+    ui.LevelCompletedDistance = *complete.lines[2];
     ui.LevelCompletedPanel = *complete.root;
     ui.data = GameData::Shared();
     ui.WatchRewardedPanel = *offer.root;
@@ -375,6 +378,7 @@ void Hud::Wire(const Built& hud, LevelManager& level, ScoreManager& score) {
     level.StatsText = hud.statsText;
     level.PigsHitCount = hud.pigsHitCount;
     score.skin = HudStyle::GuiSkin();
+    if (hud.events) hud.events->scores = &score;
 }
 
 }  // namespace content

@@ -13,6 +13,7 @@ public:
     std::shared_ptr<const engine::GUISkin> skin;  // the GUI skin while set
     int Score = 0;                                // distance score; 0 on the first frame
     float BestDistance = 0.0f;                    // metres; 0 on the first frame
+    int Kills = 0;                                // scoring kills of this visit
 
     // A kill worth `score` from `distance` metres: longer shots pay more.
     void AddScore(int score, float distance);

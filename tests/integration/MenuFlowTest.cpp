@@ -14,6 +14,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/ads/AdmobAdsManager.h"
@@ -88,6 +89,11 @@ TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
     ClickOn("PlayButton");
     EXPECT_TRUE(Shown("WeaponSelection"));
     EXPECT_TRUE(Shown("HuntingRifle"));
+    const engine::Transform* stats = Named("HuntingRifle").transform().Find("Stats");
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->gameObject().GetComponent<engine::Text>()->text,
+              "Scope  1.8x to 11.0x\nMuzzle speed  790 m/s\nDamage  10 per hit\n"
+              "Magazine  5 rounds");
     ClickOn("ChangeWeaponButton");
     EXPECT_TRUE(Shown("LongRangeRifle"));
     EXPECT_FALSE(Shown("HuntingRifle"));
@@ -101,7 +107,21 @@ TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
     ClickOn("Level1");
     EXPECT_TRUE(Shown("LoadingPanel"));
     EXPECT_FALSE(Named("Level1").GetComponent<engine::Button>()->interactable);
-    Seconds(2.8f);
+    // The loading screen: the level's name, its place, a tip, and a bar that fills
+    // through the wait.
+    engine::GameObject& loading = Named("LoadingPanel");
+    auto text = [&](const char* name) -> const std::string& {
+        return loading.transform().Find(name)->gameObject().GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text("Title"), "Level 1: Golden morning");
+    EXPECT_FALSE(text("Tip").empty());
+    EXPECT_TRUE(loading.transform().Find("Place")->gameObject().activeSelf());
+    auto* bar = loading.transform().Find("Progress")->gameObject().GetComponent<engine::Slider>();
+    const float early = bar->value();
+    Seconds(1.5f);
+    EXPECT_GT(bar->value(), early + 0.15f);
+    EXPECT_LE(bar->value(), 0.5f);
+    Seconds(1.3f);
     EXPECT_EQ(Active(), "Menu");
     Seconds(0.5f);
     ASSERT_EQ(Active(), "Hunting");

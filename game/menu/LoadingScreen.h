@@ -1,0 +1,38 @@
+// LoadingScreen: what the menu shows between choosing a level and the hunt's first
+// frame: the level's name, a picture of its place, a hunting tip and how far the
+// start has come.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/base/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/menu/MainMenu.h"
+
+class LoadingScreen : public engine::Component {
+public:
+    // --- Set by the scene builder ---
+    engine::Ref<MainMenu> menu;  // the level chosen and the progress of its start
+    engine::Ref<engine::Text> title;
+    engine::Ref<engine::Image> picture;
+    engine::Ref<engine::Text> tip;
+    engine::Ref<engine::Slider> progress;
+    // By level number; a level beyond them shows its number alone and no picture.
+    std::vector<std::string> levelNames;
+    std::vector<engine::Sprite> pictures;
+    std::vector<std::string> tips;  // level n shows tip n (wrapping)
+
+    void OnEnable() override;
+    // The screen is shown just before the level is chosen, so the level is read here.
+    void Update() override;
+
+private:
+    void Show(int level);
+
+    int shownLevel_ = -1;
+};
