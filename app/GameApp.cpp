@@ -188,13 +188,12 @@ int GameApp::Loop(Engine& eng) {
 void GameApp::PrintReport(Engine& eng) const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const engine::RenderSubsystem* render = eng.Find<engine::RenderSubsystem>();
+    engine::RenderSubsystem* render = eng.Find<engine::RenderSubsystem>();
     // In a window a frame's time runs from one frame start to the next, so it
     // includes the wait for the display; headless it is the frame's own work.
     nlohmann::json report = {
         {"mode", options_.headless ? "headless" : "window"},
-        {"renderer",
-         render ? const_cast<engine::RenderSubsystem*>(render)->backend().name() : "none"},
+        {"renderer", render ? render->backend().name() : "none"},
         {"frames", frameMs_.Count()},
         {"simulatedSeconds", simulatedSeconds_},
         {"slowMotionSeconds", slowMotionSeconds_},

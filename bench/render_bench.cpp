@@ -63,7 +63,11 @@ void BM_PlanHuntingScene(benchmark::State& state) {
     RenderSubsystem& render = eng.Get<RenderSubsystem>();
     BuildHuntingScene(eng);
     eng.Frame(1.0 / 60.0);  // static batches are built once, here
-    for (auto _ : state) eng.Frame(1.0 / 60.0);
+    // Headless frames are planned when asked: ask every frame, as a window would draw.
+    for (auto _ : state) {
+        eng.Frame(1.0 / 60.0);
+        benchmark::DoNotOptimize(render.lastPlan());
+    }
     state.counters["drawCalls"] = render.stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(render.stats().triangles);
     state.counters["staticBatches"] = render.stats().staticBatches;
@@ -72,7 +76,7 @@ BENCHMARK(BM_PlanHuntingScene)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildStaticBatches(benchmark::State& state) {
     Engine eng;
-    eng.Get<RenderSubsystem>();
+    RenderSubsystem& render = eng.Get<RenderSubsystem>();
     BuildHuntingScene(eng);
     std::vector<MeshRenderer*> all(MeshRenderer::allRenderers().begin(),
                                    MeshRenderer::allRenderers().end());
@@ -81,6 +85,7 @@ void BM_BuildStaticBatches(benchmark::State& state) {
         all.front()->SetEnabled(false);
         all.front()->SetEnabled(true);
         eng.Frame(1.0 / 60.0);
+        benchmark::DoNotOptimize(render.lastPlan());
     }
 }
 BENCHMARK(BM_BuildStaticBatches)->Unit(benchmark::kMillisecond);

@@ -178,13 +178,13 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
                           {0, -size.upper * 0.5f, 0},
                           {s.legThickness * 1.3f, size.upper + s.legThickness * 2.0f, 0},
                           1,
-                          false});
+                          HitZone::Leg});
         r.hits.push_back({lower,
                           HitShape::Capsule,
                           {0, -size.lower * 0.5f, 0},
                           {s.legThickness, size.lower, 0},
                           1,
-                          false});
+                          HitZone::Leg});
     }
 
     // Neck and head: the neck rises from the chest; the head is turned back level.
@@ -208,7 +208,7 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
                           {0, 0, s.neckLength * 0.5f},
                           {nT * 1.2f, s.neckLength + 2.0f * nT, 0},
                           2,
-                          false});
+                          HitZone::Neck});
     }
     r.head = r.Add(std::string(BoneNames::Head), r.neck, {0, 0, s.neckLength},
                    TurnX(s.neckRaise + pitch));
@@ -247,7 +247,8 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
         r.bones[static_cast<size_t>(r.head)].mesh = b.Build(s.name + ".head");
         r.bones[static_cast<size_t>(r.head)].mass = 0.08f;
         const float radius = std::max(hW, hH) * (s.mane ? 0.75f : 0.6f);
-        r.hits.push_back({r.head, HitShape::Sphere, {0, 0, hL * 0.3f}, {radius, 0, 0}, 1, true});
+        r.hits.push_back(
+            {r.head, HitShape::Sphere, {0, 0, hL * 0.3f}, {radius, 0, 0}, 1, HitZone::Head});
     }
 
     // Tail: two segments so it can curl and sway.
@@ -273,7 +274,7 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
     }
 
     r.hits.push_back(
-        {r.body, HitShape::Capsule, {0, 0, 0}, {std::min(W, D) * 0.5f, L, 0}, 2, false});
+        {r.body, HitShape::Capsule, {0, 0, 0}, {std::min(W, D) * 0.5f, L, 0}, 2, HitZone::Vitals});
     r.length = L + s.neckLength * std::cos(s.neckRaise * math::kDeg2Rad) + s.headLength;
     r.width = W;
     r.height = hip + D * 0.2f + s.neckLength * std::sin((s.neckRaise + pitch) * math::kDeg2Rad) +
@@ -350,13 +351,13 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
                           {0, -size.upper * 0.5f, 0},
                           {radius * 1.3f, size.upper + radius * 2.0f, 0},
                           1,
-                          false});
+                          HitZone::Leg});
         r.hits.push_back({lower,
                           HitShape::Capsule,
                           {0, -size.lower * 0.5f, 0},
                           {radius, size.lower, 0},
                           1,
-                          false});
+                          HitZone::Leg});
     }
 
     // A short neck; the head sits low between the shoulders, looking ahead.
@@ -399,11 +400,15 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
                           {0, hH * 0.1f, 0},
                           {std::max(hW, hH) * 0.6f, 0, 0},
                           1,
-                          true});
+                          HitZone::Head});
     }
 
-    r.hits.push_back(
-        {r.body, HitShape::Capsule, {0, 0, 0}, {std::min(W, D) * 0.55f, L * 1.05f, 0}, 2, false});
+    r.hits.push_back({r.body,
+                      HitShape::Capsule,
+                      {0, 0, 0},
+                      {std::min(W, D) * 0.55f, L * 1.05f, 0},
+                      2,
+                      HitZone::Vitals});
     r.length = L * cosP + W * 0.6f;
     r.width = W * 1.2f;
     r.height = hip + (L * 0.5f) * sinP + s.headHeight * 0.8f;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/animals/AnimalTraits.h"
+#include "content/animals/DamageTable.h"
 #include "engine/math/Math.h"
 #include "engine/render/resources/Mesh.h"
 
@@ -42,9 +43,9 @@ struct HitDef {
     HitShape shape = HitShape::Capsule;
     engine::Vector3 center{0.0f};
     engine::Vector3 size{
-        0.0f};          // box: full size; sphere: x = radius; capsule: x = radius, y = height
-    int axis = 1;       // capsule direction: 0 x, 1 y, 2 z
-    bool head = false;  // takes head-shot damage
+        0.0f};     // box: full size; sphere: x = radius; capsule: x = radius, y = height
+    int axis = 1;  // capsule direction: 0 x, 1 y, 2 z
+    HitZone zone = HitZone::Vitals;  // its factor on the bullet's damage (DamageTable)
 };
 
 // One leg, as the gait sees it.

@@ -7,6 +7,7 @@
 #include "content/animals/AnimalClipAssets.h"
 #include "content/animals/AnimalKinds.h"
 #include "content/animals/AnimalRig.h"
+#include "content/animals/DamageTable.h"
 #include "content/animals/HitReaction.h"
 #include "content/level/SoundLibrary.h"
 #include "content/weapon/ReceiverLooks.h"
@@ -160,7 +161,8 @@ void BuildAnimal(GameObject& root, const Kind& kind) {
 
     auto& damage = root.AddComponent<DamageManager>();
     damage.deadbody = kind.corpses;
-    damage.hp = traits.hp;
+    const AnimalDamage& toughness = DamageTable::Animal(traits.name);
+    damage.hp = toughness.hp;
     damage.Score = traits.score;
 
     // A hit that does not kill shows: a jolt of the trunk and a wound that stays.
@@ -186,15 +188,16 @@ void BuildAnimal(GameObject& root, const Kind& kind) {
     for (const HitDef& hit : rig.hits) {
         GameObject& bone = *bones[static_cast<size_t>(hit.bone)];
         AddHitCollider(bone, hit);
-        // Every wound sprays and sounds like flesh; the head counts three times.
-        AS_BulletHiter* receiver = nullptr;
-        if (hit.head) {
+        // Every wound sprays and sounds like flesh; the part sets what the bullet does.
+        AnimalPartHitter* receiver = nullptr;
+        if (hit.zone == HitZone::Head) {
             receiver = bone.GetComponent<Hit_Head>();
             if (!receiver) receiver = &bone.AddComponent<Hit_Head>();
         } else {
             receiver = bone.GetComponent<Hit_Body>();
             if (!receiver) receiver = &bone.AddComponent<Hit_Body>();
         }
+        receiver->DamageMult = toughness.Factor(hit.zone);
         ReceiverLooks::Flesh(*receiver, SoundLibrary::Get());
     }
 }

@@ -50,8 +50,7 @@ struct AnimalTraits {
     float swing = 32.0f;  // degrees the upper legs swing either way
     float bob = 0.05f;    // metres the body rises and falls per step
 
-    // --- Damage ---
-    int hp = 100;
+    // --- Score (hit points and damage factors: DamageTable) ---
     int score = 10;
 };
 

@@ -29,7 +29,6 @@ AnimalTraits GorillaTraits() {
     s.stride = 1.5f;
     s.swing = 30.0f;
     s.bob = 0.06f;
-    s.hp = 120;
     s.score = 12;
     return s;
 }

@@ -33,7 +33,6 @@ AnimalTraits RhinoTraits() {
     s.stride = 2.0f;
     s.swing = 26.0f;
     s.bob = 0.04f;
-    s.hp = 150;
     s.score = 15;
     return s;
 }

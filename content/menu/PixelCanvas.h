@@ -25,8 +25,7 @@ public:
     // is d: a one-pixel ramp, so edges are smooth at any size.
     static float Cover(float d);
     // Signed distance to a box of half size (hw, hh) with rounded corners.
-    static float RoundedBox(float x, float y, float cx, float cy, float hw, float hh,
-                            float radius);
+    static float RoundedBox(float x, float y, float cx, float cy, float hw, float hh, float radius);
 
     // The pixels as a clamped texture's sprite; the canvas is left empty.
     engine::Sprite Finish(const char* name);

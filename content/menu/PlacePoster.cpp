@@ -38,9 +38,11 @@ engine::Sprite Paint(int level) {
             const float fx = x + 0.5f, fy = y + 0.5f;
             const float up = std::clamp((fy - horizon) / (h - horizon), 0.0f, 1.0f);
             p.Blend(x, y, Color::Lerp(mood.skyHorizon, mood.skyTop, std::sqrt(up)), 1.0f);
-            const float glow = std::max(0.0f, 1.0f - std::hypot(fx - sunX, fy - sunY) / (w * 0.35f));
+            const float glow =
+                std::max(0.0f, 1.0f - std::hypot(fx - sunX, fy - sunY) / (w * 0.35f));
             p.Blend(x, y, mood.sunColor, glow * glow * mood.sunGlow * 0.6f);
-            p.Blend(x, y, mood.sunColor, PixelCanvas::Cover(std::hypot(fx - sunX, fy - sunY) - 9.0f));
+            p.Blend(x, y, mood.sunColor,
+                    PixelCanvas::Cover(std::hypot(fx - sunX, fy - sunY) - 9.0f));
             const float t = fx / w;
             const float far = horizon + h * (0.06f + 0.07f * Land(t, level, 0.0f));
             p.Blend(x, y, farLand, PixelCanvas::Cover(fy - far));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/animals/DamageTable.h"
 #include "engine/math/Math.h"
 
 namespace content {
@@ -22,7 +23,7 @@ RifleTraits HuntingRifleTraits() {
     s.kickPower = 4.0f;
     s.clipSize = 5;
     s.ammoPack = 40;
-    s.damage = 10;
+    s.damage = DamageTable::Rifle(s.name);
     s.muzzleVelocity = 790.0f;
     s.shotSound = "Shot";
     return s;
@@ -54,7 +55,7 @@ RifleTraits LongRangeRifleTraits() {
     s.cooldownTime = 1.0f;
     s.clipSize = 5;
     s.ammoPack = 30;
-    s.damage = 15;
+    s.damage = DamageTable::Rifle(s.name);
     s.muzzleVelocity = 900.0f;
     s.boltLength = 1.25f;
     s.reloadLength = 2.6f;

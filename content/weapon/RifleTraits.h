@@ -43,7 +43,7 @@ struct RifleTraits {
     int clipSize = 5;
     int ammoPack = 40;
     float mouseSensitive = 1.0f;
-    int damage = 10;
+    int damage = 10;                // its bullets' AS_Bullet::Damage; from DamageTable
     float muzzleVelocity = 790.0f;  // m/s
 
     // --- Clips (seconds) ---

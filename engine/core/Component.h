@@ -90,6 +90,8 @@ public:
     uint32_t callbackMask() const { return callbackMask_; }
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    // Names the type the component was made as (null if unknown); see ComponentAs.
+    const void* typeKey() const { return typeKey_; }
 
 protected:
     Component() = default;
@@ -99,6 +101,7 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    const void* typeKey_ = nullptr;
     uint32_t callbackMask_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -11,7 +11,7 @@ GameObject::GameObject(World& world, Scene& scene, std::string name)
     : world_(&world), scene_(&scene), name_(std::move(name)) {
     auto t = std::unique_ptr<Transform>(new Transform());
     transform_ = t.get();
-    AttachComponent(std::move(t), 0);
+    AttachComponent(std::move(t), 0, detail::TypeKeyOf<Transform>());
 }
 
 GameObject::~GameObject() = default;
@@ -24,9 +24,10 @@ void GameObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t mask) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t mask, const void* typeKey) {
     Component& ref = *c;
     ref.gameObject_ = this;
+    ref.typeKey_ = typeKey;
     ref.callbackMask_ = mask;
     components_.push_back(std::move(c));
     world_->OnComponentAttached(ref);

@@ -79,7 +79,7 @@ private:
     friend class SceneManager;
 
     GameObject(World& world, Scene& scene, std::string name);
-    void AttachComponent(std::unique_ptr<Component> c, uint32_t mask);
+    void AttachComponent(std::unique_ptr<Component> c, uint32_t mask, const void* typeKey);
     void RefreshActiveInHierarchy(bool parentActive);
 
     World* world_;
@@ -94,8 +94,39 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-// --- Callback detection -------------------------------------------------------
+// --- Callback detection and component types -----------------------------------
 namespace detail {
+// Its address names the type T; one per program.
+template <class T>
+inline constexpr char kTypeKey = 0;
+template <class T>
+const void* TypeKeyOf() {
+    return &kTypeKey<T>;
+}
+
+// The component as a T, or null. Components are looked up by type in per-frame
+// paths (the UI walks every element each frame), where a dynamic_cast per
+// component and asked type compared type names one by one: the answer for a pair
+// of types is worked out once and remembered.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        const void* key = c->typeKey();
+        if (key == TypeKeyOf<T>()) return static_cast<T*>(c);
+        if (!key) return dynamic_cast<T*>(c);
+        thread_local std::vector<std::pair<const void*, bool>> known;
+        for (const auto& [k, is] : known)
+            if (k == key) return is ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        known.emplace_back(key, t != nullptr);
+        return t;
+    }
+}
+
 template <class T>
 constexpr uint32_t CallbackMaskOf() {
     uint32_t m = 0;
@@ -117,21 +148,22 @@ T& GameObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent: T must derive from Component");
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
-    AttachComponent(std::move(owned), detail::CallbackMaskOf<T>());
+    AttachComponent(std::move(owned), detail::CallbackMaskOf<T>(), detail::TypeKeyOf<T>());
     return ref;
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->destroyRequested()) return t;
     return nullptr;
 }
 
 template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->destroyRequested())
+            out.push_back(t);
 }
 
 template <class T>

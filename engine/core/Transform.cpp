@@ -13,6 +13,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Moved();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -25,13 +26,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     DetachFromParent();
     parent_ = newParent;
+    Moved();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3{1.0f};
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        SetLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
     }
     gameObject().RefreshActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy()
                                                   : true);
@@ -93,7 +95,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -103,7 +105,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& r) {
-    localRotation_ = math::Normalize(parent_ ? math::Inverse(parent_->rotation()) * r : r);
+    SetLocalRotation(parent_ ? math::Inverse(parent_->rotation()) * r : r);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -117,9 +119,29 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     SetRotation(r);
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 m = math::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+namespace {
+// Shared by all transforms, so a version is never reused by another pose.
+uint64_t g_worldVersions = 0;
+}  // namespace
+
+void Transform::MarkStale() {
+    worldStale_ = true;
+    for (Transform* c : children_) c->Moved();
+}
+
+const Matrix4& Transform::localToWorldMatrix() const {
+    if (worldStale_) {
+        const Matrix4 m = math::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * m : m;
+        worldVersion_ = ++g_worldVersions;
+        worldStale_ = false;
+    }
+    return world_;
+}
+
+uint64_t Transform::worldVersion() const {
+    localToWorldMatrix();
+    return worldVersion_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {

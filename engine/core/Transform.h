@@ -2,6 +2,7 @@
 // hierarchy (parent and ordered children).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -31,13 +32,25 @@ public:
 
     // --- Local pose ---
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& r) { localRotation_ = math::Normalize(r); }
+    void SetLocalRotation(const Quaternion& r) {
+        localRotation_ = math::Normalize(r);
+        Moved();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = math::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        localRotation_ = math::Euler(degrees);
+        Moved();
+    }
 
     // --- World pose ---
     Vector3 position() const;
@@ -55,7 +68,12 @@ public:
     Vector3 up() const { return rotation() * math::kUp; }
     void SetForward(const Vector3& f) { SetRotation(math::LookRotation(f, math::kUp)); }
 
-    Matrix4 localToWorldMatrix() const;
+    // Kept from one call to the next until this transform or one above it moves:
+    // most of a scene stands still, and every frame asks for its matrices.
+    const Matrix4& localToWorldMatrix() const;
+    // Changes whenever localToWorldMatrix() does (never 0): a caller that keeps
+    // something worked out from the pose compares it to know when to redo it.
+    uint64_t worldVersion() const;
     Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -80,12 +98,22 @@ private:
     friend class World;
     Transform() = default;
     void DetachFromParent();
+    // This transform and all below it need their world matrix again. One already
+    // stale has every descendant stale too (a matrix is only made after its
+    // parent's), so the walk stops there.
+    void Moved() {
+        if (!worldStale_) MarkStale();
+    }
+    void MarkStale();
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
+    mutable Matrix4 world_{1.0f};
+    mutable uint64_t worldVersion_ = 0;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

@@ -119,6 +119,12 @@ Vector3 Input::mousePosition() {
 Vector2 Input::mouseScrollDelta() {
     return state().mouseScrollDelta();
 }
+Vector2 Input::mouseDelta() {
+    return state().mouseDelta();
+}
+bool Input::lastInputWasTouch() {
+    return state().lastInputWasTouch();
+}
 int Input::touchCount() {
     return static_cast<int>(state().touches().size());
 }

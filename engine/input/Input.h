@@ -47,6 +47,10 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();  // pixels, bottom-left; z is 0
     static Vector2 mouseScrollDelta();
+    // Mouse motion this frame in counts (pixels), y up; what "Mouse X"/"Mouse Y" scale.
+    static Vector2 mouseDelta();
+    // The latest input came from a finger rather than the mouse or the keyboard.
+    static bool lastInputWasTouch();
 
     // --- Touches ----------------------------------------------------------------
     static int touchCount();

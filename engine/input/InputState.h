@@ -49,6 +49,10 @@ public:
     // Wheel notches this frame (y > 0 away from the user).
     const Vector2& mouseScrollDelta() const { return scroll_; }
     const std::vector<Touch>& touches() const { return touches_; }
+    // The latest key, button, wheel or motion came from a finger on the screen rather
+    // than from the mouse or the keyboard (false until the first input).
+    bool lastInputWasTouch() const { return lastInputWasTouch_; }
+    void SetLastInputWasTouch(bool touch) { lastInputWasTouch_ = touch; }
 
     // Smoothed "Horizontal" / "Vertical" values, kept here so one state carries
     // everything a frame needs.
@@ -77,6 +81,7 @@ private:
     const KeySlot* FindKey(std::string_view name) const;
     int FindTouch(int fingerId) const;
 
+    bool lastInputWasTouch_ = false;
     std::vector<KeySlot> keys_;
     bool mouseDown_[kMouseButtons] = {};
     bool mousePressed_[kMouseButtons] = {};

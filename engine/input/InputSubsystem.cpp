@@ -56,6 +56,21 @@ void InputSubsystem::Apply(const RawInputEvent& e, double now) {
     const float h = static_cast<float>(Screen::height());
     const Vector2 pos(e.x, h - e.y);
     switch (e.kind) {
+        case RawInputEvent::Kind::Touch:
+            if (!e.fromMouse) state_.SetLastInputWasTouch(true);
+            break;
+        case RawInputEvent::Kind::KeyDown:
+        case RawInputEvent::Kind::MouseButton:
+        case RawInputEvent::Kind::Wheel:
+            state_.SetLastInputWasTouch(false);
+            break;
+        case RawInputEvent::Kind::MouseMove:
+            if (e.dx != 0.0f || e.dy != 0.0f) state_.SetLastInputWasTouch(false);
+            break;
+        default:
+            break;
+    }
+    switch (e.kind) {
         case RawInputEvent::Kind::KeyDown:
         case RawInputEvent::Kind::KeyUp:
             if (!e.keyName().empty())

@@ -33,6 +33,7 @@ struct RawInputEvent {
     bool down = false;
     int fingerId = 0;
     RawTouchPhase touchPhase = RawTouchPhase::Began;
+    bool fromMouse = false;  // a touch the mouse plays (a free cursor's left button)
 
     std::string_view keyName() const { return std::string_view(key.data()); }
 
@@ -58,12 +59,14 @@ struct RawInputEvent {
         e.dx = dx, e.dy = dy;
         return e;
     }
-    static RawInputEvent Touch(int fingerId, RawTouchPhase phase, float x, float y) {
+    static RawInputEvent Touch(int fingerId, RawTouchPhase phase, float x, float y,
+                               bool fromMouse = false) {
         RawInputEvent e;
         e.kind = Kind::Touch;
         e.fingerId = fingerId;
         e.touchPhase = phase;
         e.x = x, e.y = y;
+        e.fromMouse = fromMouse;
         return e;
     }
     static RawInputEvent FocusLost() {

@@ -17,6 +17,10 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
+    // Whether Render puts pixels anywhere. One that does not (headless) is handed a
+    // plan only when somebody asks what the frame held: planning is most of the cost
+    // of a headless frame.
+    virtual bool drawsPixels() const { return true; }
 
     virtual Result<void> Init() = 0;
     // Draws the plan and the overlay on top, then presents. Backends add what

@@ -43,6 +43,8 @@ RenderSettings& RenderSettings::Active() {
 }
 
 void RenderSubsystem::BeginFrame() {
+    // What the last frame left in the overlay goes with it, unplanned or not.
+    unplanned_ = false;
     overlay_.Clear();
 }
 
@@ -69,10 +71,23 @@ void RenderSubsystem::Render() {
             return;
         }
     }
+    ++frames_;
+    if (!backend_->drawsPixels()) {
+        unplanned_ = true;
+        return;
+    }
+    PlanAndDraw();
+}
+
+void RenderSubsystem::PlanAndDraw() {
+    unplanned_ = false;
     planner_.Plan(activeSettings(), plan_, stats_);
     ComposeOverlay();
     backend_->Render(plan_, composed_, stats_);
-    ++frames_;
+}
+
+void RenderSubsystem::CatchUp() {
+    if (unplanned_) PlanAndDraw();
 }
 
 Result<void> RenderSubsystem::SaveScreenshot(const std::filesystem::path& png) {

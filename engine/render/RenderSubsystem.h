@@ -32,8 +32,17 @@ public:
     RenderBackend& backend() { return *backend_; }
 
     // --- What was drawn ---
-    const FrameStats& stats() const { return stats_; }
-    const FramePlan& lastPlan() const { return plan_; }
+    // With a backend that draws no pixels the last frame is planned here, when
+    // first asked (the same plan it would have had, short of what the frame's end
+    // destroyed).
+    const FrameStats& stats() {
+        CatchUp();
+        return stats_;
+    }
+    const FramePlan& lastPlan() {
+        CatchUp();
+        return plan_;
+    }
     uint64_t framesRendered() const { return frames_; }
 
     // --- Scene looks ---
@@ -45,7 +54,10 @@ public:
     // the frame begins.
     Overlay& overlay() { return overlay_; }
     // What the last frame drew in 2D: UI, GUI, then the extras.
-    const Overlay& composedOverlay() const { return composed_; }
+    const Overlay& composedOverlay() {
+        CatchUp();
+        return composed_;
+    }
 
     // Draws the current state again and writes it as a PNG (the back buffer,
     // before presenting). Fails with the reason on the null backend.
@@ -58,6 +70,9 @@ public:
 
 private:
     void ComposeOverlay();
+    void PlanAndDraw();
+    // Plans the last frame if it was left unplanned.
+    void CatchUp();
 
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
@@ -70,6 +85,7 @@ private:
     Overlay composed_;
     std::map<int, RenderSettings> settings_;
     uint64_t frames_ = 0;
+    bool unplanned_ = false;  // the last frame went by without a plan
 };
 
 }  // namespace engine

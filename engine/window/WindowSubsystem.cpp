@@ -128,7 +128,7 @@ void WindowSubsystem::HandleEvent(const void* raw) {
             if (mouseTouchDown_)
                 input.Feed(RawInputEvent::Touch(kMouseTouchId, RawTouchPhase::Moved,
                                                 static_cast<float>(e.motion.x),
-                                                static_cast<float>(e.motion.y)));
+                                                static_cast<float>(e.motion.y), true));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -145,7 +145,7 @@ void WindowSubsystem::HandleEvent(const void* raw) {
                 mouseTouchDown_ = down;
                 input.Feed(RawInputEvent::Touch(
                     kMouseTouchId, down ? RawTouchPhase::Began : RawTouchPhase::Ended,
-                    static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    static_cast<float>(e.button.x), static_cast<float>(e.button.y), true));
             }
             break;
         }

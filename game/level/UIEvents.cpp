@@ -115,6 +115,11 @@ void UIEvents::LateUpdate() {
             Pause();
         }
     }
+    // The hint button's key, for a player whose hand is on the mouse.
+    if (engine::Input::GetKeyDown("h") && !IsPaused() && !HoldsCursor()) {
+        PlaySfx(&AudioManager::Click);
+        Hint();
+    }
     if (pausedBy_.Get() == this && engine::Time::timeScale() != 0.0f)
         engine::Time::SetTimeScale(0.0f);
 }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "engine/base/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenu.h"
 

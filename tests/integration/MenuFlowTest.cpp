@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/weapon/RifleTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -91,9 +92,11 @@ TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
     EXPECT_TRUE(Shown("HuntingRifle"));
     const engine::Transform* stats = Named("HuntingRifle").transform().Find("Stats");
     ASSERT_NE(stats, nullptr);
+    // The damage comes from the balance table; the rest is the rifle's own.
     EXPECT_EQ(stats->gameObject().GetComponent<engine::Text>()->text,
-              "Scope  1.8x to 11.0x\nMuzzle speed  790 m/s\nDamage  10 per hit\n"
-              "Magazine  5 rounds");
+              "Scope  1.8x to 11.0x\nMuzzle speed  790 m/s\nDamage  " +
+                  std::to_string(content::HuntingRifleTraits().damage) +
+                  " per hit\nMagazine  5 rounds");
     ClickOn("ChangeWeaponButton");
     EXPECT_TRUE(Shown("LongRangeRifle"));
     EXPECT_FALSE(Shown("HuntingRifle"));

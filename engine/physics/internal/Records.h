@@ -82,8 +82,11 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> object;  // own object when not in a compound
     bool shapeDirty = false;
 
-    Pose pose;                 // the transform pose the placement was made from
-    Vector3 builtScale{1.0f};  // scale the shape was built for
+    Pose pose;  // the transform pose the placement was made from
+    // The transform's world version `pose` was last checked against (0: never): a
+    // follower whose transform has not moved since needs no new pose.
+    uint64_t poseVersion = 0;
+    Vector3 builtScale{1.0f};                         // scale the shape was built for
     btTransform offset = btTransform::getIdentity();  // shape frame in the object's unscaled frame
     btTransform relative =
         btTransform::getIdentity();  // compound: object frame in the body's frame

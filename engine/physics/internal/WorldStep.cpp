@@ -27,7 +27,11 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
 void WorldImpl::SyncFollowers() {
     for (size_t i = 0; i < followers_.size(); ++i) {
         ColliderRec& rec = *followers_[i];
-        const Pose p = WorldPose(rec.collider->transform());
+        const Transform& t = rec.collider->transform();
+        const uint64_t version = t.worldVersion();
+        if (version == rec.poseVersion) continue;
+        rec.poseVersion = version;
+        const Pose p = WorldPose(t);
         if (p == rec.pose) continue;
         if (p.scale != rec.builtScale) {
             // The object stays registered; only its shape is swapped.

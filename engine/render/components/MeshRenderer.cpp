@@ -43,7 +43,16 @@ MeshRenderer::~MeshRenderer() {
 
 Bounds MeshRenderer::bounds() const {
     if (!mesh) return Bounds::Empty();
-    return mesh->bounds().Transformed(transform().localToWorldMatrix());
+    const Transform& t = transform();
+    const uint64_t pose = t.worldVersion();
+    const Bounds& local = mesh->bounds();
+    if (pose != boundsPose_ || local.center != boundsOfMesh_.center ||
+        local.extents != boundsOfMesh_.extents) {
+        bounds_ = local.Transformed(t.localToWorldMatrix());
+        boundsOfMesh_ = local;
+        boundsPose_ = pose;
+    }
+    return bounds_;
 }
 
 Material& MeshRenderer::material() {

@@ -55,6 +55,10 @@ private:
     MaterialPtr ownMaterial_;
     uint64_t batchGeneration_ = 0;  // the batcher's build that holds this renderer
     const Material* ownOrigin_ = nullptr;
+    // bounds() as of this pose and mesh: asked for by every camera and the shadow
+    // map each frame, while most renderers stand still.
+    mutable Bounds bounds_, boundsOfMesh_;
+    mutable uint64_t boundsPose_ = 0;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ void FPSController::Start() {
     originalRotation = Turned().transform().localRotation();
     baseSensitivityX = sensitivityX;
     baseSensitivityY = sensitivityY;
+    started_ = true;
     ApplyLookSettings();
     PlayerSettings::Changed().AddListener(this, [this] { ApplyLookSettings(); });
 }

@@ -70,6 +70,12 @@ public:
     // Where the smoothing is heading.
     engine::Vector2 rotationTarget() const { return {rotationXtemp, rotationYtemp}; }
     engine::Vector2 noiseDelta() const { return {noisedeltaX, noisedeltaY}; }
+    // The editor's sensitivities, before the player's scale and inversion (until
+    // Start: the current ones).
+    engine::Vector2 editorSensitivity() const {
+        return started_ ? engine::Vector2{baseSensitivityX, baseSensitivityY}
+                        : engine::Vector2{sensitivityX, sensitivityY};
+    }
     const engine::Vector3& lastMoveDirection() const { return direction; }
 
 private:
@@ -79,6 +85,7 @@ private:
     // The editor's sensitivities, before the player's own scale and inversion.
     float baseSensitivityX = 0.0f;
     float baseSensitivityY = 0.0f;
+    bool started_ = false;
 
     float rotationX = 0.0f;
     float rotationY = 0.0f;

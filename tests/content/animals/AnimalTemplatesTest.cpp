@@ -12,6 +12,7 @@
 #include "content/animals/AnimalClipAssets.h"
 #include "content/animals/AnimalRig.h"
 #include "content/animals/AnimalTemplates.h"
+#include "content/animals/DamageTable.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -106,7 +107,7 @@ TEST_P(AnimalTemplatesTest, CarriesWhatTheGameNeeds) {
     auto* damage = root.GetComponent<DamageManager>();
     ASSERT_NE(damage, nullptr);
     EXPECT_GE(damage->deadbody.size(), 3u);
-    EXPECT_EQ(damage->hp, traits().hp);
+    EXPECT_EQ(damage->hp, DamageTable::Animal(traits().name).hp);
     int heads = 0, bodies = 0, drawn = 0;
     Walk(root.transform(), "", [&](const Transform& t, const std::string& path) {
         const GameObject& go = t.gameObject();

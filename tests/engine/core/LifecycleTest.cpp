@@ -205,3 +205,40 @@ TEST_F(EngineTest, HierarchyQueries) {
     root.SetTag("enemy");
     EXPECT_EQ(GameObject::FindWithTag("enemy"), &root);
 }
+
+namespace {
+class Shape : public Component {};
+class Round : public Shape {};
+class Square final : public Shape {};
+// Not a component: found through a cast all the same.
+class Labelled {
+public:
+    virtual ~Labelled() = default;
+};
+class Tag final : public Component, public Labelled {};
+}  // namespace
+
+// Lookups by type remember what each pair of types answered: the answers must stay
+// those of the class tree whatever order the types are first asked in.
+TEST_F(EngineTest, ComponentsAreFoundByTheirOwnTypeAndEveryBase) {
+    auto& a = scene().Create("A");
+    auto& b = scene().Create("B");
+    Round& round = a.AddComponent<Round>();
+    Tag& tag = a.AddComponent<Tag>();
+    Square& square = b.AddComponent<Square>();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(a.GetComponent<Shape>(), &round);
+        EXPECT_EQ(b.GetComponent<Shape>(), &square);
+        EXPECT_EQ(a.GetComponent<Round>(), &round);
+        EXPECT_EQ(b.GetComponent<Round>(), nullptr);
+        EXPECT_EQ(a.GetComponent<Square>(), nullptr);
+        EXPECT_EQ(a.GetComponent<Labelled>(), static_cast<Labelled*>(&tag));
+        EXPECT_EQ(b.GetComponent<Labelled>(), nullptr);
+        EXPECT_EQ(a.GetComponent<Transform>(), &a.transform());
+        EXPECT_EQ(a.GetComponent<Component>(), &a.transform());
+        std::vector<Shape*> shapes;
+        a.GetComponents(shapes);
+        b.GetComponents(shapes);
+        EXPECT_EQ(shapes, (std::vector<Shape*>{&round, &square}));
+    }
+}

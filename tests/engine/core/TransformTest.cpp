@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -59,4 +61,65 @@ TEST_F(EngineTest, ParentingRefusesCycles) {
     a.transform().SetParent(&b.transform());
     EXPECT_EQ(a.transform().parent(), nullptr);
     EXPECT_EQ(&b.transform().root(), &a.transform());
+}
+
+// The world matrix is kept between calls: every way a pose can change above or at
+// a transform must show in it, and nothing else may change its version.
+TEST_F(EngineTest, KeptWorldMatrixFollowsEveryMoveUpTheHierarchy) {
+    auto& root = scene().Create("Root");
+    auto& mid = scene().Create("Mid");
+    auto& leaf = scene().Create("Leaf");
+    auto& other = scene().Create("Other");
+    mid.transform().SetParent(&root.transform(), false);
+    leaf.transform().SetParent(&mid.transform(), false);
+    leaf.transform().SetLocalPosition({0, 0, 1});
+    Transform& t = leaf.transform();
+    auto expectFresh = [&t](const char* what) {
+        const Vector3 fromMatrix(t.localToWorldMatrix()[3]);
+        ExpectNear(fromMatrix, t.position());
+        EXPECT_GT(t.worldVersion(), 0u) << what;
+    };
+    expectFresh("start");
+    const uint64_t still = t.worldVersion();
+    EXPECT_EQ(t.worldVersion(), still) << "asking twice moves nothing";
+    other.transform().SetPosition({5, 5, 5});
+    EXPECT_EQ(t.worldVersion(), still) << "an unrelated object moved";
+
+    struct Move {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Move moves[] = {
+        {"root moved",
+         [&] {
+             root.transform().SetPosition({1, 2, 3});
+         }},
+        {"root turned", [&] { root.transform().SetRotation(math::Euler(0, 90, 0)); }},
+        {"root scaled",
+         [&] {
+             root.transform().SetLocalScale({2, 2, 2});
+         }},
+        {"middle turned by Euler angles",
+         [&] {
+             mid.transform().SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"middle re-parented", [&] { mid.transform().SetParent(&other.transform(), true); }},
+        {"middle detached, local pose kept", [&] { mid.transform().SetParent(nullptr, false); }},
+        {"leaf itself moved",
+         [&] {
+             t.Translate({0, 1, 0});
+         }},
+    };
+    uint64_t last = t.worldVersion();
+    for (const Move& m : moves) {
+        m.make();
+        EXPECT_NE(t.worldVersion(), last) << m.what;
+        expectFresh(m.what);
+        last = t.worldVersion();
+    }
+    // A stale transform whose ancestor moves again is still stale, and still correct.
+    root.transform().SetParent(&mid.transform(), true);
+    mid.transform().SetPosition({-4, 0, 0});
+    mid.transform().SetPosition({-8, 0, 0});
+    expectFresh("two moves before asking");
 }

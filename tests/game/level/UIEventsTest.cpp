@@ -298,7 +298,9 @@ TEST_F(UIEventsTest, HintArrowPointsAtAnAnimalAndHides) {
     engine::GameObject& animal = scene().Create("Animal");
     animal.SetTag("enemy");
     animal.transform().SetPosition({10.0f, 0.0f, 0.0f});
-    hud->Hint();
+    engine::ScriptedInput keys(eng.Get<engine::InputSubsystem>());
+    keys.TapKey("h");  // the hint button's key
+    Frame();
     Frame();
     ASSERT_TRUE(Open(hud->Arrow));
     EXPECT_NEAR(hud->Arrow->transform().forward().x, 1.0f, 1e-4f);

@@ -1,4 +1,6 @@
 // The desktop and phone drivers through the real input path (scripted input).
+#include <cmath>
+
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "game/menu/MainMenu.h"
@@ -52,12 +54,42 @@ TEST_F(DesktopDriverTest, TourMouseTurnsTheViewAndTheCursorIsLockedWhilePlaying)
     EXPECT_EQ(driver->FPSmotor.Get(), rig.look);
     EXPECT_EQ(driver->gunHanddle.Get(), holder);
 
-    script.MouseMoveBy({20.0f, -10.0f});  // 2 and -1 units of look
+    // A full turn is 8,000 counts: 2,000 to the right are a quarter turn, and the view
+    // is there in the frame of the motion, not drifting on after the hand stopped.
+    script.MouseMoveBy({2000.0f, -400.0f});
     Frames(2);
-    EXPECT_FLOAT_EQ(rig.look->rotationTarget().x, 30.0f);
-    EXPECT_FLOAT_EQ(rig.look->rotationTarget().y, -15.0f);
-    Frames(5);  // no more motion: the target stays
-    EXPECT_FLOAT_EQ(rig.look->rotationTarget().x, 30.0f);
+    EXPECT_NEAR(rig.look->rotation().x, 90.0f, 1e-3f);
+    EXPECT_NEAR(rig.look->rotation().y, -18.0f, 1e-3f);
+    Frames(5);  // no more motion: the view stays
+    EXPECT_NEAR(rig.look->rotation().x, 90.0f, 1e-3f);
+}
+
+TEST_F(DesktopDriverTest, ThroughTheScopeACountMovesTheReticleTheSameShareOfTheScreen) {
+    // The share of the screen a small turn crosses: its tangent over the half view's.
+    auto share = [&](float degrees) {
+        const float half = rig.camera->fieldOfView * 0.5f * engine::math::kDeg2Rad;
+        return std::tan(degrees * engine::math::kDeg2Rad) / std::tan(half);
+    };
+    script.MouseMoveBy({100.0f, 0.0f});
+    Frames(1);
+    const float wide = share(rig.look->rotation().x);
+    for (int level : {1, 2}) {
+        first->Zooming = true;
+        first->IndexZoom = level;
+        Frames(120);  // the field of view has eased in
+        const float before = rig.look->rotation().x;
+        script.MouseMoveBy({100.0f, 0.0f});
+        Frames(1);
+        EXPECT_NEAR(share(rig.look->rotation().x - before), wide, wide * 0.01f) << level;
+    }
+}
+
+TEST_F(DesktopDriverTest, TheLookKeepsItsOwnSmoothingWhenTheMouseLetsGo) {
+    Frames(1);
+    EXPECT_FLOAT_EQ(rig.look->delayMouse, driver->mouseSmoothing);
+    script.TapKey("escape");
+    Frames(1);
+    EXPECT_FLOAT_EQ(rig.look->delayMouse, 3.0f);  // the touch areas' feel
 }
 
 TEST_F(DesktopDriverTest, EscapeFreesTheCursorAndAClickTakesItBackWithoutFiring) {
@@ -219,7 +251,7 @@ TEST_F(DesktopDriverTest, WithBothDriversTheLockedMouseOwnsTheLookAndAFreeCursor
     Frames(1);
     script.MouseMoveBy({20.0f, 0.0f});
     Frames(2);
-    EXPECT_FLOAT_EQ(rig.look->rotationTarget().x, 30.0f);
+    EXPECT_FLOAT_EQ(rig.look->rotationTarget().x, 0.9f);  // 20 counts of 0.045 degrees
 
     script.TapKey("escape");
     Frames(1);
@@ -227,7 +259,7 @@ TEST_F(DesktopDriverTest, WithBothDriversTheLockedMouseOwnsTheLookAndAFreeCursor
     Frames(4);
     // 20 px, then half of it again on the frame the finger lifts (the anchor trails),
     // at 0.05 per pixel and 15 degrees per unit.
-    EXPECT_NEAR(rig.look->rotationTarget().x, 30.0f + 30.0f * 0.05f * 15.0f, 1e-3f);
+    EXPECT_NEAR(rig.look->rotationTarget().x, 0.9f + 30.0f * 0.05f * 15.0f, 1e-3f);
     EXPECT_TRUE(phone->isActiveAndEnabled());
 }
 
