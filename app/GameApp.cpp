@@ -45,8 +45,9 @@ nlohmann::json BuiltInSettings() {
 
 // The stand-in SDKs' settings ship in config/services.json next to the executable (the
 // build copies it there; an install puts it under share/ridgeline). They sit between
-// the built-ins and the --config file, so an operator's file overrides any of them.
-void LayServiceSettings(nlohmann::json& builtIns) {
+// the built-ins and the --config file, so an operator's file overrides any of them,
+// and a wrong value in them is named by their own file.
+void LayServiceSettings(engine::Config& config) {
     const std::filesystem::path file = engine::Platform::FindShippedFile("config/services.json");
     if (file.empty()) {
         engine::Log::Warn(
@@ -54,8 +55,7 @@ void LayServiceSettings(nlohmann::json& builtIns) {
             engine::Platform::ExecutablePath().string());
         return;
     }
-    engine::Config services;
-    if (services.LoadFile(file)) engine::Config::Overlay(builtIns, services.Values());
+    config.LoadDefaultsFile(file);
 }
 
 double Milliseconds(GameApp::Clock::duration d) {
@@ -82,9 +82,8 @@ int GameApp::Run() {
     if (options_.seed) engine::Random::InitState(*options_.seed);
 
     engine::Config& config = eng.config();
-    nlohmann::json builtIns = BuiltInSettings();
-    LayServiceSettings(builtIns);
-    config = engine::Config(std::move(builtIns));
+    config = engine::Config(BuiltInSettings());
+    LayServiceSettings(config);
     if (!options_.configFile.empty()) config.LoadFile(options_.configFile);
     // The player's own choices from the settings screen go over the file's.
     PlayerSettings::LayOver(config, platform.DataFolder());

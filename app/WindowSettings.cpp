@@ -10,8 +10,8 @@ namespace {
 int Bounded(const engine::Config& config, const char* key, int fallback, int lowest, int highest) {
     const int value = config.GetInt(key, fallback);
     if (value >= lowest && value <= highest) return value;
-    engine::Log::Error("config '{}': '{}' is {}, outside {} to {}; using {}", config.Source(), key,
-                       value, lowest, highest, fallback);
+    engine::Log::Error("config '{}': '{}' is {}, outside {} to {}; using {}", config.SourceOf(key),
+                       key, value, lowest, highest, fallback);
     return fallback;
 }
 

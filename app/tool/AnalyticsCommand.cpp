@@ -1,7 +1,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -9,6 +8,7 @@
 
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
+#include "engine/serialization/AtomicFile.h"
 #include "services/analytics/LocalAnalyticsService.h"
 #include "services/analytics/LocalEventAnalytics.h"
 #include "services/analytics/LocalGameplayAnalytics.h"
@@ -18,6 +18,11 @@ namespace tool {
 namespace {
 
 using ridgeline::Escaped;
+
+// A journal grows by a few hundred bytes an event; one this large is not ours. A
+// line is one event, a few hundred bytes; a longer one is no event of the game's.
+constexpr std::size_t kMaxJournalBytes = std::size_t{1} << 30;
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
 struct Journal {
     const char* service;
@@ -57,31 +62,43 @@ int AnalyticsSummary(const std::filesystem::path& dataFolder) {
         {"revenue", services::LocalRevenueAnalytics::kFileName},
         {"game", services::LocalGameplayAnalytics::kFileName},
     };
+    int status = 0;
     for (const Journal& j : journals) {
         const auto path = dataFolder / services::LocalAnalyticsService::kFolder / j.fileName;
-        std::ifstream in(path);
-        if (!in) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec) && !ec) {
             std::printf("%s: no events yet (%s)\n", j.service, Escaped(path.string()).c_str());
             continue;
         }
         Counts counts;
         Revenue revenue;
         long records = 0, unreadable = 0;
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty()) continue;
-            const auto record = nlohmann::json::parse(line, nullptr, false);
-            if (!record.is_object() || !record.contains("name") || !record["name"].is_string()) {
-                // A line torn by a full disk or edited by hand: counted, not fatal.
-                ++unreadable;
-                continue;
-            }
-            ++records;
-            const std::string kind = record.contains("kind") ? TextOr(record["kind"], "?") : "?";
-            ++counts[kind + " " + record["name"].get<std::string>()];
-            if (kind == "revenue" && record.contains("parameters") &&
-                record["parameters"].is_array())
-                AddRevenue(record["parameters"], revenue);
+        // Only a regular file, read piece by piece: a pipe or a device in its place
+        // would block or never end, and one endless line would eat the memory.
+        auto read = engine::AtomicFile::ReadLines(
+            path, kMaxJournalBytes, kMaxLineBytes, [&](std::string_view line) {
+                const auto record = nlohmann::json::parse(line, nullptr, false);
+                if (!record.is_object() || !record.contains("name") ||
+                    !record["name"].is_string()) {
+                    // A line torn by a full disk or edited by hand: counted, not fatal.
+                    ++unreadable;
+                    return;
+                }
+                ++records;
+                const std::string kind =
+                    record.contains("kind") ? TextOr(record["kind"], "?") : "?";
+                ++counts[kind + " " + record["name"].get<std::string>()];
+                if (kind == "revenue" && record.contains("parameters") &&
+                    record["parameters"].is_array())
+                    AddRevenue(record["parameters"], revenue);
+            });
+        if (!read) {
+            std::fprintf(stderr, "ridgeline-tool: %s: %s\n", j.service,
+                         Escaped(read.error()).c_str());
+            status = 1;
+            continue;
         }
+        unreadable += static_cast<long>(read.value().tooLong);
         std::printf("%s: %ld events\n", j.service, records);
         for (const auto& [name, count] : counts)
             std::printf("  %-40s %ld\n", Escaped(name).c_str(), count);
@@ -95,7 +112,7 @@ int AnalyticsSummary(const std::filesystem::path& dataFolder) {
         }
         if (unreadable > 0) std::printf("  %ld unreadable lines skipped\n", unreadable);
     }
-    return 0;
+    return status;
 }
 
 }  // namespace tool

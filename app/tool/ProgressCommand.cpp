@@ -50,9 +50,10 @@ int ShowRecords(const std::filesystem::path& dataFolder) {
     std::filesystem::path path;
     const Loaded loaded = LoadFile(dataFolder, HunterRecords::kFileIndex, records, path);
     if (loaded == Loaded::Failed) return 1;
-    std::printf("records file: %s%s\n", path.c_str(),
+    std::printf("records file: %s%s\n", Escaped(path.string()).c_str(),
                 loaded == Loaded::Missing ? " (none yet)" : "");
-    for (const std::string& line : records.Describe()) std::printf("%s\n", line.c_str());
+    // The kinds of animal come from the file.
+    for (const std::string& line : records.Describe()) std::printf("%s\n", Escaped(line).c_str());
     return 0;
 }
 
@@ -65,11 +66,14 @@ int ProgressShow(const std::filesystem::path& dataFolder) {
     std::filesystem::path path;
     const Loaded loaded = LoadFile(dataFolder, 0, data, path);
     if (loaded == Loaded::Failed) return 1;
+    // Every echoed value is escaped as the command line's are: a folder name may hold
+    // a newline or a terminal's escape sequence.
+    const std::string shown = Escaped(path.string());
     if (loaded == Loaded::Read)
-        std::printf("progress file: %s\n", path.c_str());
+        std::printf("progress file: %s\n", shown.c_str());
     else
         std::printf("progress file: %s (none yet; a new game starts with these values)\n",
-                    path.c_str());
+                    shown.c_str());
 
     std::string unlocked;
     int count = 0;

@@ -1,15 +1,40 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
+#include "game/core/GameData.h"
+#include "game/core/HunterRecords.h"
 #include "game/core/ProgressFile.h"
 
 namespace tool {
 
 using ridgeline::Escaped;
+
+namespace {
+
+// The game's persister keeps the hunter's records in "<name>_1.pso" and the progress
+// record in "<name>_0.pso"; any other file is taken for a progress record.
+bool IsRecordsFile(const std::filesystem::path& file) {
+    const std::string suffix = "_" + std::to_string(HunterRecords::kFileIndex) + ".pso";
+    const std::string name = file.filename().string();
+    return name.size() > suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::unique_ptr<PersistentAsset> AssetFor(const std::filesystem::path& file) {
+    if (IsRecordsFile(file)) return std::make_unique<HunterRecords>();
+    return std::make_unique<GameData>(GameData::Authored());
+}
+
+const char* AssetName(const std::filesystem::path& file) {
+    return IsRecordsFile(file) ? "the hunter's records" : "a progress record";
+}
+
+}  // namespace
 
 int PsoDecode(const std::filesystem::path& file) {
     auto json = ProgressFile::Read(file);
@@ -34,6 +59,14 @@ int PsoEncode(const std::filesystem::path& file, std::string_view json) {
                      "ridgeline-tool: --json must be a JSON object such as {\"MaxPigs\":2}; "
                      "nothing was written\n");
         return 2;
+    }
+    // The game reads each field with its type; a file it refuses at start-up costs the
+    // player the whole file for that run.
+    std::unique_ptr<PersistentAsset> asset = AssetFor(file);
+    if (auto fits = asset->OverwriteFromJson(json); !fits) {
+        std::fprintf(stderr, "ridgeline-tool: --json does not fit %s: %s; nothing was written\n",
+                     AssetName(file), Escaped(fits.error()).c_str());
+        return 1;
     }
     if (auto written = ProgressFile::Write(file, json); !written) {
         std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(written.error()).c_str());

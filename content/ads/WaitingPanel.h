@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/gui/GUI.h"
 
 namespace engine {
 class GameObject;
@@ -14,8 +15,8 @@ namespace content {
 
 class WaitingPanel : public engine::Component {
 public:
-    // Over the HUD and under the ad overlay.
-    static constexpr int kDepth = -50;
+    // Over the HUD and its panels, under the ad overlay (services::FullScreenAdOverlay::kDepth).
+    static constexpr int kDepth = engine::GUI::kTopDepth;
     static constexpr int kDots = 10;
 
     // An inactive panel object, kept across scene loads like the orchestrator.

@@ -94,7 +94,7 @@ void AudioSystem::PlayOneShot(AudioSource& owner, const AudioClipPtr& clip, floa
 void AudioSystem::BeginFrame() {
     // Changes made since the last frame (pitch, loop) apply to the time that passed.
     SyncSources();
-    backend_->SetAllPaused(AudioListener::pause);
+    backend_->SetAllPaused(AudioListener::pause || Time::held());
     backend_->Update(Time::unscaledDeltaTime());
     for (const Ref<AudioSource>& s : sources_)
         if (AudioSource* src = s.Get(); src && src->voice())
@@ -137,7 +137,7 @@ void AudioSystem::SyncSources() {
 void AudioSystem::EndFrame() {
     SyncSources();
     SyncListener();
-    backend_->SetAllPaused(AudioListener::pause);
+    backend_->SetAllPaused(AudioListener::pause || Time::held());
 }
 
 std::vector<AudioSystem::Sound> AudioSystem::Sounds() const {

@@ -57,6 +57,8 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The window gained or lost the input focus (another window in front of it).
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 
     // Named messages (SendMessage / SendMessageUpwards). Return true when this
     // component answers to the name.

@@ -47,11 +47,13 @@ void Engine::Frame(double realSeconds) {
     t.unscaledTime += realSeconds;
     t.realtimeSinceStartup += realSeconds;
     double simulated = std::min(realSeconds, static_cast<double>(t.maximumDeltaTime));
-    t.deltaTime = static_cast<float>(simulated * t.timeScale);
+    t.deltaTime = t.held ? 0.0f : static_cast<float>(simulated * t.timeScale);
     t.time += t.deltaTime;
 
     bool paused = false;
     while (platform_.PollPauseChange(paused)) world_.BroadcastApplicationPause(paused);
+    bool focused = true;
+    while (platform_.PollFocusChange(focused)) world_.BroadcastApplicationFocus(focused);
 
     for (Slot& s : subsystems_) s.subsystem->BeginFrame();
     world_.RunStarts();

@@ -17,6 +17,7 @@ struct TimeState {
     double realtimeSinceStartup = 0.0;
     uint64_t frameCount = 0;
     float timeScale = 1.0f;
+    bool held = false;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
     int targetFrameRate = -1;
@@ -39,6 +40,13 @@ public:
     // 0 pauses scaled time (and with it fixed steps, scaled waits and tweens).
     static float timeScale() { return s_.timeScale; }
     static void SetTimeScale(float scale) { s_.timeScale = scale < 0.0f ? 0.0f : scale; }
+
+    // While held, the game's time stands still as under a time scale of 0 (fixed steps,
+    // scaled waits, delayed calls, tweens) and every sound is paused, but timeScale keeps
+    // its value: a pause or a slow motion the game set, or sets meanwhile, is what goes
+    // on when the hold ends. It is what a phone does to an app under a full-screen ad.
+    static bool held() { return s_.held; }
+    static void SetHeld(bool held) { s_.held = held; }
 
     // Length of one physics step in scaled seconds; 0.02 by default. Values below
     // 0.0001 are raised to it so a careless write cannot stall the frame.

@@ -199,15 +199,24 @@ void World::RunOnGUI() {
     Dispatch(kListGui, [](Component& c) { c.OnGUI(); });
 }
 
-void World::BroadcastApplicationPause(bool paused) {
+template <class Fn>
+void World::Broadcast(Fn&& fn) {
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& go = *objects_[i];
         if (!go.activeInHierarchy() || go.destroyRequested()) continue;
         for (size_t k = 0; k < go.components_.size(); ++k) {
             Component& c = *go.components_[k];
-            if (c.enabledCalled_) c.OnApplicationPause(paused);
+            if (c.enabledCalled_) fn(c);
         }
     }
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+    Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::BroadcastApplicationFocus(bool focused) {
+    Broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 size_t World::componentCount(uint32_t bit) const {

@@ -61,6 +61,7 @@ public:
     void RunLateUpdate();
     void RunOnGUI();
     void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationFocus(bool focused);
     // Carries out the destructions due by scaled time `now`.
     void ProcessDestroys(double now);
 
@@ -90,6 +91,9 @@ public:
     void DisableComponent(Component& c);     // disabled while active
 
 private:
+    // Calls `fn` on every enabled component of every active object.
+    template <class Fn>
+    void Broadcast(Fn&& fn);
     void Wake(Component& c);
     void Register(Component& c);
     void Unregister(Component& c);

@@ -28,7 +28,10 @@ public:
     // one (call order within a depth). Depths above 0 are the backdrop, drawn even
     // beneath the retained UI (a scope's mask under the HUD); 0 and below lie over
     // the UI. 0 again at each pass start; a component that changes it sets it back.
+    // Depths at or below kTopDepth are the top layer: over every canvas, even those
+    // drawn over the GUI (Canvas::overGui); the ad pages and banners live there.
     static inline int depth = 0;
+    static constexpr int kTopDepth = -1000;
 
     static void Label(const Rect& rect, std::string_view text);
     static void Label(const Rect& rect, std::string_view text, const GUIStyle& style);

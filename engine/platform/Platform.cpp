@@ -219,4 +219,17 @@ bool Platform::PollPauseChange(bool& paused) {
     return true;
 }
 
+void Platform::NotifyFocus(bool focused) {
+    if (focused == focusReported_) return;
+    focusReported_ = focused;
+    focusChanges_.push_back(focused);
+}
+
+bool Platform::PollFocusChange(bool& focused) {
+    if (focusChanges_.empty()) return false;
+    focused = focusChanges_.front();
+    focusChanges_.pop_front();
+    return true;
+}
+
 }  // namespace engine

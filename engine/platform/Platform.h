@@ -79,14 +79,19 @@ public:
     // Only http:// and https:// with a host, no spaces or control characters.
     static bool IsOpenableUrl(std::string_view url);
 
-    // --- Pause and resume ----------------------------------------------------------
-    // Window focus and minimise events report here; the engine drains the
-    // changes once per frame and hands each to components as
-    // OnApplicationPause, in the order they happened. A report that does not
-    // change the state is dropped. Main thread only.
+    // --- Pause and resume, focus ---------------------------------------------------
+    // The app going to the background (on the desktop: the window minimised or
+    // hidden) and coming back reports here; the engine drains the changes once per
+    // frame and hands each to components as OnApplicationPause, in the order they
+    // happened. A report that does not change the state is dropped. Main thread only.
     void NotifyPause(bool paused);
     bool PollPauseChange(bool& paused);
     bool IsPaused() const { return lastReported_; }
+    // The same for the window's input focus (another window in front is not the
+    // background): OnApplicationFocus.
+    void NotifyFocus(bool focused);
+    bool PollFocusChange(bool& focused);
+    bool HasFocus() const { return focusReported_; }
 
 private:
     std::optional<std::filesystem::path> dataFolder_;
@@ -97,6 +102,8 @@ private:
     std::string launcher_ = "xdg-open";
     std::deque<bool> pauseChanges_;
     bool lastReported_ = false;
+    std::deque<bool> focusChanges_;
+    bool focusReported_ = true;
 };
 
 }  // namespace engine

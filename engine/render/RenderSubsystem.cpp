@@ -52,13 +52,14 @@ void RenderSubsystem::ComposeOverlay() {
     composed_.Clear();
     const GuiSubsystem* gui = engine_.Find<GuiSubsystem>();
     const float height = static_cast<float>(Screen::height());
-    if (gui)
-        OverlayBuilder::AddGui(gui->drawList(), height, composed_,
-                               OverlayBuilder::GuiLayer::Backdrop);
-    if (const UISystem* ui = engine_.Find<UISystem>())
-        OverlayBuilder::AddUi(ui->drawList(), composed_);
-    if (gui)
-        OverlayBuilder::AddGui(gui->drawList(), height, composed_, OverlayBuilder::GuiLayer::Front);
+    using Gui = OverlayBuilder::GuiLayer;
+    using Ui = OverlayBuilder::UiLayer;
+    const UISystem* ui = engine_.Find<UISystem>();
+    if (gui) OverlayBuilder::AddGui(gui->drawList(), height, composed_, Gui::Backdrop);
+    if (ui) OverlayBuilder::AddUi(ui->drawList(), composed_, Ui::UnderGui);
+    if (gui) OverlayBuilder::AddGui(gui->drawList(), height, composed_, Gui::Front);
+    if (ui) OverlayBuilder::AddUi(ui->drawList(), composed_, Ui::OverGui);
+    if (gui) OverlayBuilder::AddGui(gui->drawList(), height, composed_, Gui::Top);
     composed_.Append(overlay_);
 }
 

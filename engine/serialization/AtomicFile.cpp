@@ -36,6 +36,11 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Close errors matter for writes (NFS reports late failures here).
     int Close() {
         const int rc = ::close(fd_);
@@ -110,6 +115,14 @@ bool MayStillBeWritten(const fs::path& path, std::string_view fileName) {
 
 }  // namespace
 
+std::size_t AtomicFile::RemoveStaleTemporariesOf(const fs::path& target) {
+    const std::string name = target.filename().string();
+    if (name.empty()) return 0;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    return RemoveStaleTemporaries(
+        folder, [&name](std::string_view candidate) { return candidate == name; });
+}
+
 std::string_view AtomicFile::TargetOfTemporary(std::string_view fileName) {
     if (fileName.size() < 2 || fileName[0] != '.') return {};
     const auto mark = fileName.rfind(kTemporaryMark);
@@ -154,6 +167,20 @@ Result<void> AtomicFile::Write(const fs::path& path, std::span<const std::uint8_
                                const AtomicWriteOptions& options) {
     if (path.empty() || !path.has_filename())
         return Error("cannot write " + Quoted(path) + ": not a file path");
+    // The rename would put a plain file in the place of a pipe, a device or a folder
+    // (as root even of /dev/full), so only a regular file, a link to one or nothing
+    // at all is replaced. A link that leads nowhere is replaced like a missing file.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+        if (!S_ISREG(target.st_mode))
+            return Error(
+                "cannot write " + Quoted(path) + ": it is " +
+                (S_ISDIR(target.st_mode) ? std::string("a folder") : KindOf(target.st_mode)) +
+                ", not a regular file; give the path of a plain file");
+    } else if (const int error = errno; error != ENOENT && ::lstat(path.c_str(), &target) == 0) {
+        return OsError("cannot write " + Quoted(path) + ": it exists but cannot be followed", path,
+                       error);
+    }
 
     fs::path temp;
     int fd = -1;
@@ -204,14 +231,15 @@ Result<void> AtomicFile::Write(const fs::path& path, std::span<const std::uint8_
     return {};
 }
 
-Result<std::vector<std::uint8_t>> AtomicFile::Read(const fs::path& path, std::size_t maxBytes) {
-    // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a
-    // writer forever. It changes nothing for a regular file.
+namespace {
+
+// Opens `path` for reading if it is a regular file of at most `maxBytes`.
+// O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer
+// forever. It changes nothing for a regular file.
+Result<int> OpenRegular(const fs::path& path, std::size_t maxBytes, struct stat& info) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return OsError("cannot read", path, errno);
     FileDescriptor file(fd);
-
-    struct stat info {};
     if (::fstat(file.get(), &info) != 0) return OsError("cannot read", path, errno);
     if (S_ISDIR(info.st_mode)) return OsError("cannot read", path, EISDIR);
     if (!S_ISREG(info.st_mode))
@@ -220,6 +248,16 @@ Result<std::vector<std::uint8_t>> AtomicFile::Read(const fs::path& path, std::si
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
         return Error("cannot read " + Quoted(path) + ": " + std::to_string(info.st_size) +
                      " bytes is more than the limit of " + std::to_string(maxBytes));
+    return file.Release();
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> AtomicFile::Read(const fs::path& path, std::size_t maxBytes) {
+    struct stat info {};
+    auto opened = OpenRegular(path, maxBytes, info);
+    if (!opened) return Error(opened.error());
+    FileDescriptor file(opened.value());
 
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -237,6 +275,56 @@ Result<std::vector<std::uint8_t>> AtomicFile::Read(const fs::path& path, std::si
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;
+}
+
+Result<AtomicFile::LineCount>
+AtomicFile::ReadLines(const fs::path& path, std::size_t maxBytes, std::size_t maxLineBytes,
+                      const std::function<void(std::string_view line)>& onLine) {
+    struct stat info {};
+    auto opened = OpenRegular(path, maxBytes, info);
+    if (!opened) return Error(opened.error());
+    FileDescriptor file(opened.value());
+
+    LineCount count;
+    std::string line;
+    bool skipping = false;  // inside a line that has grown past maxLineBytes
+    std::size_t total = 0;
+    char chunk[16384];
+    auto finish = [&] {
+        if (skipping)
+            ++count.tooLong;
+        else if (!line.empty())
+            onLine(line);
+        line.clear();
+        skipping = false;
+    };
+    for (;;) {
+        const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return OsError("cannot read", path, errno);
+        }
+        if (n == 0) break;
+        total += static_cast<std::size_t>(n);
+        if (total > maxBytes)
+            return Error("cannot read " + Quoted(path) + ": more than the limit of " +
+                         std::to_string(maxBytes) + " bytes");
+        std::string_view rest(chunk, static_cast<std::size_t>(n));
+        while (!rest.empty()) {
+            const auto end = rest.find('\n');
+            const std::string_view piece = rest.substr(0, end);
+            if (!skipping && line.size() + piece.size() > maxLineBytes) {
+                skipping = true;
+                line.clear();
+            }
+            if (!skipping) line.append(piece);
+            if (end == std::string_view::npos) break;
+            finish();
+            rest.remove_prefix(end + 1);
+        }
+    }
+    finish();
+    return count;
 }
 
 Result<std::string> AtomicFile::ReadText(const fs::path& path, std::size_t maxBytes) {

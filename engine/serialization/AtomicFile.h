@@ -31,6 +31,8 @@ struct AtomicWriteOptions {
 
 class AtomicFile {
 public:
+    // A target that exists and is not a regular file (or a link to one) is refused:
+    // the rename would replace a pipe, a device or a folder with a plain file.
     static Result<void> Write(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes,
                               const AtomicWriteOptions& options = {});
@@ -47,6 +49,16 @@ public:
     ReadText(const std::filesystem::path& path,
              std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+    // Reads a file of lines (a journal that grows) piece by piece, with the same
+    // refusals as Read, and calls `onLine` with each non-empty line without its break.
+    // A line longer than maxLineBytes is skipped and counted instead.
+    struct LineCount {
+        std::size_t tooLong = 0;
+    };
+    static Result<LineCount> ReadLines(const std::filesystem::path& path, std::size_t maxBytes,
+                                       std::size_t maxLineBytes,
+                                       const std::function<void(std::string_view line)>& onLine);
+
     // The temporary file used for a target: ".<name>.tmp-<pid>-<n>" beside it,
     // hidden, so a crash leftover never looks like a progress file.
     static std::filesystem::path TemporaryPathFor(const std::filesystem::path& path,
@@ -60,6 +72,10 @@ public:
     static std::size_t
     RemoveStaleTemporaries(const std::filesystem::path& folder,
                            const std::function<bool(std::string_view target)>& isOurs);
+    // The same for the leftovers of the one file `target`. Every owner of a file
+    // written through Write calls it (or the form above) when it starts, so a kill
+    // in the middle of a save costs one temporary file until the next start.
+    static std::size_t RemoveStaleTemporariesOf(const std::filesystem::path& target);
     // The target name of a temporary file name, or empty when it is not one.
     static std::string_view TargetOfTemporary(std::string_view fileName);
 };

@@ -29,6 +29,10 @@ public:
     float constantScaleFactor = 1.0f;
     // Higher draws on top and receives pointer events first.
     int sortOrder = 0;
+    // Drawn over the immediate-mode GUI's front layer too (a panel that must cover the
+    // GUI's crosshair and score), and before every canvas without it; the GUI's top
+    // layer (GUI::kTopDepth: the ad pages) still lies over it.
+    bool overGui = false;
 
     // Screen pixels per canvas unit for the current Screen size.
     float scaleFactor() const;

@@ -1,6 +1,7 @@
 // UIDrawList: what the retained UI wants drawn this frame, in back-to-front order
-// (canvases by sortOrder, then hierarchy order), for the renderer. Rectangles are
-// screen pixels, origin bottom-left. Rebuilt every frame into the same storage.
+// (canvases under the GUI, then those over it, each by sortOrder, then hierarchy order), for the
+// renderer. Rectangles are screen pixels, origin bottom-left. Rebuilt every frame into the same
+// storage.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct UIDrawCommand {
     Rect rect;    // screen pixels, bottom-left origin (already cut for linear fills)
     Color color;  // final colour (element colour x control tint)
     int canvasSortOrder = 0;
+    bool overGui = false;  // the canvas is drawn over the GUI's front layer
 
     // Image: texture (may be empty: a plain rectangle) and the part of it to show.
     TextureRef texture;

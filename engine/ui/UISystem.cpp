@@ -84,8 +84,10 @@ void UISystem::SortCanvases() {
     sorted_.clear();
     for (const Ref<Canvas>& c : canvases_)
         if (Canvas* cv = c.Get(); cv && cv->isActiveAndEnabled()) sorted_.push_back(cv);
-    StableSortSmall(sorted_,
-                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    StableSortSmall(sorted_, [](const Canvas* a, const Canvas* b) {
+        if (a->overGui != b->overGui) return b->overGui;
+        return a->sortOrder < b->sortOrder;
+    });
 }
 
 // --- Pointer events -----------------------------------------------------------
@@ -220,6 +222,7 @@ void UISystem::BeginFrame() {
 void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas& canvas,
                          bool isRoot) {
     const int sortOrder = canvas.sortOrder;
+    const bool overGui = canvas.overGui;
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     if (!isRoot && go.GetComponent<Canvas>()) return;
@@ -238,6 +241,7 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas
                 UIDrawCommand& c = drawList_.Add();
                 c.kind = UIDrawCommand::Kind::Image;
                 c.canvasSortOrder = sortOrder;
+                c.overGui = overGui;
                 c.rect = screen;
                 c.texture = img->sprite.texture;
                 c.uv = img->sprite.uv;
@@ -268,6 +272,7 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas
             UIDrawCommand& c = drawList_.Add();
             c.kind = UIDrawCommand::Kind::Text;
             c.canvasSortOrder = sortOrder;
+            c.overGui = overGui;
             c.rect = screen;
             c.color = txt->color;
             c.outlineColor = txt->outlineColor;

@@ -36,53 +36,104 @@ void Config::Overlay(nlohmann::json& base, const nlohmann::json& overlay) {
 
 bool Config::LoadFile(const std::filesystem::path& path) {
     values_ = builtIns_;
+    fileValues_ = nlohmann::json();
+    setPaths_.clear();
     ++revision_;
     warned_.clear();
     source_ = path.string();
+    auto parsed = ReadFile(path);
+    if (!parsed) return false;
+    Overlay(values_, *parsed);
+    fileValues_ = std::move(*parsed);
+    return true;
+}
+
+bool Config::LoadDefaultsFile(const std::filesystem::path& path) {
+    auto parsed = ReadFile(path);
+    if (!parsed) return false;
+    Overlay(builtIns_, *parsed);
+    values_ = builtIns_;
+    if (fileValues_.is_object()) Overlay(values_, fileValues_);
+    setPaths_.clear();
+    ++revision_;
+    warned_.clear();
+    defaults_.push_back({path.string(), std::move(*parsed)});
+    return true;
+}
+
+std::optional<nlohmann::json> Config::ReadFile(const std::filesystem::path& path) const {
+    const std::string shown = path.string();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec) {
-        Log::Info("config '{}' not found; using built-in values", source_);
-        return false;
+        // Given by name, so its absence is worth more than an info line: a typo in
+        // --config would otherwise run the game on settings nobody chose.
+        Log::Warn("config '{}' not found; using built-in values", shown);
+        return std::nullopt;
     }
     auto text = AtomicFile::ReadText(path, kMaxConfigBytes);
     if (!text) {
         Log::Error("config {}; using built-in values", text.error());
-        return false;
+        return std::nullopt;
     }
-    return LoadText(text.value(), source_);
+    return Parse(text.value(), shown);
 }
 
 bool Config::LoadText(std::string_view text, std::string_view source) {
     values_ = builtIns_;
+    fileValues_ = nlohmann::json();
+    setPaths_.clear();
     ++revision_;
     warned_.clear();
     source_ = std::string(source);
+    auto parsed = Parse(text, source_);
+    if (!parsed) return false;
+    Overlay(values_, *parsed);
+    fileValues_ = std::move(*parsed);
+    return true;
+}
+
+std::optional<nlohmann::json> Config::Parse(std::string_view text, const std::string& source) {
     // Overlay and every copy of the values recurse; refuse what could run the stack out.
     if (auto depth = JsonDepth::Check(text, /*comments=*/true); !depth) {
-        Log::Error("config '{}' is refused: {}; using built-in values", source_, depth.error());
-        return false;
+        Log::Error("config '{}' is refused: {}; using built-in values", source, depth.error());
+        return std::nullopt;
     }
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, true,
                                        /*ignore_comments=*/true);
     } catch (const nlohmann::json::exception& e) {
-        Log::Error("config '{}' is malformed: {}; using built-in values", source_,
-                   JsonErrorText(e));
-        return false;
+        Log::Error("config '{}' is malformed: {}; using built-in values", source, JsonErrorText(e));
+        return std::nullopt;
     }
     if (!parsed.is_object()) {
         Log::Error("config '{}' is malformed: the top level is {}, not an object; using "
                    "built-in values",
-                   source_, JsonTypeName(parsed));
-        return false;
+                   source, JsonTypeName(parsed));
+        return std::nullopt;
     }
-    Overlay(values_, parsed);
-    return true;
+    return parsed;
+}
+
+std::string Config::SourceOf(std::string_view path) const {
+    for (const std::string& set : setPaths_) {
+        const std::string_view prefix(set);
+        if (path.substr(0, prefix.size()) == prefix &&
+            (path.size() == prefix.size() || path[prefix.size()] == '.'))
+            return "set at run time";
+    }
+    if (FindIn(fileValues_, path)) return source_;
+    for (auto it = defaults_.rbegin(); it != defaults_.rend(); ++it)
+        if (FindIn(it->values, path)) return it->source;
+    return "built-in values";
 }
 
 const nlohmann::json* Config::Find(std::string_view path) const {
-    const nlohmann::json* node = &values_;
+    return FindIn(values_, path);
+}
+
+const nlohmann::json* Config::FindIn(const nlohmann::json& root, std::string_view path) {
+    const nlohmann::json* node = &root;
     while (true) {
         const auto dot = path.find('.');
         const std::string_view key = path.substr(0, dot);
@@ -108,7 +159,7 @@ void Config::WarnOnce(std::string_view path, const nlohmann::json& value,
                       std::string_view expected) const {
     if (warned_.find(path) != warned_.end()) return;
     warned_.emplace(path);
-    Log::Warn("config '{}': '{}' is {}, expected {}; using the default", source_, path,
+    Log::Warn("config '{}': '{}' is {}, expected {}; using the default", SourceOf(path), path,
               JsonTypeName(value), expected);
 }
 
@@ -185,6 +236,7 @@ std::string Config::GetString(std::string_view path, std::string_view fallback) 
 }
 
 void Config::Set(std::string_view path, nlohmann::json value) {
+    const std::string whole(path);
     nlohmann::json* node = &values_;
     while (true) {
         const auto dot = path.find('.');
@@ -195,6 +247,7 @@ void Config::Set(std::string_view path, nlohmann::json value) {
         path.remove_prefix(dot + 1);
     }
     *node = std::move(value);
+    setPaths_.emplace(whole);
     warned_.clear();
     ++revision_;
 }

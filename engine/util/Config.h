@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,10 +26,14 @@ public:
 
     // Values become built-ins overlaid with the file's values (objects are
     // merged key by key, anything else replaces). Comments are allowed.
-    // A missing file gives one info line; an unreadable or malformed file one
+    // A missing file gives one warning line; an unreadable or malformed file one
     // error line naming the file and the fault. Returns whether the file was
     // used. Each call starts again from the built-ins.
     bool LoadFile(const std::filesystem::path& path);
+    // Lays a file of defaults over the built-ins (shipped settings below the user's
+    // file): it stays under every later LoadFile. Values set with Set are dropped.
+    // Errors as for LoadFile.
+    bool LoadDefaultsFile(const std::filesystem::path& path);
     // Same, from text; `source` names it in the log line.
     bool LoadText(std::string_view text, std::string_view source);
 
@@ -56,11 +62,21 @@ public:
     const nlohmann::json& BuiltIns() const { return builtIns_; }
     // The file or source last loaded, for messages.
     const std::string& Source() const { return source_; }
+    // Where the value at `path` came from, for messages about it: "set at run time",
+    // the loaded file, a defaults file, or "built-in values".
+    std::string SourceOf(std::string_view path) const;
 
     // Objects of `overlay` merge into those of `base`; other values replace.
     static void Overlay(nlohmann::json& base, const nlohmann::json& overlay);
 
 private:
+    struct Layer {
+        std::string source;
+        nlohmann::json values;
+    };
+    std::optional<nlohmann::json> ReadFile(const std::filesystem::path& path) const;
+    static std::optional<nlohmann::json> Parse(std::string_view text, const std::string& source);
+    static const nlohmann::json* FindIn(const nlohmann::json& root, std::string_view path);
     void WarnOnce(std::string_view path, const nlohmann::json& value,
                   std::string_view expected) const;
     template <class Int>
@@ -69,6 +85,9 @@ private:
     nlohmann::json builtIns_;
     nlohmann::json values_;
     std::string source_ = "built-in values";
+    nlohmann::json fileValues_;    // what the loaded file itself said
+    std::vector<Layer> defaults_;  // defaults files, in the order laid
+    std::set<std::string, std::less<>> setPaths_;
     mutable std::set<std::string, std::less<>> warned_;
     std::uint64_t revision_ = 0;
 };

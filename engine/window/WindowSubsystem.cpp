@@ -42,7 +42,10 @@ void WindowSubsystem::BeginFrame() {
 }
 
 void WindowSubsystem::UpdatePause() {
-    engine_.platform().NotifyPause(!focused_ || minimized_);
+    // Only a window out of sight is an app in the background; a window behind another
+    // one has lost the focus, which is a different report.
+    engine_.platform().NotifyPause(minimized_ || hidden_);
+    engine_.platform().NotifyFocus(focused_);
 }
 
 int WindowSubsystem::FingerSlot(int64_t sdlFinger, bool allocate) {
@@ -89,6 +92,14 @@ void WindowSubsystem::HandleEvent(const void* raw) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimized_ = false;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden_ = true;
+                    UpdatePause();
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
                     UpdatePause();
                     break;
                 case SDL_WINDOWEVENT_CLOSE:

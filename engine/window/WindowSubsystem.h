@@ -1,7 +1,7 @@
 // WindowSubsystem: the window's side of every frame. Drains the SDL events into
 // the input model (keys, mouse, wheel, touches, with one emulated touch from the
 // mouse while the cursor is free), keeps Screen's size current, applies the
-// cursor lock, reports focus loss and minimising as app pause, toggles full
+// cursor lock, reports minimising or hiding as app pause and focus changes apart, toggles full
 // screen (F11, Alt+Enter, or a change of the "window.fullscreen" setting) and asks the engine to
 // quit when the window closes. Add it first, before the input subsystem.
 #pragma once
@@ -37,6 +37,7 @@ private:
     bool closeRequested_ = false;
     bool focused_ = true;
     bool minimized_ = false;
+    bool hidden_ = false;
     bool mouseTouchDown_ = false;
     // The "window.fullscreen" setting as last applied; the settings screen changes it.
     uint64_t seenConfigRevision_ = 0;

@@ -7,7 +7,6 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/MediationInterstitial.h"
 #include "game/core/EventManager.h"
-#include "game/core/GameData.h"
 #include "game/level/LevelManager.h"
 #include "services/adnetwork/AdNetwork.h"
 #include "services/adnetwork/FullScreenAd.h"
@@ -149,13 +148,13 @@ bool AdmobAdsManager::HasInterstitialAvailable() const {
            Ready(interstitials_[Low]);
 }
 
-void AdmobAdsManager::ShowInterstitial() {
-    if (!IsValidSDK() || Reviewbool) return;
+bool AdmobAdsManager::ShowInterstitial() {
+    if (!IsValidSDK() || Reviewbool) return false;
     int tier = High;
     while (tier <= Low && !Ready(interstitials_[tier])) ++tier;
     if (tier > Low) {
         RequestInterstitialHigh();
-        return;
+        return false;
     }
     interstitials_[tier]->Show();
     AdAnalytics::CustomAdEvent("Admob_FailOver", AdPlacement);
@@ -166,6 +165,7 @@ void AdmobAdsManager::ShowInterstitial() {
         panelShownByShow_ = true;
         SetPanel(true);
     }
+    return true;
 }
 
 void AdmobAdsManager::ShowInterstitialVideoAd() {
@@ -203,9 +203,8 @@ void AdmobAdsManager::InterstitialHandleOnAdOpened() {
     AdAnalytics::GameAdEvent("show", AdAnalytics::kInterstitialType, AdPlacement);
     AdAnalytics::PlacementEvent("Interstitial");
     // The level's wave size needs a level; an interstitial before the first level has none.
-    if (LevelManager::Instance && LevelManager::Instance->gameData)
-        AdAnalytics::ExtrasEvent("Interstitial",
-                                 "Lvl" + std::to_string(LevelManager::Instance->gameData->MaxPigs));
+    if (const auto waveSize = LevelManager::LastWaveSize())
+        AdAnalytics::ExtrasEvent("Interstitial", "Lvl" + std::to_string(*waveSize));
 }
 
 void AdmobAdsManager::InterstitialHandleOnAdFailedToShow(Tier tier,
@@ -216,6 +215,7 @@ void AdmobAdsManager::InterstitialHandleOnAdFailedToShow(Tier tier,
     // As after a close: nothing is on screen any more, app-open ads may come back.
     Invoke("unblockAppOpen", 1.0f, [this] { unblockAppOpen(); });
     DisposeRetired();
+    OnInterstitialShowFailed.Invoke();
 }
 
 void AdmobAdsManager::InterstitialHandleOnAdClosed() {

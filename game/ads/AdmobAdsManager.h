@@ -64,6 +64,8 @@ public:
     engine::Event<> OnAppOpenShow;
     engine::Event<> OnAppOpenHide;
     engine::Event<> OnAdDismissed;  // an interstitial or rewarded ad closed
+    // An interstitial asked to show failed to, and nothing shows in its place.
+    engine::Event<> OnInterstitialShowFailed;
 
     void Awake() override;
     void Start() override;
@@ -74,7 +76,9 @@ public:
     void RequestInterstitialMedium();
     void RequestInterstitialLow();
     bool HasInterstitialAvailable() const;
-    void ShowInterstitial();
+    // True when a loaded interstitial was asked to show (it may still fail to; that
+    // raises OnInterstitialShowFailed). Without one, a new waterfall starts.
+    bool ShowInterstitial();
     void ShowInterstitialVideoAd();
 
     // --- Rewarded videos ---

@@ -82,11 +82,11 @@ void AdmobAdsManager::HideBigBanner() {
 void AdmobAdsManager::DestoryBannerTop() {
     if (!Instance || !Instance->UseAdmobBanner) return;
     for (MyBanner& b : Banners)
-        if (b.BannerPosition == BannerPos::Top && b.Banner) b.Banner->DestoryBanner();
+        if (b.BannerPosition == BannerPos::Top && b.Banner) b.Banner->HandToMediation();
 }
 
 void AdmobAdsManager::DestoryBannerBottom() {
     if (!Instance || !Instance->UseAdmobBanner) return;
     for (MyBanner& b : Banners)
-        if (b.BannerPosition == BannerPos::Bottom && b.Banner) b.Banner->DestoryBanner();
+        if (b.BannerPosition == BannerPos::Bottom && b.Banner) b.Banner->HandToMediation();
 }

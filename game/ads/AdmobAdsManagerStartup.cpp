@@ -110,7 +110,7 @@ void AdmobAdsManager::OnSdkStarted() {
 
 void AdmobAdsManager::LoadOpenApp() {
     if (Reviewbool || !UseAppOpen) return;
-    Network().LoadAppOpen(AppOpenId, services::ScreenOrientation::Landscape, services::AdRequest{},
+    Network().LoadAppOpen(AppOpenId, CurrentOrientation(), services::AdRequest{},
                           [self = engine::Ref<AdmobAdsManager>(this)](AdPtr ad, auto error) {
                               if (self) self->OnAppOpenLoaded(std::move(ad), std::move(error));
                           });

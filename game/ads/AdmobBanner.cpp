@@ -17,7 +17,7 @@ bool AdmobBanner::Works() const {
 }
 
 bool AdmobBanner::Guards() const {
-    return !AdmobAdsManager::Reviewbool && IsValidSDK();
+    return !AdmobAdsManager::Reviewbool && IsValidSDK() && !handedToMediation_;
 }
 
 services::AdSize AdmobBanner::Size() const {
@@ -31,7 +31,7 @@ services::AdSize AdmobBanner::Size() const {
         case ::BannerType::AdaptiveBanner:
             break;
     }
-    return services::AdSize::AnchoredAdaptive(services::ScreenOrientation::Landscape);
+    return services::AdSize::AnchoredAdaptive(CurrentOrientation());
 }
 
 void AdmobBanner::Create(Tier tier, const std::string& unitId) {
@@ -173,6 +173,11 @@ void AdmobBanner::DestoryBanner() {
     }
     if (!IsBigBanner() && AdmobAdsManager::Instance)
         AdmobAdsManager::Instance->OnBannerHide.Invoke();
+}
+
+void AdmobBanner::HandToMediation() {
+    handedToMediation_ = true;
+    DestoryBanner();
 }
 
 void AdmobBanner::HandlePaidEvent(const services::AdValue& value, const std::string& unitId) {

@@ -33,6 +33,11 @@ public:
     void ShowBanner(services::AdPosition position);
     void HideBanner();
     void DestoryBanner();
+    // The mediation banner takes over this slot's edge: the slot is destroyed and no
+    // request loads it again for the rest of the run (the switch never hands an edge
+    // back), or it would show beside the mediation banner.
+    void HandToMediation();
+    bool handedToMediation() const { return handedToMediation_; }
 
     // Paid event of any of the slot's views, reported under the unit id of the tier
     // that earned it.
@@ -46,8 +51,8 @@ private:
     enum Tier { High = 0, Medium = 1, Low = 2 };
     using ViewPtr = std::shared_ptr<services::BannerView>;
 
-    bool Works() const;  // the slot gate
-    bool Guards() const;
+    bool Works() const;   // the slot gate
+    bool Guards() const;  // review mode, the SDK's device test, the mediation hand-over
     bool IsBigBanner() const { return BannerType == ::BannerType::MediumRectangle; }
     services::AdSize Size() const;
     void Create(Tier tier, const std::string& unitId);
@@ -59,6 +64,7 @@ private:
     void HandleOnAdOpened();
     void HandleOnAdClosed();
 
+    bool handedToMediation_ = false;
     ViewPtr views_[3];  // bannerViewHigh, bannerViewMedium, bannerView
     bool loaded_[3] = {false, false,
                        false};  // HighBannerLoaded, MediumBannerLoaded, LowBannerLoaded

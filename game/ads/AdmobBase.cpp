@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -13,6 +14,12 @@ constexpr int kMinimumMemoryMB = 1024;
 
 bool AdmobBase::IsValidSDK() {
     return IsValidSDK(engine::Engine::Current().platform());
+}
+
+services::ScreenOrientation AdmobBase::CurrentOrientation() {
+    return engine::Screen::height() > engine::Screen::width()
+               ? services::ScreenOrientation::Portrait
+               : services::ScreenOrientation::Landscape;
 }
 
 bool AdmobBase::IsValidSDK(const engine::Platform& platform) {

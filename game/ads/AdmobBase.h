@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "services/adnetwork/AdTypes.h"
 
 namespace engine {
 class Platform;
@@ -14,6 +15,10 @@ public:
     // SDK is known not to work. Reads the running engine's platform facts.
     static bool IsValidSDK();
     static bool IsValidSDK(const engine::Platform& platform);
+
+    // The orientation ads are laid out for, read afresh at every request: the screen's
+    // own, portrait when it is taller than wide.
+    static services::ScreenOrientation CurrentOrientation();
 
 protected:
     AdmobBase() = default;

@@ -41,7 +41,13 @@ void AdsManager::Start() {
     ads->OnAppOpenShow.AddListener(this, [this] { OnAppOpenShown(); });
     ads->OnAppOpenHide.AddListener(this, [this] { OnAppOpenClosed(); });
     ads->OnInterstitialAdClose.AddListener(this, [this] { OnInterstitialClosed(); });
-    ads->OnAdShow.AddListener(this, [this] { SetPanel(true); });
+    ads->OnAdShow.AddListener(this, [this] { OnFullScreenAdShown(); });
+    ads->OnInterstitialShowFailed.AddListener(this, [this] {
+        if (standInAsked_)
+            engine::Log::Debug(
+                "AdsManager: the interstitial for the rewarded video failed to show");
+        standInAsked_ = false;
+    });
     ads->OnAdDismissed.AddListener(this, [this] { SetPanel(false); });
 }
 
@@ -182,13 +188,23 @@ void AdsManager::ShowRewardedVideo(std::string_view placement) {
             AdmobAdsManager::Instance->ShowRewardedVideo();
         return;
     }
+    // The reward is armed only when the interstitial that stands in opens: armed at the
+    // request, one that never showed would turn the close of the next plain
+    // interstitial into a reward and a reload of the level.
+    if (UseVideoInterstitialToUnlock)
+        standInAsked_ = MediationInterstitial::Instance &&
+                        MediationInterstitial::Instance->ShowInterstitial("RewardOnInterstitial");
+    else
+        standInAsked_ = AdmobAdsManager::Instance && AdmobAdsManager::Instance->ShowInterstitial();
+    if (!standInAsked_)
+        engine::Log::Debug("AdsManager: no interstitial to stand in for the rewarded video");
+}
+
+void AdsManager::OnFullScreenAdShown() {
+    SetPanel(true);
+    if (!standInAsked_) return;
+    standInAsked_ = false;
     RewardOnInterstitial = true;
-    if (UseVideoInterstitialToUnlock) {
-        if (MediationInterstitial::Instance)
-            MediationInterstitial::Instance->ShowInterstitial("RewardOnInterstitial");
-    } else if (AdmobAdsManager::Instance) {
-        AdmobAdsManager::Instance->ShowInterstitial();
-    }
 }
 
 void AdsManager::OnInterstitialClosed() {

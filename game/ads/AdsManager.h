@@ -80,12 +80,17 @@ private:
     void OnAppOpenShown();
     void OnAppOpenClosed();
     void OnInterstitialClosed();
+    void OnFullScreenAdShown();
 
     int32_t timer = 0;
     engine::RoutineHandle timercoroutine;
     bool isPing = false;
     int32_t pingChecks_ = 0;
+    // Set when the interstitial that opened stands in for a rewarded video.
     static inline bool RewardOnInterstitial = false;
+    // An interstitial was asked to show in place of a rewarded video and has not yet
+    // opened or failed.
+    bool standInAsked_ = false;
 
     // What showed when the app-open ad opened; exactly that comes back when it closes.
     std::vector<engine::Ref<AdmobBanner>> shownBeforeAppOpen_;

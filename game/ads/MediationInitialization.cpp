@@ -5,6 +5,7 @@
 #include "game/ads/AdmobAdsManager.h"
 #include "game/ads/AdmobBase.h"
 #include "game/ads/MediationInterstitial.h"
+#include "services/adnetwork/UserConsent.h"
 #include "services/mediation/MediationNetwork.h"
 
 services::MediationNetwork& MediationInitialization::Sdk() {
@@ -13,6 +14,23 @@ services::MediationNetwork& MediationInitialization::Sdk() {
 
 bool MediationInitialization::UseMediationBanner() {
     return AdmobAdsManager::Instance && AdmobAdsManager::Instance->UseMediationBanner;
+}
+
+bool MediationInitialization::ConsentGiven() {
+    if (AdmobAdsManager::Instance && AdmobAdsManager::Instance->FamilyAds) return false;
+    const auto* consent = engine::Engine::Current().Find<services::UserConsent>();
+    if (!consent) return false;
+    switch (consent->GetConsentStatus()) {
+        case services::ConsentStatus::NotRequired:
+            return true;
+        case services::ConsentStatus::Obtained:
+            // A decision is on record; a player who declined gave none.
+            return consent->personalisedAdsAccepted().value_or(true);
+        case services::ConsentStatus::Required:
+        case services::ConsentStatus::Unknown:
+            return false;
+    }
+    return false;
 }
 
 void MediationInitialization::Start() {
@@ -41,8 +59,7 @@ void MediationInitialization::InitializeMedaition() {
         this, [this](const auto& i) { BannerAdScreenDismissedEvent(i); });
     sdk.OnBannerLeftApplication.AddListener(
         this, [this](const auto& i) { BannerAdLeftApplicationEvent(i); });
-    const bool familyAds = AdmobAdsManager::Instance && AdmobAdsManager::Instance->FamilyAds;
-    sdk.SetConsent(!familyAds);
+    sdk.SetConsent(ConsentGiven());
     sdk.Init(appKey);
     if (UseMediationBanner()) LoadBanner();
     if (MediationInterstitial::Instance)

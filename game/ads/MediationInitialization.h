@@ -45,6 +45,9 @@ public:
     void BannerAdLeftApplicationEvent(const services::MediationAdInfo& info);
 
     static services::MediationNetwork& Sdk();
+    // The consent the SDK is told: what the consent service says (given when consent is
+    // not required, or obtained and not declined on the form), never for family ads.
+    static bool ConsentGiven();
 
 private:
     static bool UseMediationBanner();

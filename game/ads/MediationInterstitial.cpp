@@ -12,7 +12,6 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/MediationInitialization.h"
 #include "game/ads/MediationRewardedVideo.h"
-#include "game/core/GameData.h"
 #include "game/level/LevelManager.h"
 #include "services/mediation/MediationNetwork.h"
 
@@ -88,49 +87,45 @@ bool MediationInterstitial::IsInterstitialAvailable() const {
 
 // --- Showing ---
 
-void MediationInterstitial::ShowInterstitial(std::string_view placement) {
+bool MediationInterstitial::ShowInterstitial(std::string_view placement) {
     AdmobAdsManager::AdPlacement = std::string(placement);
-    if (AdmobAdsManager::Reviewbool) return;
-    if (AdmobAdsManager::IsDeviceValid()) {
-        showAd(ConnectivityGate());
-        return;
-    }
+    if (AdmobAdsManager::Reviewbool) return false;
+    if (AdmobAdsManager::IsDeviceValid()) return showAd(ConnectivityGate());
     // A low-memory device never uses the mediation network.
     AdmobAdsManager::AdPlacement = "1GBDevice";
-    if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->ShowInterstitial();
+    const bool shown = AdmobAdsManager::Instance && AdmobAdsManager::Instance->ShowInterstitial();
     if (AdsManager::Instance) AdsManager::Instance->StartTimer();
+    return shown;
 }
 
-void MediationInterstitial::ShowAd() {
-    if (!AdmobAdsManager::Reviewbool && AdmobBase::IsValidSDK()) showAd(ConnectivityGate());
+bool MediationInterstitial::ShowAd() {
+    return !AdmobAdsManager::Reviewbool && AdmobBase::IsValidSDK() && showAd(ConnectivityGate());
 }
 
-void MediationInterstitial::ShowAdNetworkInstead() {
+bool MediationInterstitial::ShowAdNetworkInstead() {
     AdmobAdsManager* ads = AdmobAdsManager::Instance.Get();
-    if (!ads || !ads->HasInterstitialAvailable()) return;
-    ads->ShowInterstitial();
+    if (!ads || !ads->HasInterstitialAvailable()) return false;
+    const bool shown = ads->ShowInterstitial();
     if (AdsManager::Instance) AdsManager::Instance->StartTimer();
+    return shown;
 }
 
-void MediationInterstitial::showAd(bool isAvailable) {
+bool MediationInterstitial::showAd(bool isAvailable) {
     if (!isAvailable) {
         engine::Log::Debug("Mediation: no connectivity; the ad network's interstitial instead");
-        ShowAdNetworkInstead();
-        return;
+        return ShowAdNetworkInstead();
     }
     try {
-        if (AdmobAdsManager::Reviewbool || !AdmobBase::IsValidSDK()) return;
+        if (AdmobAdsManager::Reviewbool || !AdmobBase::IsValidSDK()) return false;
         if (!SdkPresent()) {
             engine::Log::Debug("Mediation: no SDK; the ad network's interstitial instead");
-            ShowAdNetworkInstead();
-            return;
+            return ShowAdNetworkInstead();
         }
         services::MediationNetwork& sdk = MediationInitialization::Sdk();
         if (!sdk.IsInterstitialReady()) {
             engine::Log::Debug("Mediation: no interstitial ready; the ad network's instead");
             LoadInterstitialButtonClicked();
-            ShowAdNetworkInstead();
-            return;
+            return ShowAdNetworkInstead();
         }
         AdmobAdsManager::blockAppOpen = true;
         if (AdsManager::Instance && AdsManager::Instance->Loading)
@@ -140,9 +135,11 @@ void MediationInterstitial::showAd(bool isAvailable) {
         AdAnalytics::CustomAdEvent("interstitial", AdmobAdsManager::AdPlacement);
         AdAnalytics::DesignEvent("Interstitial");
         if (AdsManager::Instance) AdsManager::Instance->StartTimer();
+        return true;
     } catch (const std::exception& e) {
         engine::Log::Debug("Mediation: the interstitial show failed: {}", e.what());
     }
+    return false;
 }
 
 void MediationInterstitial::showAdWithPing(bool isAvailable) {
@@ -193,11 +190,9 @@ void MediationInterstitial::InterstitialAdShowSucceededEvent(const services::Med
     if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->OnAdShow.Invoke();
     AdAnalytics::PlacementEvent("Interstitial");
     // The level's wave size needs a level; an interstitial before the first level has none.
-    if (LevelManager::Instance && LevelManager::Instance->gameData) {
-        AdAnalytics::ExtrasEvent("Interstitial",
-                                 "Lvl" + std::to_string(LevelManager::Instance->gameData->MaxPigs));
-        engine::Log::Debug("Mediation interstitial shown at wave size {}",
-                           LevelManager::Instance->gameData->MaxPigs);
+    if (const auto waveSize = LevelManager::LastWaveSize()) {
+        AdAnalytics::ExtrasEvent("Interstitial", "Lvl" + std::to_string(*waveSize));
+        engine::Log::Debug("Mediation interstitial shown at wave size {}", *waveSize);
     }
 }
 
@@ -212,7 +207,8 @@ void MediationInterstitial::InterstitialAdShowFailedEvent(const services::Mediat
     // The show put the waiting panel up and no close will take it down.
     if (AdsManager::Instance && AdsManager::Instance->Loading)
         AdsManager::Instance->Loading->SetActive(false);
-    if (AdmobAdsManager::Instance) AdmobAdsManager::Instance->ShowInterstitial();
+    if (AdmobAdsManager* ads = AdmobAdsManager::Instance.Get())
+        if (!ads->ShowInterstitial()) ads->OnInterstitialShowFailed.Invoke();
     if (AdsManager::Instance) AdsManager::Instance->StartTimer();
     AdAnalytics::GameAdEvent("failedShow", AdAnalytics::kInterstitialType,
                              AdmobAdsManager::AdPlacement, AdAnalytics::kMediationSdk);

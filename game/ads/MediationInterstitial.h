@@ -22,11 +22,12 @@ public:
 
     void SetInterstitialEvents();
     bool IsInterstitialAvailable() const;
-    // The orchestrator's mediation route: stores the placement first.
-    void ShowInterstitial(std::string_view placement);
+    // The orchestrator's mediation route: stores the placement first. These three say
+    // whether an interstitial of either network was asked to show.
+    bool ShowInterstitial(std::string_view placement);
     // The timed ad-network-first route's second choice: placement unchanged.
-    void ShowAd();
-    void showAd(bool isAvailable);
+    bool ShowAd();
+    bool showAd(bool isAvailable);
     void showAdWithPing(bool isAvailable);
     void LoadInterstitialButtonClicked();
     void LoadDemandOnlyInterstitial();
@@ -54,7 +55,7 @@ public:
 
 private:
     static bool SdkPresent();
-    void ShowAdNetworkInstead();
+    bool ShowAdNetworkInstead();
 
     int32_t AdCount = 0;
     bool eventsSet_ = false;

@@ -123,8 +123,9 @@ void Marksman::Listen() {
 }
 
 void Marksman::Update() {
-    // A paused game waits for its player, and so does the bot.
-    if (engine::Time::timeScale() <= 0.0f) return;
+    // A paused game waits for its player, and so does the bot; so does a game held
+    // under a full-screen ad.
+    if (engine::Time::timeScale() <= 0.0f || engine::Time::held()) return;
     if (!look || !guns) {
         if (!FindRig()) return;
     }

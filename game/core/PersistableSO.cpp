@@ -27,6 +27,13 @@ engine::Error Report(std::string text) {
     return engine::Error(std::move(text));
 }
 
+// The line of a file the load stopped at: it stays as it is for the whole run.
+std::string Unread(const std::string& error) {
+    return "PersistableSO: " + error +
+           "; the file is kept as it is and not saved over this run (the game goes on with "
+           "what it holds in memory): mend or remove it";
+}
+
 std::filesystem::path DataFolder() {
     return engine::Engine::Current().platform().DataFolder();
 }
@@ -102,9 +109,11 @@ std::size_t PersistableSO::RemoveStaleTemporaries() {
 engine::Result<void> PersistableSO::LoadData() {
     const std::filesystem::path folder = DataFolder();
     unread_.assign(objectsToPersist.size(), false);
+    kept_.assign(objectsToPersist.size(), false);
     for (std::size_t i = 0; i < objectsToPersist.size(); ++i) {
         if (auto loaded = LoadAt(folder, i); !loaded) {
-            for (std::size_t later = i + 1; later < unread_.size(); ++later) unread_[later] = true;
+            // The failing file too: what it holds is unknown, not absent.
+            for (std::size_t unread = i; unread < unread_.size(); ++unread) unread_[unread] = true;
             return loaded;
         }
     }
@@ -118,15 +127,15 @@ engine::Result<void> PersistableSO::LoadAt(const std::filesystem::path& folder, 
     const std::filesystem::path path = ProgressFile::PathFor(folder, persisterName, i);
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
-    if (ec) return Report("PersistableSO: cannot load \"" + path.string() + "\": " + ec.message());
+    if (ec) return Report(Unread("cannot load \"" + path.string() + "\": " + ec.message()));
     if (!exists) return {};
     if (!objectsToPersist[i])
         return Report("PersistableSO: cannot load \"" + path.string() + "\": asset " +
                       std::to_string(i) + " of objectsToPersist is not set");
     auto json = ProgressFile::Read(path);
-    if (!json) return Report("PersistableSO: " + json.error());
+    if (!json) return Report(Unread(json.error()));
     if (auto applied = objectsToPersist[i]->OverwriteFromJson(json.value()); !applied)
-        return Report("PersistableSO: cannot load \"" + path.string() + "\": " + applied.error());
+        return Report(Unread("cannot load \"" + path.string() + "\": " + applied.error()));
     return {};
 }
 
@@ -150,13 +159,16 @@ engine::Result<void> PersistableSO::WriteAt(const std::filesystem::path& folder,
         return Report("PersistableSO: cannot save \"" + path.string() + "\": asset " +
                       std::to_string(i) + " of objectsToPersist is not set");
     std::error_code ec;
-    if (i < unread_.size() && unread_[i] && std::filesystem::exists(path, ec)) {
-        // The load stopped at an earlier file, so this asset holds its defaults, not
-        // what the file holds; writing it would wipe what the player had.
-        engine::Log::Error("PersistableSO: \"{}\" was not read this run (an earlier progress "
-                           "file failed to load), so it is kept as it is; mend or remove the "
-                           "earlier file",
-                           path.string());
+    // The asset holds its defaults (or what a partial load gave it), not what the file
+    // holds; writing it would wipe what the player had. Only a file that is plainly
+    // gone since is written.
+    if (i < unread_.size() && unread_[i] && (std::filesystem::exists(path, ec) || ec)) {
+        if (!kept_[i])
+            engine::Log::Error("PersistableSO: \"{}\" was not read this run, so it is kept as "
+                               "it is and this run's changes to it are not saved; mend or remove "
+                               "the progress file named at start-up",
+                               path.string());
+        kept_[i] = true;
         return {};
     }
     // A desktop's default data folder does not exist before the first save.

@@ -39,7 +39,8 @@ public:
     // failure: that error is printed as one line on standard output and returned;
     // later assets are not written in this call. The failing file keeps its old
     // content. A later call tries every file again. A file that the first-frame load
-    // never reached (it stopped at an earlier one) is kept as it is, with one line.
+    // could not read, or never reached, is kept as it is for the whole run, with one
+    // line at the first save that passes it.
     engine::Result<void> WriteData();
     // Saves one asset of the list to its file and leaves the other files alone (the
     // hunter's records after a level that unlocked nothing). An asset that is not in
@@ -63,8 +64,10 @@ private:
     engine::Result<void> WriteAt(const std::filesystem::path& folder, std::size_t i);
     void SetRemoveAds();
 
-    // Files the first-frame load stopped before. Saving over them would replace what
-    // they hold with the asset's defaults, so they are kept until the next run reads
-    // them. GameData, first in the list, is never among them.
+    // Files the first-frame load stopped at or before. Saving over them would replace
+    // what they hold with the asset's defaults, so they are kept until the next run
+    // reads them.
     std::vector<bool> unread_;
+    // Unread files a save has passed over already: said once per run, not per save.
+    std::vector<bool> kept_;
 };

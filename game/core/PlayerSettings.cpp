@@ -60,6 +60,10 @@ engine::Result<PlayerSettings> PlayerSettings::Load(const std::filesystem::path&
 }
 
 engine::Result<void> PlayerSettings::Save(const std::filesystem::path& path) const {
+    if (!KeptFile().empty() && path == KeptFile())
+        return engine::Error("\"" + path.string() +
+                             "\" could not be read at start-up, so it is kept as it is; mend or "
+                             "delete it and the next run saves again");
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec)
@@ -103,14 +107,32 @@ void PlayerSettings::LayOver(engine::Config& config, const std::filesystem::path
     // backwards, one of 1000 would spin it.
     HoldInRange(config);
     const std::filesystem::path path = PathIn(dataFolder);
+    KeptFile().clear();
+    // A leftover of a save that was killed before its rename.
+    engine::AtomicFile::RemoveStaleTemporariesOf(path);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;  // first run: nothing saved yet
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) {
+        // A link loop or a folder we may not enter: there may be settings behind it.
+        KeptFile() = path;
+        engine::Log::Warn("PlayerSettings: cannot look for the settings file \"{}\": {}; using "
+                          "the defaults, and the file is not saved over this run",
+                          path.string(), ec.message());
+        return;
+    }
+    if (!exists) return;  // first run: nothing saved yet
     auto loaded = Load(path, FromConfig(config));
     if (!loaded) {
-        engine::Log::Error("PlayerSettings: {}", loaded.error());
+        KeptFile() = path;
+        engine::Log::Error("PlayerSettings: {}; it is not saved over this run", loaded.error());
         return;
     }
     loaded.value().ApplyTo(config);
+}
+
+std::filesystem::path& PlayerSettings::KeptFile() {
+    static std::filesystem::path kept;
+    return kept;
 }
 
 engine::Event<>& PlayerSettings::Changed() {

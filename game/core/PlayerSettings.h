@@ -88,7 +88,9 @@ public:
     // naming the file; the caller keeps its defaults. Numbers are clamped to range.
     static engine::Result<PlayerSettings> Load(const std::filesystem::path& path,
                                                const PlayerSettings& defaults);
-    // Writes the whole file atomically (a crash leaves the old file whole).
+    // Writes the whole file atomically (a crash leaves the old file whole). The file
+    // LayOver could not read is refused for the rest of the run: it may hold settings
+    // the player wants back once it is mended.
     engine::Result<void> Save(const std::filesystem::path& path) const;
 
     // The values the run's settings hold now (their own defaults where unset).
@@ -98,7 +100,8 @@ public:
 
     // At start-up: lays the data folder's file (if any) over `config`. A damaged file
     // costs one error line and leaves `config` as it was, but for its numbers, which
-    // are held in range whether they come from the file or from `config` itself.
+    // are held in range whether they come from the file or from `config` itself; the
+    // damaged file is then kept from Save. Leftovers of killed saves are removed.
     static void LayOver(engine::Config& config, const std::filesystem::path& dataFolder);
 
     // Raised after the settings screen changed the run's settings, so whatever read
@@ -107,4 +110,8 @@ public:
 
     // Keeps every number in its range (a hand-edited file may hold anything).
     void Clamp();
+
+private:
+    // The settings file of this run that could not be read, or empty.
+    static std::filesystem::path& KeptFile();
 };

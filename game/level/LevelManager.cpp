@@ -34,6 +34,17 @@ void LevelManager::Awake() {
     Instance = this;
 }
 
+void LevelManager::OnDestroy() {
+    // The record itself, never the component: it lives on after the scene is unloaded.
+    if (gameData) lastPlayed_ = gameData;
+}
+
+std::optional<int32_t> LevelManager::LastWaveSize() {
+    if (Instance && Instance->gameData) return Instance->gameData->MaxPigs;
+    if (lastPlayed_) return lastPlayed_->MaxPigs;
+    return std::nullopt;
+}
+
 void LevelManager::Start() {
     const int level = MainMenu::SelectedLevel;
     StartAmbience(level);

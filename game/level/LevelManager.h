@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -20,6 +21,10 @@ public:
     // The level flow of the latest hunting scene. Never cleared; reads as false once
     // that scene is gone (readers want only gameData->MaxPigs, which outlives it).
     static inline engine::Ref<LevelManager> Instance;
+    // The wave size in the progress record of the latest level flow of the run, also
+    // after its scene is gone (the ad layer reports it with every interstitial, the
+    // menu's included); empty before the first level.
+    static std::optional<int32_t> LastWaveSize();
 
     engine::Ref<PigSpawner> pigSpwaner;
     engine::Ref<engine::Text> StatsText;  // the HUD's mission line, rewritten on every kill
@@ -38,6 +43,7 @@ public:
     void Awake() override;
     // Ambience, the first wave and the kill handler.
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void StartAmbience(int level);
@@ -50,4 +56,7 @@ private:
     int32_t pigcount = 0;  // kills in the current wave
     int32_t maxPigs = 2;   // size of the current wave
     int32_t adcount = 0;   // kills since this wave's latest interstitial request
+
+    // The record of the latest level flow that has gone, for LastWaveSize.
+    static inline std::shared_ptr<GameData> lastPlayed_;
 };

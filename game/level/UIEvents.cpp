@@ -55,12 +55,6 @@ void PlaySfx(engine::AudioClipPtr AudioManager::*clip) {
         audio->PlaySingleSFX(audio->*clip, 1.0f);
 }
 
-void RewardRestart() {
-    engine::AudioListener::volume = 1.0f;
-    engine::Time::SetTimeScale(1.0f);
-    Scenes().LoadScene(UIEvents::kHuntingScene);
-}
-
 }  // namespace
 
 bool UIEvents::IsPaused() {
@@ -250,10 +244,21 @@ std::string UIEvents::DistanceLine() const {
 void UIEvents::Pause() {
     if (AdsManager::Instance) AdsManager::Instance->ShowVideoAdOnTimer(ActiveSceneName());
     PlayClick();
+    OpenPause();
+}
+
+void UIEvents::OpenPause() {
     SetPaused(true);
     SetActive(PausePanel, true);
     MouseLock::MouseLocked(false);
     if (EventManager::Instance) EventManager::Instance->onGamePause.Invoke();
+}
+
+void UIEvents::OnApplicationFocus(bool focused) {
+    // A player who turns to another window expects the hunt to wait for them, on the
+    // pause panel. It is not their pause button, so no interstitial and no click.
+    if (focused || IsPaused() || HoldsCursor() || current_.Get() != this) return;
+    OpenPause();
 }
 
 bool UIEvents::CloseSettings() {
@@ -299,6 +304,15 @@ void UIEvents::Next() {
     // its level load there forever.
     LeaveLevel();
     Scenes().LoadScene(kMenuSceneName);
+}
+
+void UIEvents::RewardRestart() {
+    engine::AudioListener::volume = 1.0f;
+    // The offer can open over the pause panel; a pause left holding would have the old
+    // HUD stop the clock again in this frame, and the new visit would start frozen.
+    pausedBy_ = nullptr;
+    engine::Time::SetTimeScale(1.0f);
+    Scenes().LoadScene(kHuntingScene);
 }
 
 void UIEvents::LeaveLevel() {

@@ -85,6 +85,8 @@ public:
     void LateUpdate() override;
     // Leaving during the wait before the level-complete panel still keeps the unlock.
     void OnDestroy() override;
+    // The window lost the focus: the hunt pauses (a minimised window is the app's pause).
+    void OnApplicationFocus(bool focused) override;
 
     int32_t zoomSteps() const { return count; }
 
@@ -106,7 +108,11 @@ private:
     // Home and Restart: the hunt counter, score and rank start again from nothing.
     void StartOver(int scene);
     void LeaveLevel();
+    // An earned reward: the level starts again, running, with the hunts kept.
+    static void RewardRestart();
     void SetPaused(bool on);
+    // The pause without the pause button's interstitial and click.
+    void OpenPause();
     // Closes a settings screen open over the pause panel; false when none is open.
     bool CloseSettings();
     static void ReportLevel(int level, std::string_view what);

@@ -13,6 +13,8 @@ void Loading::Awake() {
 }
 
 void Loading::Start() {
+    // A copy that removes itself does nothing more; its panel may be the overlay's.
+    if (instance != this) return;
     if (Loadingpanel) Loadingpanel->SetActive(false);
 }
 

@@ -123,8 +123,9 @@ void AdNetwork::LoadRewarded(std::string_view unitId, const AdRequest& request, 
     Load(AdFormat::Rewarded, unitId, request, std::move(done));
 }
 
-void AdNetwork::LoadAppOpen(std::string_view unitId, ScreenOrientation, const AdRequest& request,
-                            LoadCallback done) {
+void AdNetwork::LoadAppOpen(std::string_view unitId, ScreenOrientation orientation,
+                            const AdRequest& request, LoadCallback done) {
+    appOpenOrientation_ = orientation;
     Load(AdFormat::AppOpen, unitId, request, std::move(done));
 }
 

@@ -55,6 +55,8 @@ public:
     void LoadRewarded(std::string_view unitId, const AdRequest& request, LoadCallback done);
     void LoadAppOpen(std::string_view unitId, ScreenOrientation orientation,
                      const AdRequest& request, LoadCallback done);
+    // The orientation the latest app-open ad was asked for.
+    ScreenOrientation appOpenOrientation() const { return appOpenOrientation_; }
 
     // --- Banners ---
     std::shared_ptr<BannerView> CreateBannerView(std::string_view unitId, const AdSize& size,
@@ -108,6 +110,7 @@ private:
     bool initialized_ = false;
     bool initializing_ = false;
     bool pauseOnBackground_ = false;
+    ScreenOrientation appOpenOrientation_ = ScreenOrientation::Landscape;
     std::vector<std::function<void()>> startWaiters_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/gui/GUI.h"
 #include "engine/gui/GuiSubsystem.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/RawInputEvent.h"
@@ -51,6 +52,7 @@ GuiDrawCommand& Add(engine::GuiDrawList& list, GuiDrawCommand::Kind kind, const 
                     std::string_view text, Color text_color, Color panel, int fontSize,
                     TextAnchor anchor) {
     GuiDrawCommand& c = list.Add(text);
+    c.depth = FullScreenAdOverlay::kDepth;
     c.kind = kind;
     c.rect = r;
     c.color = text_color;
@@ -73,35 +75,46 @@ FullScreenAdOverlay::FullScreenAdOverlay(engine::Engine& engine) : engine_(engin
 
 FullScreenAdOverlay::~FullScreenAdOverlay() {
     if (auto* input = engine_.Find<engine::InputSubsystem>()) input->SetCaptured(false);
+    if (busy()) engine::Time::SetHeld(false);
+}
+
+void FullScreenAdOverlay::UpdateHold() {
+    engine::Time::SetHeld(busy());
+    engine_.Get<engine::InputSubsystem>().SetCaptured(busy());
 }
 
 bool FullScreenAdOverlay::OpenAd(AdPage page) {
     if (busy()) return false;
     page_ = std::move(page);
-    mode_ = Mode::Ad;
+    adUp_ = true;
     openedAt_ = engine::Time::realtimeSinceStartup();
     countdownEnded_ = false;
     autoPressed_ = false;
-    engine_.Get<engine::InputSubsystem>().SetCaptured(true);
+    UpdateHold();
     return true;
 }
 
 bool FullScreenAdOverlay::OpenConsent(std::function<void(bool)> onChoice) {
-    if (busy()) return false;
+    if (consentUp_) return false;
     onConsent_ = std::move(onChoice);
-    mode_ = Mode::Consent;
-    openedAt_ = engine::Time::realtimeSinceStartup();
+    consentUp_ = true;
     autoPressed_ = false;
-    engine_.Get<engine::InputSubsystem>().SetCaptured(true);
+    UpdateHold();
     return true;
 }
 
 void FullScreenAdOverlay::Dismiss() {
-    if (!busy()) return;
-    mode_ = Mode::None;
+    if (!adUp_) return;
+    adUp_ = false;
     page_ = {};
+    UpdateHold();
+}
+
+void FullScreenAdOverlay::DismissConsent() {
+    consentUp_ = false;
     onConsent_ = nullptr;
-    engine_.Get<engine::InputSubsystem>().SetCaptured(false);
+    autoPressed_ = false;
+    UpdateHold();
 }
 
 void FullScreenAdOverlay::Close() {
@@ -112,7 +125,7 @@ void FullScreenAdOverlay::Close() {
 }
 
 float FullScreenAdOverlay::countdownLeft() const {
-    if (mode_ != Mode::Ad) return 0.0f;
+    if (!adUp_) return 0.0f;
     const double left = page_.countdown - (engine::Time::realtimeSinceStartup() - openedAt_);
     return left > 0.0 ? static_cast<float>(left) : 0.0f;
 }
@@ -230,13 +243,14 @@ void FullScreenAdOverlay::BeginFrame() {
     // state is this frame's.
     const engine::InputState& in = engine_.Get<engine::InputSubsystem>().rawState();
     TrackPointer(in);
-    if (mode_ == Mode::None) return;
+    if (!busy()) return;
 
-    if (mode_ == Mode::Consent) {
+    // The form lies over any ad and takes the clicks; the ad's countdown runs on under it.
+    if (consentUp_) {
         if (Clicked(acceptButton()) || Clicked(declineButton())) {
             const bool accepted = Clicked(acceptButton());
             auto choice = std::move(onConsent_);
-            Dismiss();
+            DismissConsent();
             if (choice) choice(accepted);
             return;
         }
@@ -248,7 +262,7 @@ void FullScreenAdOverlay::BeginFrame() {
     if (!countingDown && !countdownEnded_) {
         countdownEnded_ = true;
         if (page_.onCountdownEnd) page_.onCountdownEnd();
-        if (mode_ != Mode::Ad) return;  // the callback took the page down
+        if (!adUp_ || consentUp_) return;  // the callback took the page down or opened the form
     }
     if (Clicked(closeButton()) && (!countingDown || page_.closableDuringCountdown)) {
         Close();
@@ -278,7 +292,7 @@ void FullScreenAdOverlay::EndGui() {
     for (const Strip& s : strips_)
         Add(list, GuiDrawCommand::Kind::Box, StripRect(s), s.label, Color::Hex(0x202020),
             Color::Hex(0xF2E7B5), 14, TextAnchor::MiddleCenter);
-    if (mode_ == Mode::Ad) {
+    if (adUp_) {
         const Rect screen{0, 0, W(), H()};
         Add(list, GuiDrawCommand::Kind::Box, screen, {}, white, Color(0.05f, 0.06f, 0.08f, 1.0f), 0,
             TextAnchor::UpperCenter);
@@ -300,7 +314,8 @@ void FullScreenAdOverlay::EndGui() {
         Add(list, GuiDrawCommand::Kind::Button, closeButton(), "Close",
             closable ? white : Color(1, 1, 1, 0.35f), Color::Hex(0x3A4A5A), 18,
             TextAnchor::MiddleCenter);
-    } else if (mode_ == Mode::Consent) {
+    }
+    if (consentUp_) {
         Add(list, GuiDrawCommand::Kind::Box, {0, 0, W(), H()}, {}, white, Color(0, 0, 0, 0.6f), 0,
             TextAnchor::UpperCenter);
         const Rect p = ConsentPanel();

@@ -1,7 +1,10 @@
-// FullScreenAdOverlay: what the ad stand-ins put on the screen. One modal page at a
-// time (a full-screen test ad with its countdown and close button, or the consent
-// form with accept and decline) drawn over everything and holding the player's input
-// while it is up; banner strips of their size at their place underneath it.
+// FullScreenAdOverlay: what the ad stand-ins put on the screen: a full-screen test ad
+// with its countdown and close button, the consent form with accept and decline, and
+// banner strips of their size at their place. The pages are drawn over everything
+// (the GUI's top layer) and hold the player's input while one is up; the consent form
+// lies over an ad that is up, and no ad opens while it is. While a page is up the
+// game's time and sound are held (engine::Time::SetHeld), as a phone suspends an app
+// under a full-screen ad; whatever pause the game set itself stays when it closes.
 // The ad network and the mediation network share it, so only one full-screen ad can
 // ever be on screen.
 #pragma once
@@ -13,6 +16,7 @@
 
 #include "engine/base/Rect.h"
 #include "engine/core/Subsystem.h"
+#include "engine/gui/GUI.h"
 #include "engine/math/Math.h"
 #include "services/adnetwork/AdTypes.h"
 
@@ -37,19 +41,25 @@ public:
         std::function<void()> onClose;
     };
 
+    // The GUI depth of everything it draws: the top layer, over every canvas and over
+    // the waiting panel the game shows under a full-screen ad.
+    static constexpr int kDepth = engine::GUI::kTopDepth - 10;
+
     // Creates the input subsystem first if need be: the overlay reads this frame's input.
     explicit FullScreenAdOverlay(engine::Engine& engine);
     ~FullScreenAdOverlay() override;
 
     // --- Modal pages ---
-    bool busy() const { return mode_ != Mode::None; }
-    bool showingAd() const { return mode_ == Mode::Ad; }
-    bool showingConsent() const { return mode_ == Mode::Consent; }
+    bool busy() const { return adUp_ || consentUp_; }
+    bool showingAd() const { return adUp_; }
+    bool showingConsent() const { return consentUp_; }
     // False (and nothing changes) while another page is up.
     bool OpenAd(AdPage page);
-    // Takes a page down without calling any of its callbacks (the ad was destroyed).
+    // Takes the ad page down without calling any of its callbacks (the ad was destroyed).
     void Dismiss();
-    // The consent form: the choice is handed to `onChoice` (true = accept) and the form closes.
+    // The consent form: the choice is handed to `onChoice` (true = accept) and the form
+    // closes. It opens over an ad that is up (which waits under it); false only while
+    // another form is up.
     bool OpenConsent(std::function<void(bool accepted)> onChoice);
     // Seconds left on the open ad's countdown, 0 when none.
     float countdownLeft() const;
@@ -78,7 +88,6 @@ public:
     void EndGui() override;
 
 private:
-    enum class Mode { None, Ad, Consent };
     struct Strip {
         std::uint64_t id;
         AdSize size;
@@ -89,11 +98,14 @@ private:
     bool Clicked(const engine::Rect& r) const;
     void TrackPointer(const engine::InputState& in);
     void Close();
+    void DismissConsent();
+    void UpdateHold();
     void AutoTap(const engine::Rect& r);
     static engine::Rect StripRect(const Strip& s);
 
     engine::Engine& engine_;
-    Mode mode_ = Mode::None;
+    bool adUp_ = false;
+    bool consentUp_ = false;
     AdPage page_;
     std::function<void(bool)> onConsent_;
     double openedAt_ = 0.0;

@@ -1,7 +1,8 @@
 // UnitSettings: reading how a simulated ad SDK answers for one ad unit from the run's
 // settings. "<sdk>.defaultUnit" applies first, then "<sdk>.units" looked up by the unit
-// as a whole key (unit ids may contain dots or slashes); a mistyped value keeps what it
-// had, with one warning line naming the SDK's settings, the key and the unit.
+// as a whole key (unit ids may contain dots or slashes), then "<sdk>.allUnits", which
+// overrides every unit at once (e.g. {"fill": 0}: no ads at all); a mistyped value keeps
+// what it had, with one warning line naming the SDK's settings, the key and the unit.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ public:
     UnitSettings(std::string_view label, std::string_view prefix, std::string_view unit)
         : label_(label), prefix_(prefix), unit_(unit) {}
 
-    // Calls `apply(object)` for the default unit's object, then for the unit's own.
+    // Calls `apply(object)` for the default unit's object, the unit's own, then allUnits.
     template <class Apply>
     void ForEachLayer(const engine::Config& config, Apply&& apply) const {
         if (const nlohmann::json* d = config.Find(Key(".defaultUnit")); d && d->is_object())
@@ -29,6 +30,8 @@ public:
             auto it = units->find(std::string(unit_));
             if (it != units->end() && it->is_object()) apply(*it);
         }
+        if (const nlohmann::json* all = config.Find(Key(".allUnits")); all && all->is_object())
+            apply(*all);
     }
 
     // Reads `key` of `object` into `into` when it is there and of the right type.

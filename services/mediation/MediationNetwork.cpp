@@ -31,9 +31,7 @@ MediationNetwork::MediationNetwork(engine::Engine& engine)
     pending_.reserve(8);
 }
 
-MediationNetwork::~MediationNetwork() {
-    Restore();
-}
+MediationNetwork::~MediationNetwork() = default;
 
 double MediationNetwork::Now() const {
     // Real time: an answer does not wait for a paused game (the SDK itself may pause it).
@@ -178,10 +176,7 @@ void MediationNetwork::Present(Slot& slot, std::string_view network, Page page) 
     ad.closableDuringCountdown = slot.rewarded;
     if (page.earned) ad.onCountdownEnd = [this, earned = page.earned] { Post(0.0, earned); };
     if (page.clicked) ad.onClick = [this, clicked = page.clicked] { Post(0.0, clicked); };
-    ad.onClose = [this, closed = page.closed] {
-        Restore();
-        Post(0.0, closed);
-    };
+    ad.onClose = [this, closed = page.closed] { Post(0.0, closed); };
     if (!overlay_.OpenAd(std::move(ad))) {
         Post(0.0, [failed = std::move(page.failed)] {
             failed({kShowFailed, "Another full-screen ad is on screen."});
@@ -189,11 +184,6 @@ void MediationNetwork::Present(Slot& slot, std::string_view network, Page page) 
         return;
     }
     slot.ready = false;
-    if (pauseGame_ && !timePaused_) {
-        timePaused_ = true;
-        timeScaleBefore_ = engine::Time::timeScale();
-        engine::Time::SetTimeScale(0.0f);
-    }
     Post(0.0, std::move(page.opened));
     Post(0.0, [this, info = slot.info] { Impression(info); });
 }
@@ -210,13 +200,6 @@ void MediationNetwork::Impression(const MediationAdInfo& info) {
                                          info.revenue ? AnalyticsParameter{"revenue", *info.revenue}
                                                       : AnalyticsParameter{"revenue", nullptr}};
     analytics->OnMediationImpression(fields);
-}
-
-void MediationNetwork::Restore() {
-    if (!timePaused_) return;
-    timePaused_ = false;
-    // Only our own pause is undone: a game that changed the time meanwhile keeps its value.
-    if (engine::Time::timeScale() == 0.0f) engine::Time::SetTimeScale(timeScaleBefore_);
 }
 
 void MediationNetwork::LoadInterstitial() {

@@ -50,7 +50,9 @@ public:
     bool initialized() const { return initialized_; }
     int initCalls() const { return initCalls_; }
     static bool IsValidAppKey(std::string_view appKey);
-    // While on, the game's time stands still while a full-screen ad is displayed.
+    // The game asks for its time to stand still under the SDK's full-screen ads. The
+    // shared overlay holds the game's time and sound under every page of either network
+    // (FullScreenAdOverlay), so here the wish is only recorded.
     void SetPauseGameWhileShowing(bool pause) { pauseGame_ = pause; }
     bool pauseGameWhileShowing() const { return pauseGame_; }
     void OnApplicationPause(bool paused);
@@ -177,7 +179,6 @@ private:
     // Starts the load of `slot`; `answered(filled)` runs on a later frame unless outdated.
     void Request(Slot& slot, std::string kind, std::function<void(bool filled)> answered);
     void Present(Slot& slot, std::string_view network, Page page);
-    void Restore();
     // Hands an impression to the game and to the game analytics service.
     void Impression(const MediationAdInfo& info);
     void LoadRewarded();
@@ -203,9 +204,6 @@ private:
     bool pauseGame_ = false;
     bool appPaused_ = false;
     bool clientSideCallbacks_ = false;
-    // The time scale before a full-screen ad paused the game, while one is up.
-    bool timePaused_ = false;
-    float timeScaleBefore_ = 1.0f;
 
     Slot banner_{"banner", {}, false};
     MediationBannerSize bannerSize_;

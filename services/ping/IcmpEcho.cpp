@@ -68,8 +68,13 @@ PingReply IcmpEcho::Ping(const std::string& address, int timeoutMs) {
     reply.address = address;
     sockaddr_in target{};
     target.sin_family = AF_INET;
+    if (address.empty()) return Fail(reply, PingReply::Status::Failed, "no address to ping");
+    // A host name (or anything else that is not an address) cannot be reached without a
+    // lookup, and the check never looks names up: a ping failure, as an unresolvable
+    // host is, not a failure of the check itself.
     if (::inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1)
-        return Fail(reply, PingReply::Status::Failed, "'" + address + "' is not an IPv4 address");
+        return Fail(reply, PingReply::Status::Unreachable,
+                    "'" + address + "' is not an IPv4 address; names are not looked up");
 
     Socket sock;
     sock.fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);

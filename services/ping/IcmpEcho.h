@@ -12,8 +12,8 @@ struct PingReply {
     enum class Status {
         Success,      // an echo reply came back
         TimedOut,     // nothing came back in time
-        Unreachable,  // the system refused to send there (no route, bad address)
-        Failed,       // no socket could be opened, or the address is not IPv4
+        Unreachable,  // no way there: no route, the system refused, or a host name
+        Failed,       // no socket could be opened, or no address was given
     };
     Status status = Status::Failed;
     std::string address;
@@ -27,7 +27,8 @@ public:
 
     // Starts the echo on a worker thread; `onMainThread` runs on the main loop with the
     // outcome. `address` is a dotted IPv4 address (no name lookup: the check must not
-    // depend on a resolver answering). The worker owns everything it uses, so the caller
+    // depend on a resolver answering, so a name is unreachable). The worker owns
+    // everything it uses, so the caller
     // may go away meanwhile; its callback must check that it is still there.
     static void PingAsync(std::string address, int timeoutMs, Callback onMainThread);
 

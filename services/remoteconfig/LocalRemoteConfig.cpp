@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <random>
+#include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadQueue.h"
@@ -49,7 +50,18 @@ std::string LocalRemoteConfig::EffectiveUrl() const {
 
 void LocalRemoteConfig::LoadCache() {
     const auto path = CachePath();
-    if (!std::filesystem::exists(path)) return;
+    // A fetch killed while it kept its document left a temporary file beside it.
+    engine::AtomicFile::RemoveStaleTemporariesOf(path);
+    // The data folder is outside input: a link loop, an over-long name or a folder
+    // we may not enter costs the cache, never the start-up.
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) {
+        engine::Log::Error("remote config: cannot look for the cache {}: {}; starting without it",
+                           path.string(), ec.message());
+        return;
+    }
+    if (!exists) return;
     auto text = engine::AtomicFile::ReadText(path, limits.maxBytes + 1);
     if (!text) {
         engine::Log::Error("remote config: cannot read the cache {}: {}", path.string(),

@@ -1,5 +1,6 @@
 // Runs the built ridgeline-tool on real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -177,4 +178,71 @@ TEST_F(RidgelineToolTest, AnalyticsSummaryCountsEventsAndAddsRevenueByTypeAndNet
     EXPECT_EQ(Run({"analytics", "summary", "--data-dir", (folder / "events.jsonl").string()}), 1);
     EXPECT_NE(err.find("is not a folder"), std::string::npos) << err;
     EXPECT_EQ(Run({"analytics"}), 2);
+}
+
+// A rename over a pipe or a device would put a plain file in its place (as root even
+// of /dev/full).
+TEST_F(RidgelineToolTest, EncodeRefusesToReplaceWhatIsNotARegularFile) {
+    const auto pipe = dir / "ridgeline_0.pso";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(Run({"pso", "encode", pipe.string(), "--json", "{}"}), 1);
+    EXPECT_EQ(coretest::Lines(err).size(), 1u) << err;
+    EXPECT_NE(err.find("a named pipe, not a regular file"), std::string::npos) << err;
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+}
+
+// The game reads every field with its type and refuses the whole file on one wrong
+// one; the tool checks the same before it writes.
+TEST_F(RidgelineToolTest, EncodeChecksTheFieldTypesTheGameReads) {
+    struct Case {
+        const char* file;
+        const char* json;
+        int status;
+    };
+    for (const Case& c : {Case{"ridgeline_0.pso", R"({"MaxPigs":"x"})", 1},
+                          Case{"ridgeline_0.pso", R"({"Levels":[1]})", 1},
+                          Case{"ridgeline_1.pso", R"({"Shots":"many"})", 1},
+                          Case{"ridgeline_1.pso", R"({"Kills":[{"Kind":3}]})", 1},
+                          Case{"ridgeline_0.pso", R"({"MaxPigs":4,"Later":"x"})", 0},
+                          Case{"ridgeline_1.pso", R"({"Shots":4})", 0}}) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.json);
+        std::filesystem::remove(dir / c.file);
+        EXPECT_EQ(Run({"pso", "encode", (dir / c.file).string(), "--json", c.json}), c.status);
+        EXPECT_EQ(std::filesystem::exists(dir / c.file), c.status == 0);
+        if (c.status != 0) {
+            EXPECT_EQ(coretest::Lines(err).size(), 1u) << err;
+            EXPECT_NE(err.find("nothing was written"), std::string::npos) << err;
+        }
+    }
+}
+
+TEST_F(RidgelineToolTest, ProgressShowEscapesTheFolderItEchoes) {
+    const auto odd = dir / "a\nb\x1b[2J";
+    std::filesystem::create_directories(odd);
+    ASSERT_EQ(Run({"pso", "encode", (odd / "ridgeline_1.pso").string(), "--json",
+                   R"({"Kills":[{"Kind":"Lion\u001b[2J\nfake line","Kills":1}]})"}),
+              0)
+        << err;
+    ASSERT_EQ(Run({"progress", "show", "--data-dir", odd.string()}), 0) << err;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    EXPECT_NE(out.find("a\\nb\\e[2J/ridgeline_0.pso"), std::string::npos) << out;
+    EXPECT_NE(out.find("  Lion\\e[2J\\nfake line: 1\n"), std::string::npos) << out;
+}
+
+// Only regular files are read, piece by piece: a pipe would block for ever, a device
+// never end, and an endless line would eat the memory.
+TEST_F(RidgelineToolTest, AnalyticsSummaryReadsOnlyPlainFilesOfSaneLines) {
+    const auto folder = dir / "analytics";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "events.jsonl").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "revenue.jsonl");
+    std::ofstream(folder / "game.jsonl") << std::string(100 * 1024, 'x') << "\n"
+                                         << R"({"kind":"event","name":"design"})"
+                                         << "\n";
+    EXPECT_EQ(Run({"analytics", "summary", "--data-dir", dir.path().string()}), 1);
+    EXPECT_NE(err.find("events: "), std::string::npos) << err;
+    EXPECT_NE(err.find("a named pipe"), std::string::npos) << err;
+    EXPECT_NE(err.find("a character device"), std::string::npos) << err;
+    EXPECT_NE(out.find("game: 1 events"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 unreadable lines skipped"), std::string::npos) << out;
 }

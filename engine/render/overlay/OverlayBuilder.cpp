@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/gui/GUI.h"
 #include "engine/gui/GuiDrawList.h"
 #include "engine/render/overlay/Overlay.h"
 #include "engine/render/resources/Font.h"
@@ -168,10 +169,18 @@ void OverlayBuilder::AddGui(const GuiDrawList& list, float screenHeight, Overlay
                             GuiLayer layer) {
     std::string wrapped;
     // Deepest first; a pass that never sets GUI::depth is one round in call order.
-    const bool backdrop = layer == GuiLayer::Backdrop;
-    long long below = backdrop ? static_cast<long long>(INT_MAX) + 1 : 1;
+    // The layer is a band of depths: (0, max], (kTopDepth, 0], [min, kTopDepth].
+    long long below = static_cast<long long>(INT_MAX) + 1;
+    long long lowest = 1;
+    if (layer == GuiLayer::Front) {
+        below = 1;
+        lowest = static_cast<long long>(GUI::kTopDepth) + 1;
+    } else if (layer == GuiLayer::Top) {
+        below = static_cast<long long>(GUI::kTopDepth) + 1;
+        lowest = static_cast<long long>(INT_MIN);
+    }
     for (int depth = 0; NextDepth(list, below, depth); below = depth) {
-        if (backdrop && depth <= 0) break;
+        if (depth < lowest) break;
         for (const GuiDrawCommand& c : list.commands())
             if (c.depth == depth) AddGuiCommand(list, c, screenHeight, wrapped, overlay);
     }
@@ -191,8 +200,10 @@ float OverlayBuilder::BestFitSize(const char* text, size_t length, float boxWidt
     return static_cast<float>(lo);
 }
 
-void OverlayBuilder::AddUi(const UIDrawList& list, Overlay& overlay) {
+void OverlayBuilder::AddUi(const UIDrawList& list, Overlay& overlay, UiLayer layer) {
+    const bool overGui = layer == UiLayer::OverGui;
     for (const UIDrawCommand& c : list.commands()) {
+        if (c.overGui != overGui) continue;
         if (c.kind == UIDrawCommand::Kind::Text) {
             const std::string_view text = list.TextOf(c);
             const float size = c.bestFit ? BestFitSize(text.data(), text.size(), c.rect.width,

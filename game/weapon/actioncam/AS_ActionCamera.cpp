@@ -1,6 +1,7 @@
 #include "game/weapon/actioncam/AS_ActionCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/EventManager.h"
 #include "game/level/UIEvents.h"
 #include "game/weapon/AS_BulletHiter.h"
 #include "game/weapon/actioncam/AS_ActionPreset.h"
@@ -73,22 +75,25 @@ void AS_ActionCamera::Start() {
     initialFixedTimeStep = Time::fixedDeltaTime();
     startedTime_ = true;
     cameraPosition = transform().position();
+    // Resume sets the clock to 1; a slow motion it interrupted must be back before the
+    // next physics step, not one frame (and a hundred metres of bullet) later.
+    if (EventManager::Instance)
+        EventManager::Instance->onGameStart.AddListener(this, [this] {
+            if (!LevelPaused()) ResumeTime();
+        });
 }
 
 void AS_ActionCamera::Update() {
     const double now = Now();
     if (LevelPaused()) {
         HoldWhilePaused(Time::unscaledDeltaTime());
+        wasPaused_ = true;
     } else {
-        if (wasPaused_ && timeSetByASK) {
-            // The pause ended (and set the time scale back to 1): the slow motion
-            // goes on at the scale the pause interrupted.
-            ApplyTimeScale(scaleAtPause_, initialFixedTimeStep);
-        }
+        // A pause that ended without a resume of the level (a full-screen ad).
+        if (wasPaused_) ResumeTime();
         UpdateTime(now);
         scaleAtPause_ = Time::timeScale();
     }
-    wasPaused_ = LevelPaused();
     if (now >= timeTemp + TimeDuration) ClearTarget();
 }
 
@@ -140,11 +145,26 @@ void AS_ActionCamera::OnDestroy() {
 
 // --- Time ----------------------------------------------------------------------
 
+void AS_ActionCamera::ResumeTime() {
+    wasPaused_ = false;
+    // The pause ended and set the time scale back to 1: the slow motion goes on at
+    // the scale the pause interrupted (or the one asked for during it).
+    if (timeSetByASK) ApplyTimeScale(scaleAtPause_, initialFixedTimeStep);
+}
+
 void AS_ActionCamera::UpdateTime(double now) {
-    if (!timeSetByASK && HaveAnotherTimeSytem) return;
+    // With another time system the camera lets go of the clock once a slow motion is
+    // over, but only after it has brought it back to full speed.
+    if (!timeSetByASK && HaveAnotherTimeSytem && !easingBack_) return;
     const float scale = Time::timeScale();
-    ApplyTimeScale(scale + (timeScaleTarget - scale) * 0.5f, initialFixedTimeStep);
+    float eased = scale + (timeScaleTarget - scale) * 0.5f;
+    if (easingBack_ && !timeSetByASK && std::abs(timeScaleTarget - eased) < 1e-6f) {
+        eased = timeScaleTarget;
+        easingBack_ = false;
+    }
+    ApplyTimeScale(eased, initialFixedTimeStep);
     if (now >= slowtimeTemp + SlowTimeDuration) {
+        if (timeSetByASK) easingBack_ = HaveAnotherTimeSytem;
         timeScaleTarget = 1.0f;
         timeSetByASK = false;
     }
@@ -184,7 +204,7 @@ void AS_ActionCamera::SlowmotionOnce(float scale, float duration) {
 
 void AS_ActionCamera::SlowmotionNow(float scale, float duration) {
     Slowmotion(scale, duration);
-    ApplyTimeScale(scale, initialFixedTimeStep);
+    SetScaleNow(scale);
 }
 
 void AS_ActionCamera::TimeSet(float scale) {
@@ -194,7 +214,16 @@ void AS_ActionCamera::TimeSet(float scale) {
 
 void AS_ActionCamera::TimeSetNow(float scale) {
     TimeSet(scale);
-    ApplyTimeScale(scale, initialFixedTimeStep);
+    SetScaleNow(scale);
+}
+
+void AS_ActionCamera::SetScaleNow(float scale) {
+    // Asked for during a pause (a bullet whose first frame falls inside it), the scale
+    // waits for the resume as the holds do: now it would let the physics step run.
+    if (LevelPaused())
+        scaleAtPause_ = scale;
+    else
+        ApplyTimeScale(scale, initialFixedTimeStep);
 }
 
 // --- Framing -------------------------------------------------------------------
@@ -337,7 +366,7 @@ void AS_ActionCamera::cameraCollision() {
         }
         if (engine::Physics::Raycast(t.position(), math::kDown, hit, 1.0f) &&
             BlocksCamera(hit.gameObject()))
-            cameraPosition.y = hit.point.y + 1.0f;
+            cameraPosition.y = std::max(cameraPosition.y, hit.point.y + 1.0f);
     }
     if (!CollisionEnabled) onWallCollision = false;
 }

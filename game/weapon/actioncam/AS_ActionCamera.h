@@ -119,6 +119,10 @@ private:
     };
 
     void UpdateTime(double now);
+    // The pause is over: the clock goes back to the slow motion it interrupted.
+    void ResumeTime();
+    // The time scale of SlowmotionNow and TimeSetNow, kept for the resume while paused.
+    void SetScaleNow(float scale);
     void HoldWhilePaused(double realSeconds);
     void MoveCamera();
     void CatchUpWithTarget();
@@ -136,4 +140,5 @@ private:
     bool startedTime_ = false;   // initialFixedTimeStep was taken by this camera's start
     bool wasPaused_ = false;     // the pause held last frame
     float scaleAtPause_ = 1.0f;  // the time scale the pause interrupted
+    bool easingBack_ = false;    // a hold ended with another time system: back to 1 first
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,6 +127,69 @@ TEST_F(AtomicFileTest, FolderThatTakesNoFilesFailsWithoutTouchingAnything) {
         << result.error();
     EXPECT_EQ(AtomicFile::ReadText(file).value(), "old");
     EXPECT_EQ(FileCount(), 1u) << "no temporary file left behind";
+}
+
+// Renaming over what is there would turn a pipe, a device or a folder into a plain
+// file; a link to a plain file and a link to nothing are written as before.
+TEST_F(AtomicFileTest, WriteReplacesOnlyARegularFileOrALinkToOne) {
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path folder = dir_ / "folder";
+    fs::create_directory(folder);
+    const fs::path loop = dir_ / "loop";
+    fs::create_symlink(loop, loop);
+    const fs::path toPipe = dir_ / "to-pipe";
+    fs::create_symlink(pipe, toPipe);
+    struct Refused {
+        fs::path path;
+        const char* says;
+    };
+    for (const Refused& c :
+         {Refused{pipe, "a named pipe"}, Refused{toPipe, "a named pipe"},
+          Refused{folder, "a folder"}, Refused{"/dev/null", "a character device"},
+          Refused{loop, "cannot be followed"}}) {
+        auto written = AtomicFile::Write(c.path, std::string_view("{}"));
+        ASSERT_FALSE(written.ok()) << c.path;
+        EXPECT_NE(written.error().find(c.says), std::string::npos) << written.error();
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe is still a pipe";
+    ASSERT_EQ(::lstat(loop.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_TRUE(fs::is_directory(folder));
+
+    const fs::path plain = dir_ / "plain";
+    ASSERT_TRUE(AtomicFile::Write(plain, std::string_view("old")).ok());
+    const fs::path toPlain = dir_ / "to-plain";
+    fs::create_symlink(plain, toPlain);
+    const fs::path dangling = dir_ / "dangling";
+    fs::create_symlink(dir_ / "nowhere", dangling);
+    for (const fs::path& path : {toPlain, dangling}) {
+        auto written = AtomicFile::Write(path, std::string_view("new"));
+        ASSERT_TRUE(written.ok()) << written.error();
+        EXPECT_EQ(AtomicFile::ReadText(path).value(), "new");
+    }
+}
+
+// Each owner sweeps the leftovers of its own file only, wherever that file lives.
+TEST_F(AtomicFileTest, LeftoversOfOneFileAreRemovedAndNoOthers) {
+    const fs::path sub = dir_ / "sub";
+    fs::create_directory(sub);
+    const fs::path target = sub / "settings.json";
+    const std::string dead = "999999999";
+    const std::vector<std::string> ours = {".settings.json.tmp-" + dead + "-0",
+                                           ".settings.json.tmp-" + dead + "-17"};
+    const std::vector<std::string> others = {".settings.json.tmp-" + std::to_string(::getppid()) +
+                                                 "-0",  // a live writer's, still fresh
+                                             ".other.json.tmp-" + dead + "-0", "settings.json"};
+    for (const auto& name : ours) ASSERT_TRUE(AtomicFile::Write(sub / name, std::string_view("x")));
+    for (const auto& name : others)
+        ASSERT_TRUE(AtomicFile::Write(sub / name, std::string_view("x")));
+    EXPECT_EQ(AtomicFile::RemoveStaleTemporariesOf(target), 2u);
+    for (const auto& name : ours) EXPECT_FALSE(fs::exists(sub / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(fs::exists(sub / name)) << name;
+    EXPECT_EQ(AtomicFile::RemoveStaleTemporariesOf(dir_ / "missing" / "settings.json"), 0u);
 }
 
 }  // namespace

@@ -87,13 +87,43 @@ TEST_F(ConfigTest, UnreadableFileLogsOneLine) {
     EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
 }
 
-TEST_F(ConfigTest, MissingFileIsQuietInfo) {
+// A file given by name that is not there is most likely a typo: worth a warning.
+TEST_F(ConfigTest, MissingFileIsOneWarning) {
     Config config(kBuiltIns);
     Log::Capture capture;
     EXPECT_FALSE(config.LoadFile(dir_ / "absent.json"));
     ASSERT_EQ(capture.Size(), 1u);
-    EXPECT_EQ(capture.Lines()[0].level, Log::Level::Info);
+    EXPECT_EQ(capture.Lines()[0].level, Log::Level::Warn);
+    EXPECT_TRUE(capture.Contains("absent.json"));
     EXPECT_EQ(config.GetInt("ads.timer", 0), 30);
+}
+
+// A wrong value is named by the file it came from, not by the last file loaded.
+TEST_F(ConfigTest, AWrongValueNamesTheFileItCameFrom) {
+    Config config(kBuiltIns);
+    const fs::path shipped = dir_ / "services.json";
+    std::ofstream(shipped) << R"({"ads": {"timer": "soon", "delay": "later"}, "net": {"on": 2}})";
+    ASSERT_TRUE(config.LoadDefaultsFile(shipped));
+    ASSERT_TRUE(
+        config.LoadFile(WriteFile(R"({"ads": {"delay": "never"}, "audio": {"muted": 1}})")));
+    config.Set("store.deep", "x");
+    Log::Capture capture;
+    EXPECT_EQ(config.GetInt("ads.timer", 30), 30);
+    EXPECT_EQ(config.GetInt("ads.delay", 1), 1);
+    EXPECT_FALSE(config.GetBool("audio.muted", false));
+    EXPECT_FALSE(config.GetBool("net.on", false));
+    EXPECT_EQ(config.GetInt("store.deep", 2), 2);
+    EXPECT_FALSE(config.GetBool("store.url", false));
+    const auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    const std::string file = (dir_ / "settings.json").string();
+    const std::string from[] = {shipped.string(), file, file, shipped.string(), "set at run time",
+                                "built-in values"};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].text.rfind("config '" + from[i] + "'", 0), 0u) << lines[i].text;
+    // The defaults stay under every later load.
+    ASSERT_TRUE(config.LoadText("{}", "empty"));
+    EXPECT_EQ(config.SourceOf("net.on"), shipped.string());
 }
 
 TEST_F(ConfigTest, ReloadStartsFromBuiltIns) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/ads/AdmobAdsManager.h"
 #include "game/menu/MainMenu.h"
 #include "support/AdsFixture.h"
@@ -60,9 +62,20 @@ TEST_F(StartupTest, SdkStartLoadsTheAppOpenAdAndShowsItAtColdStart) {
     EXPECT_FALSE(MainMenu::showad) << "the menu skips its next interstitial once";
     std::vector<std::string> requested = RequestedSince(0);
     EXPECT_EQ(requested, (std::vector<std::string>{"ao", "ih"}));
-    Seconds(5.0);
-    EXPECT_EQ(RequestedSince(2), (std::vector<std::string>{"rh"}))
-        << "rewarded 5 s after the start";
+    // The rewarded request waits 5 s of game time, and the game's time stands still
+    // under the app-open ad: it comes after the ad, not beneath it.
+    auto rewarded = [this] {
+        const std::vector<std::string> since = RequestedSince(2);
+        return std::count(since.begin(), since.end(), "rh");
+    };
+    Seconds(6.0);
+    EXPECT_EQ(rewarded(), 0) << "game time ran under the ad";
+    CloseAd();
+    EXPECT_EQ(RequestedSince(2), (std::vector<std::string>{"ao"})) << "the next app-open ad";
+    Seconds(4.0);
+    EXPECT_EQ(rewarded(), 0) << "rewarded before 5 s of game time";
+    Seconds(1.5);
+    EXPECT_EQ(rewarded(), 1) << "rewarded 5 s of game time after the start";
 }
 
 class AppOpenTest : public adstest::AdsTest {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "engine/core/Screen.h"
+
 #include "services/adnetwork/BannerView.h"
 #include "support/AdsFixture.h"
 
@@ -130,6 +134,24 @@ TEST_F(BannerTest, AnswersOfAReplacedViewDoNotTouchTheSlot) {
     EXPECT_TRUE(network().ResolveLoad("s-l", true));
     Frames(2);
     EXPECT_TRUE(OnScreen(slot, 2));
+}
+
+// The adaptive strip and the app-open ad follow the window's orientation at each
+// request: a portrait window gets the taller portrait strip.
+TEST_F(BannerTest, AdaptiveBannersAndTheAppOpenAdFollowTheOrientation) {
+    manager.UseAppOpen = true;
+    AdmobBanner& slot = Slot("s");
+    for (const auto& [width, height, strip, orientation] :
+         {std::tuple{1280, 720, 32, services::ScreenOrientation::Landscape},
+          std::tuple{720, 1280, 50, services::ScreenOrientation::Portrait}}) {
+        engine::Screen::SetSize(width, height);
+        slot.RequestHighBanner();
+        manager.LoadOpenApp();
+        ASSERT_TRUE(slot.view(0));
+        EXPECT_EQ(slot.view(0)->size().height, strip) << width << " x " << height;
+        EXPECT_EQ(network().appOpenOrientation(), orientation) << width << " x " << height;
+    }
+    engine::Screen::SetSize(1280, 720);
 }
 
 TEST_F(BannerTest, ReviewModeStopsRequestsAndShows) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Time.h"
 #include "game/ads/AdmobBanner.h"
 #include "game/ads/MediationInitialization.h"
@@ -116,6 +119,22 @@ TEST_F(OrchestratorTest, RestartedTimerChecksConnectivityAgain) {
     EXPECT_EQ(ads.pingChecks(), 2);
 }
 
+// A host name is never looked up: the check completes with no reply and the flag
+// turns false, rather than keeping what an earlier check found.
+TEST_F(OrchestratorTest, ACheckOfAHostNameCountsAsNoReply) {
+    MakeManager();
+    AdsManager& ads = MakeOrchestrator();
+    eng.config().Set("ads.pingHost", "no.such.host.invalid");
+    ads.isInternetAvailable = true;
+    ads.checkPing();
+    // The echo answers from its own thread: wait for it in wall time.
+    for (int i = 0; i < 500 && ads.isInternetAvailable; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(ads.isInternetAvailable);
+}
+
 TEST_F(OrchestratorTest, TimedRequestWaitsForTheTimerAndTheFixedOneDoesNot) {
     ManagerWithInterstitial();
     AdsManager& ads = MakeOrchestrator(30);
@@ -186,6 +205,53 @@ TEST_F(OrchestratorTest, InterstitialStandingInForARewardGivesTheRewardOnceOnClo
     EXPECT_EQ(rewards, 1);
 }
 
+struct StandInCase {
+    const char* name;
+    bool mediation;  // the stand-in comes from the mediation network's route
+    bool showFails;  // a stand-in is there but fails to show; else nothing is ready
+};
+
+class StandInTest : public OrchestratorTest, public ::testing::WithParamInterface<StandInCase> {};
+
+// A stand-in that never opened arms no reward: the close of the next plain interstitial
+// must not reload the level as if a video had been watched.
+TEST_P(StandInTest, AStandInThatNeverOpenedArmsNoReward) {
+    const StandInCase& c = GetParam();
+    Unit("ih", c.showFails ? nlohmann::json{{"showFails", true}} : nlohmann::json{{"fill", 0}});
+    Unit("im", {{"fill", 0}});
+    Unit("il", {{"fill", 0}});
+    AdmobAdsManager& m = MakeManager();
+    m.RequestInterstitialHigh();
+    Frames(4);
+    AdsManager& ads = MakeOrchestrator();
+    int rewards = 0;
+    EventManager::Instance->onRewardedVedio.AddListener(listener, [&] { ++rewards; });
+    AdsManager::UseInterstitialToUnlock = true;
+    AdsManager::UseVideoInterstitialToUnlock = c.mediation;
+    ads.ShowRewardedVideo("Hunt");
+    Frames(3);
+    EXPECT_FALSE(overlay().busy());
+    EXPECT_FALSE(ads.rewardOnInterstitial());
+
+    Unit("ih", {{"fill", 1}});
+    m.RequestInterstitialHigh();
+    Frames(4);
+    ads.ShowAdmobInterstitial("Menu");
+    Frames(2);
+    ASSERT_TRUE(overlay().showingAd());
+    Seconds(1.2);  // the close button waits for the countdown
+    CloseAd();
+    Frames(2);
+    EXPECT_EQ(rewards, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, StandInTest,
+                         ::testing::Values(StandInCase{"AdNetworkNothingReady", false, false},
+                                           StandInCase{"AdNetworkShowFails", false, true},
+                                           StandInCase{"MediationNothingReady", true, false},
+                                           StandInCase{"MediationFallbackShowFails", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class BannerRoutingTest : public OrchestratorTest {
 protected:
     AdmobBanner& Slot(AdmobAdsManager& m, const char* name, BannerPos pos) {
@@ -243,6 +309,37 @@ TEST_F(BannerRoutingTest, EachHideTakesDownWhatItsShowPutUp) {
     AdsManager::IsMediationBottomBanner = false;
     ads.HideBannerBottom();
     EXPECT_FALSE(bottom.isShowing);
+}
+
+// The switch to the mediation banner hands it the slot at its edge for good: neither
+// the re-request after an app-open ad nor a reload on demand brings the slot back
+// beside the mediation banner.
+TEST_F(BannerRoutingTest, ASlotHandedToTheMediationBannerStaysDestroyed) {
+    AdmobAdsManager& m = MakeManager();
+    m.UseAdmobBanner = true;
+    m.UseAppOpen = true;
+    AdmobBanner& top = Slot(m, "top", BannerPos::Top);
+    AdmobBanner& bottom = Slot(m, "bottom", BannerPos::Bottom);
+    top.RequestLowBanner();
+    bottom.RequestLowBanner();
+    Frames(3);
+    MakeOrchestrator();
+    top.ShowBanner();
+    m.UseMediationBanner = true;
+    m.DestoryBannerTop();
+    m.LoadOpenApp();
+    Frames(3);
+    m.ShowAppOpenAdIfAvailable();
+    Frames(3);
+    ASSERT_TRUE(overlay().showingAd());
+    Seconds(1.2);  // the close button waits for the countdown
+    CloseAd();
+    Frames(3);
+    m.LoadBanner();
+    Frames(3);
+    EXPECT_EQ(top.view(2), nullptr);
+    EXPECT_FALSE(top.isShowing);
+    EXPECT_NE(bottom.view(2), nullptr) << "the other edge is still the ad network's";
 }
 
 TEST_F(BannerRoutingTest, AppOpenCloseBringsBackExactlyWhatShowed) {

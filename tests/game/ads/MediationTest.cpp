@@ -2,6 +2,7 @@
 // rewarded routes with their fallbacks to the ad network, and the impression reports.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "game/ads/MediationRewardedVideo.h"
 #include "game/ads/MyAppStart.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameData.h"
+#include "game/level/LevelManager.h"
+#include "services/adnetwork/UserConsent.h"
 #include "services/mediation/MediationNetwork.h"
 #include "support/AdsFixture.h"
 
@@ -87,6 +91,39 @@ protected:
     MediationRewardedVideo* rewarded = nullptr;
     engine::GameObject* panel = nullptr;
 };
+
+// The SDK's consent flag is the consent service's answer, not "given" whatever the
+// player said.
+struct ConsentCase {
+    const char* status;
+    std::optional<bool> accepted;  // the player's answer on the form, if asked
+    bool familyAds;
+    bool given;
+};
+class MediationConsentTest : public MediationTest,
+                             public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(MediationConsentTest, TheSdkHearsWhatTheConsentServiceSays) {
+    const ConsentCase& c = GetParam();
+    MakeManager().FamilyAds = c.familyAds;
+    auto& consent = eng.Get<services::UserConsent>();
+    eng.config().Set("consent.status", c.status);
+    consent.RequestConsentInfoUpdate(nullptr);
+    Frames(2);
+    if (c.accepted) consent.Chose(*c.accepted);
+    Make();
+    EXPECT_TRUE(sdk().consentSet());
+    EXPECT_EQ(sdk().consent(), c.given);
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusAnswerAndFamilyAds, MediationConsentTest,
+                         ::testing::Values(ConsentCase{"obtained", std::nullopt, false, true},
+                                           ConsentCase{"notRequired", std::nullopt, false, true},
+                                           ConsentCase{"required", true, false, true},
+                                           ConsentCase{"required", false, false, false},
+                                           ConsentCase{"required", std::nullopt, false, false},
+                                           ConsentCase{"unknown", std::nullopt, false, false},
+                                           ConsentCase{"obtained", std::nullopt, true, false}));
 
 TEST_F(MediationTest, StartUpPassesConsentAndKeyAndRequestsTheFirstInterstitial) {
     MakeManager().FamilyAds = true;
@@ -196,6 +233,34 @@ TEST_F(MediationTest, InterstitialCloseOrderReloadAndAppOpenBlock) {
     ASSERT_TRUE(show);
     EXPECT_EQ(Text(*show, "sdk"), "mediation");
     EXPECT_EQ(Text(*show, "placement"), "menu");
+}
+
+// The wave size of the latest level goes with every interstitial of either network,
+// also with one opened in the menu once the hunting scene is gone.
+TEST_F(MediationTest, AnInterstitialAfterTheLevelIsGoneReportsItsWaveSize) {
+    Make();
+    AdNetworkInterstitial();
+    auto data = std::make_shared<GameData>(GameData::Authored());
+    data->MaxPigs = 5;
+    engine::GameObject& flow = scene().Create("LevelFlow");
+    flow.AddComponent<LevelManager>().gameData = data;
+    engine::Destroy(flow);
+    Frames(1);
+    ASSERT_FALSE(LevelManager::Instance);
+    for (const bool mediationRoute : {true, false}) {
+        sent.clear();
+        if (mediationRoute)
+            ads->ShowMediationInterstitial("Menu");
+        else
+            m->ShowInterstitial();
+        Frames(2);
+        ASSERT_TRUE(overlay().showingAd()) << mediationRoute;
+        const AdAnalyticsCall* extras = Find("extras");
+        ASSERT_NE(extras, nullptr) << mediationRoute;
+        EXPECT_EQ(Text(*extras, "first"), "Interstitial");
+        EXPECT_EQ(Text(*extras, "second"), "Lvl5");
+        WatchAndClose();
+    }
 }
 
 // The ad-network manager's start subscribes game analytics to the mediation network's

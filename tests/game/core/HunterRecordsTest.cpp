@@ -68,23 +68,44 @@ TEST_F(HunterRecordsTest, ARecordsFileFromANewerGameWithMoreFieldsLoads) {
     EXPECT_EQ(records->KillsOf("Rhino"), 3);
 }
 
-// A damaged progress file stops the load before the records: the records file then
-// holds what the player had, and no save of this run may replace it with blanks.
-TEST_F(HunterRecordsTest, RecordsUnreadAfterADamagedProgressFileAreNotOverwritten) {
-    coretest::WriteBytes(File(0), {0x00, 0x01});
-    const std::string kept = R"({"Shots":12,"Hits":7,"HeadShots":1,"LongestKill":80.0,"Kills":[]})";
-    WriteProgress(File(1), kept);
-    PersistableSO& persister = AddPersister();
-    Frames(1);
-    EXPECT_EQ(records->Shots, 0) << "not read";
-    records->NoteShot();
-    engine::Log::Capture capture;
-    EXPECT_TRUE(persister.WriteData());
-    EXPECT_TRUE(persister.WriteAsset(*records));
-    EXPECT_TRUE(capture.Contains("was not read this run"));
-    EXPECT_EQ(ProgressFile::Read(File(1)).value(), kept);
-    EXPECT_NE(ProgressFile::Read(File(0)).value().find("\"Levels\""), std::string::npos)
-        << "the progress record is written as before";
+// A records file the load did not take in (a damaged progress file stopped the load
+// before it, or one of its own fields has the wrong type) holds what the player had:
+// no save of this run may replace it with what this run counted from blanks.
+TEST_F(HunterRecordsTest, RecordsFilesThatWereNotReadAreNeverSavedOver) {
+    const std::string good = R"({"Levels":[true,true],"RemoveAds":false,"MaxPigs":2})";
+    const std::string kept = R"({"Shots":900,"Hits":700,"HeadShots":1,"LongestKill":80.0,)"
+                             R"("Kills":[]})";
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> progress;
+        std::string records;
+    };
+    const Case cases[] = {
+        {"damaged progress", {0x00, 0x01}, kept},
+        {"wrong-typed records", engine::BinaryObjectStream::WriteString(good),
+         R"({"Shots":900,"Hits":"700","HeadShots":1})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coretest::WriteBytes(File(0), c.progress);
+        WriteProgress(File(1), c.records);
+        PersistableSO::Instance = nullptr;
+        *records = HunterRecords();
+        PersistableSO& persister = AddPersister();
+        Frames(1);
+        EXPECT_EQ(records->Shots, 0) << "not read";
+        records->NoteShot();
+        engine::Log::Capture capture;
+        EXPECT_TRUE(persister.WriteData());
+        EXPECT_TRUE(persister.WriteAsset(*records));
+        EXPECT_EQ(capture.Count("was not read this run"), c.progress.size() == 2 ? 2u : 1u)
+            << "one line per kept file, not one per save";
+        EXPECT_EQ(ProgressFile::Read(File(1)).value(), c.records);
+        EXPECT_EQ(coretest::ReadBytes(File(0)), c.progress)
+            << "a damaged progress file is kept as well; a good one is written as before";
+        engine::Destroy(persister.gameObject());
+        Frames(1);
+    }
 }
 
 // WriteAsset saves the records alone: the wave size raised in memory during a level

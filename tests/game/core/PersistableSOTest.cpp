@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/serialization/ObjectJson.h"
 #include "engine/util/Log.h"
@@ -154,40 +155,82 @@ TEST_F(PersistableSOTest, AnInvalidSdkDeviceTurnsAdsOffInMemoryAndInEveryFile) {
 }
 
 // One unreadable file stops the load there: one line on standard output, the files
-// after it are not read, and the ads-off save does not run.
+// after it are not read, and the ads-off save does not run. What the file holds is
+// unknown, so no save of this run writes over it.
+enum class Plant { Bytes, Folder, LinkLoop };
 struct BadFile {
     const char* name;
     std::vector<std::uint8_t> bytes;
     const char* says;  // part of the printed line
+    Plant plant = Plant::Bytes;
 };
 
 class PersistableSOBadFileTest : public PersistableSOTest,
-                                 public ::testing::WithParamInterface<BadFile> {};
+                                 public ::testing::WithParamInterface<std::tuple<int, BadFile>> {
+protected:
+    void PlantAt(int i, const BadFile& bad) {
+        if (bad.plant == Plant::Folder)
+            std::filesystem::create_directory(File(i));
+        else if (bad.plant == Plant::LinkLoop)
+            std::filesystem::create_symlink(File(i).filename(), File(i));
+        else
+            WriteBytes(File(i), bad.bytes);
+    }
+    // What stands at the path now, to compare before and after the saves.
+    std::string Shape(int i) const {
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(File(i), ec);
+        if (status.type() == std::filesystem::file_type::directory) return "folder";
+        if (status.type() == std::filesystem::file_type::symlink) return "link";
+        const auto bytes = ReadBytes(File(i));
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
 
-TEST_P(PersistableSOBadFileTest, StopsTheLoadWithOneLine) {
-    const BadFile& bad = GetParam();
+TEST_P(PersistableSOBadFileTest, StopsTheLoadWithOneLineAndIsNeverSavedOver) {
+    const auto& [at, bad] = GetParam();
+    const int other = 1 - at;
     PlayInvalidSdkDevice();
-    WriteBytes(File(0), bad.bytes);
-    WriteProgress(File(1), R"({"MaxPigs":7})");
+    PlantAt(at, bad);
+    WriteProgress(File(other), R"({"Levels":[true,true],"MaxPigs":7})");
     auto second = std::make_shared<GameData>(GameData::Authored());
     auto& p = AddPersister({second});
+    const std::string before = Shape(at);
+    const std::string otherBefore = Shape(other);
 
     testing::internal::CaptureStdout();
     Frames();
     const auto lines = Lines(testing::internal::GetCapturedStdout());
     ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
-    EXPECT_NE(lines[0].find("ridgeline_0.pso"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("ridgeline_" + std::to_string(at) + ".pso"), std::string::npos)
+        << lines[0];
     EXPECT_NE(lines[0].find(bad.says), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("not saved over this run"), std::string::npos) << lines[0];
+    if (at == 0) {
+        EXPECT_EQ(second->MaxPigs, 2) << "the file after the bad one is not read";
+        EXPECT_EQ(data->Levels, (std::vector<bool>{true, false, false}));
+    } else {
+        EXPECT_EQ(data->MaxPigs, 7) << "the file before the bad one is read";
+    }
+    EXPECT_EQ(Shape(at), before) << "no ads-off save after a failed load";
 
-    EXPECT_EQ(second->MaxPigs, 2) << "the file after the bad one is not read";
-    EXPECT_EQ(ReadBytes(File(0)), bad.bytes) << "no ads-off save after a failed load";
-    EXPECT_EQ(data->Levels, (std::vector<bool>{true, false, false}));
-
-    // The persister stays usable: a later save rewrites every file.
+    // The run goes on with what it holds in memory; saves pass the file over, with one
+    // line for the run, and write what was read.
+    data->MaxPigs = 9;
+    second->MaxPigs = 9;
+    engine::Log::Capture log;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(p.WriteData());
+    EXPECT_TRUE(p.WriteData());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_TRUE(Stored(0).RemoveAds);
+    EXPECT_EQ(Shape(at), before);
+    EXPECT_EQ(log.Count("was not read this run"), at == 0 ? 2u : 1u);
+    if (at == 0) {
+        EXPECT_EQ(Shape(other), otherBefore) << "not reached by the load, so kept too";
+    } else {
+        EXPECT_EQ(Stored(0).MaxPigs, 9);
+        EXPECT_TRUE(Stored(0).RemoveAds);
+    }
 }
 
 std::vector<std::uint8_t> Stream(std::string_view json) {
@@ -206,15 +249,23 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t count
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PersistableSOBadFileTest,
-    ::testing::Values(
-        BadFile{"Empty", {}, "progress stream"},
-        BadFile{"BrokenHeader", WithByte(Stream(R"({"MaxPigs":3})"), 5, 0x00), "progress stream"},
-        BadFile{"RootIsNotAString", WithByte(Stream(R"({"MaxPigs":3})"), 17, 0x05),
-                "progress stream"},
-        BadFile{"Truncated", Cut(Stream(R"({"MaxPigs":3})"), 4), "progress stream"},
-        BadFile{"MalformedJson", Stream(R"({"MaxPigs":)"), "ObjectJson"},
-        BadFile{"WrongFieldType", Stream(R"({"Levels":[true],"MaxPigs":"five"})"), "MaxPigs"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(0, 1),
+        ::testing::Values(
+            BadFile{"Empty", {}, "progress stream"},
+            BadFile{"BrokenHeader", WithByte(Stream(R"({"MaxPigs":3})"), 5, 0x00),
+                    "progress stream"},
+            BadFile{"RootIsNotAString", WithByte(Stream(R"({"MaxPigs":3})"), 17, 0x05),
+                    "progress stream"},
+            BadFile{"Truncated", Cut(Stream(R"({"MaxPigs":3})"), 4), "progress stream"},
+            BadFile{"MalformedJson", Stream(R"({"MaxPigs":)"), "ObjectJson"},
+            BadFile{"WrongFieldType", Stream(R"({"Levels":[true],"MaxPigs":"five"})"), "MaxPigs"},
+            BadFile{"AFolder", {}, "directory", Plant::Folder},
+            BadFile{"ALinkLoop", {}, "symbolic links", Plant::LinkLoop})),
+    [](const auto& info) {
+        return std::string(std::get<1>(info.param).name) + "At" +
+               std::to_string(std::get<0>(info.param));
+    });
 
 TEST_F(PersistableSOTest, ASaveCutBeforeTheRenameLeavesTheOldFileWhole) {
     auto second = std::make_shared<GameData>(GameData::Authored());

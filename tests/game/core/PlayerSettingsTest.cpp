@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/serialization/AtomicFile.h"
 #include "engine/util/Config.h"
 #include "engine/util/Log.h"
 #include "game/core/AudioManager.h"
@@ -55,20 +57,61 @@ TEST_F(PlayerSettingsTest, APartialFileKeepsTheRestAndNumbersAreHeldInRange) {
     EXPECT_TRUE(config.GetBool("look.invertY", false));
 }
 
-TEST_F(PlayerSettingsTest, ADamagedFileCostsOneLineAndChangesNothing) {
-    for (const char* text :
-         {"{\"look\":{\"sensitivity\":", "[1,2]", R"({"look":{"invertY":"yes"}})"}) {
-        SCOPED_TRACE(text);
-        WriteFile(text);
+// A file that cannot be read may still hold what the player chose: it costs one line,
+// changes nothing, and no save of this run replaces it.
+TEST_F(PlayerSettingsTest, ADamagedFileCostsOneLineChangesNothingAndIsNotSavedOver) {
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const auto text = [this](const char* t) { return [this, t] { WriteFile(t); }; };
+    const Case cases[] = {
+        {"torn", text("{\"look\":{\"sensitivity\":")},
+        {"not an object", text("[1,2]")},
+        {"wrong type", text(R"({"look":{"invertY":"yes"}})")},
+        {"a folder", [this] { std::filesystem::create_directory(File()); }},
+        {"a link loop", [this] { std::filesystem::create_symlink(File().filename(), File()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(File());
+        c.plant();
+        const auto before = std::filesystem::symlink_status(File()).type();
+        const std::string bytes = before == std::filesystem::file_type::regular
+                                      ? engine::AtomicFile::ReadText(File()).value()
+                                      : std::string();
         engine::Config config;
         config.Set("look.sensitivity", 1.5f);
         engine::Log::Capture capture;
         PlayerSettings::LayOver(config, dir);
-        EXPECT_EQ(capture.Lines(engine::Log::Channel::Error).size(), 1u);
+        EXPECT_EQ(capture.Lines().size(), 1u);
         EXPECT_TRUE(capture.Contains("settings.json"));
+        EXPECT_TRUE(capture.Contains("not saved over this run"));
         EXPECT_FLOAT_EQ(config.GetFloat("look.sensitivity", 0), 1.5f);
         EXPECT_FALSE(config.Has("look.invertY"));
+
+        auto saved = PlayerSettings::FromConfig(config).Save(File());
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(std::filesystem::symlink_status(File()).type(), before);
+        if (before == std::filesystem::file_type::regular) {
+            EXPECT_EQ(engine::AtomicFile::ReadText(File()).value(), bytes);
+        }
     }
+    // Mended before the next run: that run reads it and saves again.
+    std::filesystem::remove(File());
+    WriteFile(R"({"look":{"invertY":true}})");
+    engine::Config config;
+    PlayerSettings::LayOver(config, dir);
+    EXPECT_TRUE(config.GetBool("look.invertY", false));
+    EXPECT_TRUE(PlayerSettings::FromConfig(config).Save(File()));
+}
+
+TEST_F(PlayerSettingsTest, StartUpRemovesTheLeftoversOfAKilledSave) {
+    const auto leftover = dir / ".settings.json.tmp-999999999-0";
+    std::ofstream(leftover) << "{}";
+    engine::Config config;
+    PlayerSettings::LayOver(config, dir);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 // The look and the volumes read the run's settings straight, so numbers that come

@@ -14,6 +14,15 @@ using hudtest::HudTest;
 
 namespace {
 
+// Counts the app's returns from the background.
+class PauseWatcher : public engine::Component {
+public:
+    int* resumes = nullptr;
+    void OnApplicationPause(bool paused) override {
+        if (!paused && resumes) ++*resumes;
+    }
+};
+
 class UIEventsTest : public HudTest {
 protected:
     nlohmann::json StoredProgress() {
@@ -183,6 +192,17 @@ TEST_F(UIEventsTest, OneRewardRestartsTheLevelOnceAfterSeveralVisits) {
     EXPECT_EQ(engine::AudioListener::volume, 1.0f);
 }
 
+TEST_F(UIEventsTest, ARewardEarnedWhilePausedRestartsTheLevelRunning) {
+    EnterHunt(0);
+    // The failed-level offer came up over the pause panel, and the video was watched.
+    hud->Pause();
+    hub->onRewardedVedio.Invoke();
+    Frames(3);
+    EXPECT_EQ(huntBuilds, 2);
+    EXPECT_FALSE(UIEvents::IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(UIEventsTest, PauseAndResume) {
     EnterHunt(0);
     hud->Pause();
@@ -216,6 +236,32 @@ TEST_F(UIEventsTest, EscapeTogglesThePause) {
     Frame();
     EXPECT_FALSE(UIEvents::IsPaused());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// Another window in front pauses the hunt on its panel, without the pause button's
+// interstitial; coming back leaves it paused for the player to resume, and it is no
+// return from the background.
+TEST_F(UIEventsTest, LosingTheWindowFocusPausesTheHuntWithoutAnAd) {
+    EnterHunt(0);
+    int resumes = 0;
+    auto& watcher = eng.scenes().activeScene().Create("watcher").AddComponent<PauseWatcher>();
+    watcher.resumes = &resumes;
+    eng.platform().NotifyFocus(false);
+    Frame();
+    EXPECT_TRUE(UIEvents::IsPaused());
+    EXPECT_TRUE(Open(hud->PausePanel));
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(log.Count("ShowVideoAdOnTimer Hunt"), 0u);
+    eng.platform().NotifyFocus(true);
+    Frame();
+    EXPECT_TRUE(UIEvents::IsPaused()) << "the player resumes, not the window";
+    EXPECT_EQ(resumes, 0) << "a focus change is no return from the background";
+
+    hud->Resume();
+    hud->NoThanks();  // a panel is open: the focus changes nothing
+    eng.platform().NotifyFocus(false);
+    Frame();
+    EXPECT_FALSE(UIEvents::IsPaused());
 }
 
 TEST_F(UIEventsTest, NextKeepsTheHuntsAndHomeAndRestartResetThem) {

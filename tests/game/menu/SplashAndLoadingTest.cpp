@@ -120,10 +120,15 @@ TEST_F(LoadingTest, ActivatedTwiceFillsAboutTwiceAsFast) {
 TEST_F(LoadingTest, TheFirstOverlayServesTheWholeRun) {
     engine::Scene& s = scene();
     GameObject& second = s.Create("Loading 2");
-    second.AddComponent<Loading>();
+    // The copy shares the overlay's panel, which is up: a copy that removes itself
+    // does nothing more, its first frame included.
+    Frames(1);
+    panel->SetActive(true);
+    second.AddComponent<Loading>().Loadingpanel = panel;
     Frames(1);
     EXPECT_EQ(Loading::instance.Get(), loading);
     EXPECT_EQ(second.GetComponent<Loading>(), nullptr);
+    EXPECT_TRUE(panel->activeSelf());
     LoadNow(1);
     EXPECT_EQ(Loading::instance.Get(), loading);
 }

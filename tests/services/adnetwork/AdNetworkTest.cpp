@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/util/Log.h"
 #include "services/adnetwork/BannerView.h"
@@ -73,6 +76,11 @@ TEST_F(AdNetworkTest, UnitsAnswerAsTheirSettingsSay) {
 
     EXPECT_TRUE(Load("").error) << "an empty unit id is an error, not an ad";
 
+    // One switch turns every unit's fill off, whatever the units say.
+    eng.config().Set("adNetwork.allUnits", {{"fill", 0}});
+    EXPECT_FALSE(Load("full").ad);
+    eng.config().Set("adNetwork.allUnits", nlohmann::json::object());
+
     Answer slow;
     network().LoadInterstitial("slow", {}, [&slow](auto ad, auto e) { slow = {ad, e, true}; });
     Seconds(0.9);
@@ -120,6 +128,67 @@ TEST_F(AdNetworkTest, InterstitialShowsAsAModalOverlayUntilClosed) {
     ad->Show();
     Frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"failed: The ad has already been shown."}));
+}
+
+// A full-screen page holds the game as a phone holds an app under an ad: no game time,
+// no sound, and the game's own pause (set before or meanwhile) is what it finds after.
+TEST_F(AdNetworkTest, APageHoldsTheGamesTimeAndSoundAndLeavesItsPauseAlone) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->samples.assign(44100 * 5, 0);
+    auto& music = scene().Create("music").AddComponent<engine::AudioSource>();
+    music.clip = clip;
+    music.Play();
+    engine::Time::SetTimeScale(0.5f);  // a slow motion when the ad opens
+    auto ad = Load("u").ad;
+    ASSERT_TRUE(ad);
+    const double gameTime = engine::Time::time();
+    const float heard = music.time();
+    ad->Show();
+    Seconds(0.5);
+    EXPECT_TRUE(engine::Time::held());
+    EXPECT_EQ(engine::Time::time(), gameTime) << "the game's time ran under the ad";
+    EXPECT_EQ(music.time(), heard) << "the music played on under the ad";
+    EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+    engine::Time::SetTimeScale(0.0f);  // the game pauses meanwhile (its window lost focus)
+    Seconds(1.0);
+    CloseAd();
+    EXPECT_FALSE(engine::Time::held());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the game's own pause is kept";
+    engine::Time::SetTimeScale(1.0f);
+    Seconds(0.5);
+    EXPECT_GT(engine::Time::time(), gameTime);
+    EXPECT_GT(music.time(), heard);
+}
+
+TEST_F(AdNetworkTest, TheConsentFormLiesOverAnAdAndNoAdOpensOverIt) {
+    auto ad = Load("u").ad;
+    ASSERT_TRUE(ad);
+    ad->Show();
+    Frames(2);
+    bool accepted = false;
+    ASSERT_TRUE(overlay().OpenConsent([&accepted](bool yes) { accepted = yes; }));
+    EXPECT_TRUE(overlay().showingAd());
+    EXPECT_FALSE(overlay().OpenConsent([](bool) {})) << "one form at a time";
+    Seconds(1.5);
+    CloseAd();
+    EXPECT_TRUE(overlay().showingAd()) << "the ad under the form took a click";
+    Click(overlay().acceptButton());
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(overlay().showingConsent());
+    EXPECT_TRUE(engine::Time::held()) << "the ad is still up";
+    CloseAd();
+    EXPECT_FALSE(overlay().busy());
+
+    ASSERT_TRUE(overlay().OpenConsent([](bool) {}));
+    auto second = Load("u").ad;
+    ASSERT_TRUE(second);
+    seen.clear();
+    Watch(*second);
+    second->Show();
+    Frames(2);
+    EXPECT_FALSE(overlay().showingAd()) << "an ad opened over the consent form";
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(!seen.empty() && seen[0].starts_with("failed")) << "the show fails instead";
 }
 
 TEST_F(AdNetworkTest, RewardComesOnlyWhenTheCountdownRunsOut) {

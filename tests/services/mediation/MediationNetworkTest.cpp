@@ -182,11 +182,12 @@ TEST_F(MediationNetworkTest, RewardedVideoRewardsAfterTheCountdownAndLoadsTheNex
     sdk().SetPauseGameWhileShowing(true);
     engine::Time::SetTimeScale(0.5f);
     sdk().ShowRewardedVideo("Continue");
-    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the game goes on under the ad";
+    EXPECT_TRUE(engine::Time::held()) << "the game goes on under the ad";
     Seconds(2.5);
     CloseAd();
     Frames(2);
-    EXPECT_EQ(engine::Time::timeScale(), 0.5f) << "the time scale before the ad comes back";
+    EXPECT_FALSE(engine::Time::held());
+    EXPECT_EQ(engine::Time::timeScale(), 0.5f) << "the time scale before the ad is kept";
     EXPECT_EQ(seen, (std::vector<std::string>{"opened rewarded_video", "impression rewarded_video",
                                               "rewarded Continue", "closed rewarded_video",
                                               "available rewarded_video"}));

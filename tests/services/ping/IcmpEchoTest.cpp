@@ -50,11 +50,11 @@ TEST_F(IcmpEchoTest, AddressesThatCannotAnswerGiveNoReply) {
     };
     // None of these sends a packet off the machine: the broadcast address is refused by
     // the system before sending, a zero time-out ends before loopback can answer, and
-    // names are never looked up.
+    // names are never looked up (so a name is as unreachable as an unresolvable host).
     const Case cases[] = {
         {"255.255.255.255", 500, Status::Unreachable},
         {"127.0.0.1", 0, Status::TimedOut},
-        {"no.such.host.invalid", 500, Status::Failed},
+        {"no.such.host.invalid", 500, Status::Unreachable},
         {"", 500, Status::Failed},
     };
     for (const Case& c : cases) {

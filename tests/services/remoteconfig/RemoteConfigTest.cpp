@@ -174,3 +174,36 @@ TEST_F(RemoteConfigTest, DestroyingTheServiceAbortsAFetchAndNothingIsReported) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
     EXPECT_TRUE(responses.empty());
 }
+
+// The data folder comes from outside: whatever stands where the cache should be,
+// the service starts without it, says so in one line and still fetches.
+TEST_F(RemoteConfigTest, AnOddDataFolderCostsTheCacheNotTheStartUp) {
+    server.On("/remote.json", {200, kGood});
+    const auto loop = dir / "loop";
+    std::filesystem::create_directories(loop / "remoteconfig");
+    std::filesystem::create_symlink("last-good.json", loop / LocalRemoteConfig::kCacheFile);
+    std::string longPath = dir.string();
+    while (longPath.size() <= 4096) longPath += "/" + std::string(200, 'd');
+    const std::filesystem::path folders[] = {loop, dir / std::string(256, 'n'), longPath};
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.string().substr(0, 80));
+        eng.platform().SetDataFolder(folder);
+        engine::Log::Capture log;
+        auto& rc = Service(server.Url("/remote.json"));
+        EXPECT_EQ(rc.origin(), RemoteConfigOrigin::None);
+        EXPECT_EQ(log.Lines(engine::Log::Channel::Error).size(), 1u);
+        EXPECT_TRUE(log.Contains("starting without it"));
+        EXPECT_EQ(Fetch(rc).status, RemoteFetchStatus::Success);
+        engine::Destroy(rc.gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(RemoteConfigTest, StartUpRemovesTheLeftoversOfAKilledCacheWrite) {
+    const auto cache = dir / LocalRemoteConfig::kCacheFile;
+    std::filesystem::create_directories(cache.parent_path());
+    const auto leftover = cache.parent_path() / ".last-good.json.tmp-999999999-4";
+    std::ofstream(leftover) << kGood;
+    Service(server.Url("/none"));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+}

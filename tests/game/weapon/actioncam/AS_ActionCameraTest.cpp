@@ -385,6 +385,19 @@ TEST_F(ActionCameraTest, InActionTheCameraKeepsAMetreAboveWhatLiesBelow) {
     }
 }
 
+TEST_F(ActionCameraTest, TheGroundLiftNeverLowersAHigherTarget) {
+    Rig<AP_BulletFollowPreset>();
+    Box("Ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40), false);  // top at 0
+    cam->ActionBullet(5.0f);
+    cam->Damping = 0.05f;  // slow enough to stay within the metre above ground for a step
+    cam->SetLookAtPosition(Vector3(0, 0.6f, 20));
+    cam->SetPosition(Vector3(0, 0.2f, 0), false);
+    cam->SetPosition(Vector3(0, 12.0f, 0), true);
+    Frames(4);
+    EXPECT_FLOAT_EQ(cam->cameraPosition.y, 12.0f);
+    EXPECT_GT(cam->transform().position().y, 1.0f);
+}
+
 // --- Pause and leaving -------------------------------------------------------------
 
 TEST_F(ActionCameraTest, ThePauseHoldsSlowMotionStillAndItResumesWhereItWas) {
@@ -402,10 +415,13 @@ TEST_F(ActionCameraTest, ThePauseHoldsSlowMotionStillAndItResumesWhereItWas) {
     EXPECT_TRUE(cam->timeSetByASK);
     EXPECT_EQ(cam->transform().position(), where);
 
+    // Back at the interrupted scale with the resume itself: one frame at full speed
+    // would carry a bullet a hundred metres and more.
     Pause(false);
-    Frames(1);
     EXPECT_NEAR(Time::timeScale(), 0.2f, 1e-5f);
     EXPECT_NEAR(Time::fixedDeltaTime(), 0.004f, 1e-6f);
+    Frames(1);
+    EXPECT_NEAR(Time::timeScale(), 0.2f, 1e-5f);
     Frames(20);  // 0.9 s of the hold now gone
     EXPECT_FLOAT_EQ(cam->timeScaleTarget, 0.2f);
     EXPECT_TRUE(ViewTaken());
@@ -413,6 +429,41 @@ TEST_F(ActionCameraTest, ThePauseHoldsSlowMotionStillAndItResumesWhereItWas) {
     EXPECT_FLOAT_EQ(cam->timeScaleTarget, 1.0f);
     Frames(55);  // the two seconds of action are over
     EXPECT_TRUE(ViewNormal());
+}
+
+TEST_F(ActionCameraTest, ASlowMotionAskedForDuringThePauseWaitsForTheResume) {
+    Rig<AP_BulletFollowPreset>();
+    Pause(true);
+    // The bullet's first frame falls inside the pause: neither the clock nor the
+    // physics step may move.
+    cam->SlowmotionNow(0.5f, 3.0f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+    Frames(30);
+    cam->TimeSetNow(0.1f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+
+    Pause(false);  // the latest request takes effect with the resume
+    EXPECT_NEAR(Time::timeScale(), 0.1f, 1e-6f);
+    EXPECT_NEAR(Time::fixedDeltaTime(), 0.002f, 1e-7f);
+    EXPECT_TRUE(cam->timeSetByASK);
+}
+
+TEST_F(ActionCameraTest, WithAnotherTimeSystemASlowMotionStillEndsAtFullSpeed) {
+    Rig<AP_BulletFollowPreset>();
+    cam->HaveAnotherTimeSytem = true;
+    cam->SlowmotionNow(0.1f, 1.0f);
+    Frames(45);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+    Frames(45);  // the hold is over and the scale has eased back
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+    // From there the other system owns the clock again.
+    Time::SetTimeScale(0.7f);
+    Frames(5);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.7f);
+    Time::SetTimeScale(1.0f);
 }
 
 TEST_F(ActionCameraTest, LeavingTheSceneInSlowMotionLeavesNoSlowClockBehind) {
