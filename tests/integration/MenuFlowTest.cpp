@@ -173,10 +173,20 @@ TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
 
     ClickOn("RecordsButton");
     ASSERT_TRUE(Shown("RecordsPanel"));
-    const std::string& text = Named("Records").GetComponent<engine::Text>()->text;
-    EXPECT_NE(text.find("Shots fired: 1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Longest kill: 123 m\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("  Lion: 1"), std::string::npos) << text;
+    engine::Transform& screen = Named("RecordsPanel").transform();
+    auto text = [&](const char* name) -> const std::string& {
+        return screen.FindDeep(name)->gameObject().GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text("Shots"), "1");
+    EXPECT_EQ(text("Accuracy"), "0%  (0 hits)");
+    EXPECT_EQ(text("LongestKill"), "123 m  Lion");
+    // Every animal has its line with its picture; those not yet taken are dimmed.
+    engine::Transform& lion = *screen.FindDeep("Lion");
+    EXPECT_EQ(lion.Find("Count")->gameObject().GetComponent<engine::Text>()->text, "1");
+    EXPECT_TRUE(lion.Find("Icon")->gameObject().GetComponent<engine::Image>()->sprite);
+    const engine::Image& rhino =
+        *screen.FindDeep("Rhino")->Find("Icon")->gameObject().GetComponent<engine::Image>();
+    EXPECT_LT(rhino.color.a, 0.5f);
     ClickOn("RecordsBack");
     EXPECT_FALSE(Shown("RecordsPanel"));
     EXPECT_TRUE(Shown("MainMenuPanel"));
