@@ -22,10 +22,11 @@ struct AppOptions {
     bool report = false;
     bool help = false;
     bool noVsync = false;
-    bool showcase = false;       // the renderer showcase instead of the game
-    bool menu = false;           // start at the main menu; with level, choose it there
-    bool autoplay = false;       // the marksman plays the hunting scene
-    bool untilLevelEnd = false;  // end the run when the level is completed or failed
+    bool showcase = false;          // the renderer showcase instead of the game
+    bool menu = false;              // start at the main menu; with level, choose it there
+    bool autoplay = false;          // the marksman plays the hunting scene
+    bool untilLevelEnd = false;     // end the run when the level is completed or failed
+    std::string logLevel = "info";  // error, warn, info or debug: the least a line needs
     std::optional<int> width;
     std::optional<int> height;
 

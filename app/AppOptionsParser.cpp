@@ -69,7 +69,12 @@ AppOptionsParser::AppOptionsParser() : cli_(std::make_unique<CLI::App>("", "ridg
     AddFlag(cli, "--showcase", o.showcase, "show the renderer showcase scene instead of the game");
     AddFlag(cli, "--autoplay", o.autoplay, "the built-in marksman plays the level");
     AddFlag(cli, "--until-level-end", o.untilLevelEnd,
-            "quit when the level is completed or failed");
+            "quit once the level-complete panel or the level-failed offer is up");
+    cli.add_option("--log-level", o.logLevel,
+                   "the least a log line on standard error needs: error, warn, info (the "
+                   "default) or debug")
+        ->type_name("LEVEL")
+        ->check(OneOf({"error", "warn", "info", "debug"}));
     AddFlag(cli, "--help", o.help, "show this text");
     UsageFormatter::Install(cli);
     usage_ = cli.help();

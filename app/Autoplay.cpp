@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/bot/Marksman.h"
+#include "game/level/UIEvents.h"
 #include "game/menu/MainMenu.h"
 
 namespace ridgeline {
@@ -40,9 +41,9 @@ void Autoplay::AfterFrame(double frameMs) {
 }
 
 bool Autoplay::ShouldStop() const {
-    if (!options_.untilLevelEnd) return false;
-    const Marksman::Stats& s = Marksman::runStats;
-    return s.levelCompleted > 0 || s.gameOvers > 0;
+    // Not at the moment of completion: the HUD's routine unlocks, saves and reports
+    // "complete" two seconds later, and a run ended before would lose the report.
+    return options_.untilLevelEnd && UIEvents::LevelEnded();
 }
 
 void Autoplay::AddToReport(nlohmann::json& report) const {

@@ -26,7 +26,8 @@ public:
     void BeforeFrame(engine::Engine& engine);
     // After every frame, with the frame's CPU time.
     void AfterFrame(double frameMs);
-    // The level has been completed or failed and the run was asked to end there.
+    // The run was asked to end with the level, and the level-complete panel (after its
+    // two seconds) or the level-failed offer is up.
     bool ShouldStop() const;
     // Adds the bot's and the level's figures to the report object.
     void AddToReport(nlohmann::json& report) const;

@@ -14,6 +14,8 @@
 #include "app/OptionChecks.h"
 #include "app/WindowSettings.h"
 #include "content/level/SoundLibrary.h"
+#include "content/menu/MenuScene.h"
+#include "engine/base/TextEscape.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -32,6 +34,7 @@ namespace ridgeline {
 namespace {
 
 using engine::Engine;
+using engine::TextEscape;
 
 // Headless frames always advance this much simulated time.
 constexpr double kHeadlessStep = 1.0 / 60.0;
@@ -68,8 +71,14 @@ GameApp::GameApp(AppOptions options, Clock::time_point started)
     : options_(std::move(options)), started_(started) {}
 
 int GameApp::Run() {
+    // Every channel at once: at info the once-a-second ad timer and the per-event
+    // analytics lines (debug) stay out of the way; the parser has checked the name.
+    if (const auto level = engine::Log::ParseLevel(options_.logLevel))
+        engine::Log::SetLevel(*level);
     // The sounds render on their own threads while the window and the renderer start.
     content::SoundLibrary::Prepare();
+    // So do the level selection's pictures, in a run that will show the menu.
+    if (!options_.level || options_.menu) content::MenuScene::PrepareArt();
     Engine eng;
 
     engine::Platform& platform = eng.platform();
@@ -115,8 +124,7 @@ int GameApp::Run() {
         auto backend = std::make_unique<engine::GLRenderBackend>(
             engine::GLRenderBackend::Hooks{[w] { w->SwapBuffers(); },
                                            [w](int& x, int& y) { w->DrawableSize(x, y); }},
-            engine::GLRenderBackend::Options{.msaaSamples =
-                                                 config.GetBool("window.msaa", true) ? 4 : 0});
+            engine::GLRenderBackend::Options{});
         render = &engine::AddStandardSubsystems(
             eng, {.nullAudio = false, .renderBackend = std::move(backend)});
         if (auto ok = render->Init(); !ok) {
@@ -126,8 +134,9 @@ int GameApp::Run() {
     }
 
     // Headless runs plan the same shadow pass, so their statistics match a window's.
-    render->planner().SetShadowMapSize(
-        config.GetBool("render.shadows", true) ? config.GetInt("render.shadowMapSize", 2048) : 0);
+    quality_ = std::make_unique<QualitySetting>(*render, config);
+    if (auto* ws = eng.Find<engine::WindowSubsystem>())
+        intervalMs_ = ws->window().refreshIntervalMs();
 
     // Load the first scene now, so the very first frame already shows it.
     LoadFirstScene(eng.scenes(), options_);
@@ -138,7 +147,8 @@ int GameApp::Run() {
     int status = 0;
     if (!options_.screenshot.empty()) {
         if (auto shot = render->SaveScreenshot(options_.screenshot); !shot) {
-            std::fprintf(stderr, "ridgeline: no screenshot: %s\n", Escaped(shot.error()).c_str());
+            std::fprintf(stderr, "ridgeline: no screenshot: %s\n",
+                         TextEscape::ForTerminal(shot.error()).c_str());
             status = 1;
         }
     }
@@ -170,6 +180,10 @@ int GameApp::Loop(Engine& eng) {
         const Clock::time_point end = Clock::now();
         if (startupMs_ < 0.0) startupMs_ = Milliseconds(end - started_);
         frameMs_.Add(Milliseconds(end - begin));
+        if (!firstFrame_) firstFrame_ = begin;
+        if (quality_)
+            quality_->AfterFrame(Milliseconds(end - begin), intervalMs_,
+                                 Milliseconds(begin - *firstFrame_));
         autoplay_.AfterFrame(Milliseconds(end - begin));
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
@@ -205,6 +219,7 @@ void GameApp::PrintReport(Engine& eng) const {
     };
     autoplay_.AddToReport(report);
     levelStart_.AddToReport(report);
+    if (quality_) quality_->AddToReport(report);
     std::printf("%s\n", report.dump().c_str());
     std::fflush(stdout);
 }

@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/LevelStart.h"
+#include "app/QualitySetting.h"
 #include "engine/util/PercentileHistogram.h"
 
 namespace engine {
@@ -42,6 +45,9 @@ private:
     double slowMotionSeconds_ = 0.0;  // real seconds of frames run slower than normal
     Autoplay autoplay_{options_};
     LevelStart levelStart_{options_};
+    std::unique_ptr<QualitySetting> quality_;
+    double intervalMs_ = 1000.0 / 60.0;  // the display's
+    std::optional<Clock::time_point> firstFrame_;
 };
 
 }  // namespace ridgeline

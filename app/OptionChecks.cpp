@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/TextEscape.h"
+
 namespace ridgeline {
 namespace {
 
@@ -72,40 +74,21 @@ CLI::Validator Number(double min, std::optional<double> max) {
         "");
 }
 
+CLI::Validator OneOf(std::vector<std::string> choices) {
+    return CLI::Validator(
+        [choices = std::move(choices)](std::string& text) -> std::string {
+            for (const std::string& choice : choices)
+                if (text == choice) return {};
+            std::string list;
+            for (const std::string& choice : choices) list += (list.empty() ? "" : ", ") + choice;
+            return Quoted(text) + " is not one of " + list;
+        },
+        "");
+}
+
 std::string BoundsText(double min, std::optional<double> max) {
     if (max) return " (" + NumberText(min) + " to " + NumberText(*max) + ")";
     return " (at least " + NumberText(min) + ")";
-}
-
-std::string Escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\x1b':
-                out += "\\e";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7f) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-                    out += hex;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
 }
 
 std::optional<std::string> ParseOptions(CLI::App& app, int argc, const char* const* argv) {
@@ -118,9 +101,10 @@ std::optional<std::string> ParseOptions(CLI::App& app, int argc, const char* con
         const std::string_view override = " was given a disallowed flag override";
         if (text.size() > override.size() &&
             text.compare(text.size() - override.size(), override.size(), override) == 0)
-            return "--" + Escaped(text.substr(0, text.size() - override.size())) +
+            return "--" +
+                   engine::TextEscape::ForTerminal(text.substr(0, text.size() - override.size())) +
                    " takes no value";
-        return Escaped(text);
+        return engine::TextEscape::ForTerminal(text);
     }
     // The first argument nobody took is the one to name.
     const std::vector<std::string> extras = app.remaining(true);
@@ -128,9 +112,9 @@ std::optional<std::string> ParseOptions(CLI::App& app, int argc, const char* con
     const std::string& first = extras.front();
     if (first.size() > 1 && first[0] == '-') {
         const std::string name = first.substr(0, first.find('='));
-        return "unknown option '" + Escaped(name) + "'";
+        return "unknown option '" + engine::TextEscape::ForTerminal(name) + "'";
     }
-    return "unexpected argument '" + Escaped(first) + "'";
+    return "unexpected argument '" + engine::TextEscape::ForTerminal(first) + "'";
 }
 
 }  // namespace ridgeline

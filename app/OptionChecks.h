@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ridgeline {
 
@@ -15,14 +16,11 @@ namespace ridgeline {
 // and a leading '+' is accepted. Bounds are inclusive.
 CLI::Validator WholeNumber(std::int64_t min, std::optional<std::int64_t> max = std::nullopt);
 CLI::Validator Number(double min, std::optional<double> max = std::nullopt);
+// One of `choices`, exactly: "'loud' is not one of error, warn, info, debug".
+CLI::Validator OneOf(std::vector<std::string> choices);
 
 // " (0 to 6)", " (at least 0)": the bounds as the usage shows them after the help line.
 std::string BoundsText(double min, std::optional<double> max);
-
-// Control characters of `text` written as \n, \r, \t, \e or \xHH, so that an
-// argument holding a newline or an escape sequence keeps an error on one line
-// and cannot drive the terminal.
-std::string Escaped(std::string_view text);
 
 // Parses argv with `app` (extras allowed, then refused here so the message can
 // name the first one) and returns the one-line reason it failed, or nothing.

@@ -37,6 +37,8 @@ void BM_HudFrame(benchmark::State& state) {
     {
         engine::Engine eng;
         eng.platform().SetDataFolder(dir);
+        // The ad timer's connectivity check echoes to this host: runs stay on the machine.
+        eng.config().Set("ads.pingHost", "127.0.0.1");
         engine::Screen::SetSize(1280, 720);
         engine::AddStandardSubsystems(eng);
         MainMenu::SelectedLevel = 0;

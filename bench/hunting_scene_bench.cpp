@@ -31,6 +31,8 @@ std::filesystem::path DataDir() {
 
 double LoadHunting(engine::Engine& eng) {
     eng.platform().SetDataFolder(DataDir());
+    // The ad timer's connectivity check echoes to this host: runs stay on the machine.
+    eng.config().Set("ads.pingHost", "127.0.0.1");
     content::RegisterScenes(eng.scenes());
     const auto t0 = std::chrono::steady_clock::now();
     eng.scenes().LoadScene(content::SceneIndex::Hunting);

@@ -29,6 +29,8 @@ void BM_HuntingFrameWaveOfNine(benchmark::State& state) {
     {
         engine::Engine eng;
         eng.platform().SetDataFolder(dir);
+        // The ad timer's connectivity check echoes to this host: runs stay on the machine.
+        eng.config().Set("ads.pingHost", "127.0.0.1");
         MainMenu::SelectedLevel = static_cast<int>(state.range(0));
         GameData::Shared()->MaxPigs = 9;
         content::RegisterScenes(eng.scenes());

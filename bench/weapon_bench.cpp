@@ -62,20 +62,21 @@ struct HuntingRange {
             engine::World::BuildScope build(eng.world());
             content::LayerMatrix::Apply();
             scene.Create("Events").AddComponent<EventManager>();
-            content::Terrain::Create(scene);
-            content::Scenery::Create(scene);
-            const float px = content::LevelLayout::kPlayerX;
-            const float pz = content::LevelLayout::kPlayerZ;
+            const content::TerrainShape land(content::Place::For(0));
+            content::Terrain::Create(scene, land);
+            content::Scenery::Create(scene, land);
+            const float px = land.place().vantage.x;
+            const float pz = land.place().vantage.z;
             engine::GameObject& player = scene.Create("Player");
             player.SetTag(Tags::Player);
-            player.transform().SetPosition({px, content::TerrainShape::Height(px, pz), pz});
+            player.transform().SetPosition({px, land.Height(px, pz), pz});
             eye = player.transform().position() + Vector3(0, content::LevelLayout::kEyeHeight, 0);
             const engine::Template& animal = content::AnimalTemplates::ForLevels().front();
             for (int i = 0; i < 9; ++i) {
                 const float d = 60.0f + 18.0f * static_cast<float>(i);
                 const float x = px + d * 0.72f + static_cast<float>(i % 3 - 1) * 9.0f;
                 const float z = pz - d * 0.69f;
-                engine::Instantiate(animal, {x, content::TerrainShape::Height(x, z), z},
+                engine::Instantiate(animal, {x, land.Height(x, z), z},
                                     engine::math::Euler(0.0f, 40.0f * static_cast<float>(i), 0.0f));
             }
         }

@@ -8,6 +8,7 @@
 
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
+#include "engine/base/TextEscape.h"
 #include "engine/serialization/AtomicFile.h"
 #include "services/analytics/LocalAnalyticsService.h"
 #include "services/analytics/LocalEventAnalytics.h"
@@ -17,7 +18,7 @@
 namespace tool {
 namespace {
 
-using ridgeline::Escaped;
+using engine::TextEscape;
 
 // A journal grows by a few hundred bytes an event; one this large is not ours. A
 // line is one event, a few hundred bytes; a longer one is no event of the game's.
@@ -67,7 +68,8 @@ int AnalyticsSummary(const std::filesystem::path& dataFolder) {
         const auto path = dataFolder / services::LocalAnalyticsService::kFolder / j.fileName;
         std::error_code ec;
         if (!std::filesystem::exists(path, ec) && !ec) {
-            std::printf("%s: no events yet (%s)\n", j.service, Escaped(path.string()).c_str());
+            std::printf("%s: no events yet (%s)\n", j.service,
+                        TextEscape::ForTerminal(path.string()).c_str());
             continue;
         }
         Counts counts;
@@ -94,20 +96,21 @@ int AnalyticsSummary(const std::filesystem::path& dataFolder) {
             });
         if (!read) {
             std::fprintf(stderr, "ridgeline-tool: %s: %s\n", j.service,
-                         Escaped(read.error()).c_str());
+                         TextEscape::ForTerminal(read.error()).c_str());
             status = 1;
             continue;
         }
         unreadable += static_cast<long>(read.value().tooLong);
         std::printf("%s: %ld events\n", j.service, records);
         for (const auto& [name, count] : counts)
-            std::printf("  %-40s %ld\n", Escaped(name).c_str(), count);
+            std::printf("  %-40s %ld\n", TextEscape::ForTerminal(name).c_str(), count);
         if (!revenue.empty()) {
             std::printf("  ad revenue by ad type and network:\n");
             for (const auto& [key, total] : revenue) {
                 const auto& [type, network, currency] = key;
-                std::printf("    %-18s %-22s %.6f %s\n", Escaped(type).c_str(),
-                            Escaped(network).c_str(), total, Escaped(currency).c_str());
+                std::printf("    %-18s %-22s %.6f %s\n", TextEscape::ForTerminal(type).c_str(),
+                            TextEscape::ForTerminal(network).c_str(), total,
+                            TextEscape::ForTerminal(currency).c_str());
             }
         }
         if (unreadable > 0) std::printf("  %ld unreadable lines skipped\n", unreadable);

@@ -4,6 +4,7 @@
 
 #include "app/OptionChecks.h"
 #include "app/tool/ToolCommands.h"
+#include "engine/base/TextEscape.h"
 
 namespace tool {
 
@@ -12,7 +13,7 @@ bool UsableDataFolder(const std::filesystem::path& dataFolder) {
     if (!std::filesystem::exists(dataFolder, ec) || std::filesystem::is_directory(dataFolder, ec))
         return true;
     std::fprintf(stderr, "ridgeline-tool: \"%s\" is not a folder; give the game's data folder\n",
-                 ridgeline::Escaped(dataFolder.string()).c_str());
+                 engine::TextEscape::ForTerminal(dataFolder.string()).c_str());
     return false;
 }
 

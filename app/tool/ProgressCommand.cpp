@@ -4,6 +4,7 @@
 
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
+#include "engine/base/TextEscape.h"
 #include "game/core/GameData.h"
 #include "game/core/HunterRecords.h"
 #include "game/core/PersistableSO.h"
@@ -11,7 +12,7 @@
 
 namespace tool {
 
-using ridgeline::Escaped;
+using engine::TextEscape;
 
 namespace {
 
@@ -26,18 +27,19 @@ Loaded LoadFile(const std::filesystem::path& dataFolder, std::size_t index, Pers
     const bool exists = std::filesystem::exists(path, ec);
     if (ec) {
         std::fprintf(stderr, "ridgeline-tool: cannot look at \"%s\": %s\n",
-                     Escaped(path.string()).c_str(), ec.message().c_str());
+                     TextEscape::ForTerminal(path.string()).c_str(), ec.message().c_str());
         return Loaded::Failed;
     }
     if (!exists) return Loaded::Missing;
     auto json = ProgressFile::Read(path);
     if (!json) {
-        std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(json.error()).c_str());
+        std::fprintf(stderr, "ridgeline-tool: %s\n", TextEscape::ForTerminal(json.error()).c_str());
         return Loaded::Failed;
     }
     if (auto applied = asset.OverwriteFromJson(json.value()); !applied) {
         std::fprintf(stderr, "ridgeline-tool: cannot load \"%s\": %s\n",
-                     Escaped(path.string()).c_str(), Escaped(applied.error()).c_str());
+                     TextEscape::ForTerminal(path.string()).c_str(),
+                     TextEscape::ForTerminal(applied.error()).c_str());
         return Loaded::Failed;
     }
     return Loaded::Read;
@@ -50,10 +52,11 @@ int ShowRecords(const std::filesystem::path& dataFolder) {
     std::filesystem::path path;
     const Loaded loaded = LoadFile(dataFolder, HunterRecords::kFileIndex, records, path);
     if (loaded == Loaded::Failed) return 1;
-    std::printf("records file: %s%s\n", Escaped(path.string()).c_str(),
+    std::printf("records file: %s%s\n", TextEscape::ForTerminal(path.string()).c_str(),
                 loaded == Loaded::Missing ? " (none yet)" : "");
     // The kinds of animal come from the file.
-    for (const std::string& line : records.Describe()) std::printf("%s\n", Escaped(line).c_str());
+    for (const std::string& line : records.Describe())
+        std::printf("%s\n", TextEscape::ForTerminal(line).c_str());
     return 0;
 }
 
@@ -68,7 +71,7 @@ int ProgressShow(const std::filesystem::path& dataFolder) {
     if (loaded == Loaded::Failed) return 1;
     // Every echoed value is escaped as the command line's are: a folder name may hold
     // a newline or a terminal's escape sequence.
-    const std::string shown = Escaped(path.string());
+    const std::string shown = TextEscape::ForTerminal(path.string());
     if (loaded == Loaded::Read)
         std::printf("progress file: %s\n", shown.c_str());
     else

@@ -6,13 +6,14 @@
 
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
+#include "engine/base/TextEscape.h"
 #include "game/core/GameData.h"
 #include "game/core/HunterRecords.h"
 #include "game/core/ProgressFile.h"
 
 namespace tool {
 
-using ridgeline::Escaped;
+using engine::TextEscape;
 
 namespace {
 
@@ -39,7 +40,7 @@ const char* AssetName(const std::filesystem::path& file) {
 int PsoDecode(const std::filesystem::path& file) {
     auto json = ProgressFile::Read(file);
     if (!json) {
-        std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(json.error()).c_str());
+        std::fprintf(stderr, "ridgeline-tool: %s\n", TextEscape::ForTerminal(json.error()).c_str());
         return 1;
     }
     std::printf("%s\n", json.value().c_str());
@@ -65,11 +66,12 @@ int PsoEncode(const std::filesystem::path& file, std::string_view json) {
     std::unique_ptr<PersistentAsset> asset = AssetFor(file);
     if (auto fits = asset->OverwriteFromJson(json); !fits) {
         std::fprintf(stderr, "ridgeline-tool: --json does not fit %s: %s; nothing was written\n",
-                     AssetName(file), Escaped(fits.error()).c_str());
+                     AssetName(file), TextEscape::ForTerminal(fits.error()).c_str());
         return 1;
     }
     if (auto written = ProgressFile::Write(file, json); !written) {
-        std::fprintf(stderr, "ridgeline-tool: %s\n", Escaped(written.error()).c_str());
+        std::fprintf(stderr, "ridgeline-tool: %s\n",
+                     TextEscape::ForTerminal(written.error()).c_str());
         return 1;
     }
     return 0;

@@ -7,6 +7,7 @@
 
 #include "ToolCommands.h"
 #include "app/OptionChecks.h"
+#include "engine/base/TextEscape.h"
 #include "engine/platform/Platform.h"
 
 namespace {
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return BadUsage("no command given");
     if (auto error = ridgeline::ParseOptions(cli, argc, argv)) {
         if (cli.get_subcommands().empty() && !help)
-            return BadUsage("unknown command '" + ridgeline::Escaped(argv[1]) + "'");
+            return BadUsage("unknown command '" + engine::TextEscape::ForTerminal(argv[1]) + "'");
         return BadUsage(*error);
     }
     if (help) {
@@ -89,5 +90,5 @@ int main(int argc, char** argv) {
                                           ? std::filesystem::path(dataDir)
                                           : engine::Platform::DefaultDataFolder());
     }
-    return BadUsage("unknown command '" + ridgeline::Escaped(argv[1]) + "'");
+    return BadUsage("unknown command '" + engine::TextEscape::ForTerminal(argv[1]) + "'");
 }

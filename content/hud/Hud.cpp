@@ -1,14 +1,13 @@
 #include "content/hud/Hud.h"
 
-#include <functional>
-#include <string>
-#include <vector>
-
+#include "content/hud/BannerClearance.h"
 #include "content/hud/BannerRest.h"
 #include "content/hud/BreathButton.h"
+#include "content/hud/HudPanels.h"
 #include "content/hud/HudReadouts.h"
 #include "content/hud/HudStyle.h"
-#include "content/hud/SoundSwitch.h"
+#include "content/hud/HudWidgets.h"
+#include "content/hud/WindArrows.h"
 #include "content/menu/SettingsPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -23,159 +22,23 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "game/core/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PhysicsLayersAndTags.h"
 #include "game/level/Hint.h"
 #include "game/level/LevelManager.h"
 #include "game/level/ScoreManager.h"
+#include "game/level/TouchButtons.h"
 #include "game/level/UIEvents.h"
 #include "game/weapon/GunHanddle.h"
 
 namespace content {
 namespace {
 
+using W = HudWidgets;
 using engine::Color;
 using engine::GameObject;
 using engine::TextAnchor;
 using engine::Transform;
-using engine::Vector2;
-
-// Where an element sits in its parent: the anchor point, the element's own pivot on
-// it, the offset (canvas units) and the size.
-struct Place {
-    Vector2 anchor{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 at{0.0f};
-    Vector2 size{100.0f, 100.0f};
-};
-
-// Corners and edges, so the layout below reads like a sketch of the screen.
-constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
-constexpr Vector2 kBottomRight{1.0f, 0.0f}, kBottom{0.5f, 0.0f};
-constexpr Vector2 kLeft{0.0f, 0.5f}, kCentre{0.5f, 0.5f}, kTop{0.5f, 1.0f};
-
-GameObject& Element(Transform& parent, const char* name, const Place& p) {
-    GameObject& go = parent.gameObject().scene().Create(name);
-    go.SetLayer(Layers::UI);
-    go.transform().SetParent(&parent, false);
-    auto& rect = go.AddComponent<engine::UIRect>();
-    rect.SetAnchors(p.anchor, p.anchor);
-    rect.pivot = p.pivot;
-    rect.anchoredPosition = p.at;
-    rect.sizeDelta = p.size;
-    return go;
-}
-
-GameObject& Stretched(Transform& parent, const char* name) {
-    GameObject& go = Element(parent, name, {});
-    go.GetComponent<engine::UIRect>()->Stretch();
-    return go;
-}
-
-engine::Image& Block(GameObject& go, Color color, bool blocksPointer = true) {
-    auto& image = go.AddComponent<engine::Image>();
-    image.color = color;
-    image.raycastTarget = blocksPointer;
-    return image;
-}
-
-engine::Text& Words(GameObject& go, const std::string& text, int size,
-                    TextAnchor align = TextAnchor::MiddleCenter) {
-    auto& label = go.AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = HudStyle::Text();
-    label.alignment = align;
-    label.outlineColor = HudStyle::TextOutline();
-    label.outlineWidth = HudStyle::kOutline;
-    return label;
-}
-
-engine::Text& Label(Transform& parent, const char* name, const Place& p, const std::string& text,
-                    int size, TextAnchor align = TextAnchor::MiddleCenter) {
-    return Words(Element(parent, name, p), text, size, align);
-}
-
-void Click() {
-    if (AudioManager* audio = AudioManager::instance.Get())
-        audio->PlaySingleSFX(audio->Click, 1.0f);
-}
-
-engine::Button& ButtonAt(Transform& parent, const char* name, const Place& p, Color color,
-                         const engine::Object* owner, std::function<void()> action) {
-    GameObject& go = Element(parent, name, p);
-    Block(go, color);
-    auto& button = go.AddComponent<engine::Button>();
-    if (action) button.onClick.AddListener(owner, std::move(action));
-    return button;
-}
-
-// A centred card over a dimmed screen: a title, a few text lines and a column of
-// buttons. Images come first and texts after them, so a panel costs two draws.
-struct PanelButton {
-    const char* name;
-    std::string text;
-    Color color;
-    std::function<void()> action;
-};
-struct BuiltPanel {
-    GameObject* root = nullptr;
-    std::vector<engine::Text*> lines;
-    std::vector<engine::Button*> buttons;
-    std::vector<engine::Text*> buttonLabels;
-    GameObject* slot = nullptr;
-};
-
-constexpr float kCardWidth = 520.0f;
-constexpr float kRowHeight = 60.0f;
-constexpr float kRowGap = 14.0f;
-constexpr float kLineHeight = 40.0f;
-
-BuiltPanel Panel(Transform& canvas, const char* name, const std::string& title,
-                 const std::vector<std::string>& lines, const std::vector<PanelButton>& buttons,
-                 const engine::Object* owner, bool withSlot = false) {
-    BuiltPanel out;
-    GameObject& root = Stretched(canvas, name);
-    Block(root, HudStyle::Dim());
-    out.root = &root;
-    const int rows = static_cast<int>(buttons.size()) + (withSlot ? 1 : 0);
-    const float height = 96.0f + kLineHeight * static_cast<float>(lines.size()) +
-                         (kRowHeight + kRowGap) * static_cast<float>(rows) + 24.0f;
-    GameObject& card =
-        Element(root.transform(), "Card", {kCentre, kCentre, {0, 0}, {kCardWidth, height}});
-    Block(card, HudStyle::Panel());
-    Transform& c = card.transform();
-
-    float y = -96.0f - kLineHeight * static_cast<float>(lines.size());
-    std::vector<Place> rowPlaces;
-    for (int i = 0; i < rows; ++i) {
-        rowPlaces.push_back({kTop, kTop, {0.0f, y}, {360.0f, kRowHeight}});
-        y -= kRowHeight + kRowGap;
-    }
-    for (size_t i = 0; i < buttons.size(); ++i)
-        out.buttons.push_back(&ButtonAt(c, buttons[i].name, rowPlaces[i], buttons[i].color, owner,
-                                        buttons[i].action));
-    if (withSlot) {
-        out.slot = &Element(c, "SettingsSlot", rowPlaces.back());
-        out.slot->SetActive(false);
-    }
-
-    Label(c, "Title", {kTop, kTop, {0.0f, -24.0f}, {kCardWidth - 40.0f, 56.0f}}, title,
-          HudStyle::kLargeText);
-    for (size_t i = 0; i < lines.size(); ++i)
-        out.lines.push_back(&Label(c, "Line",
-                                   {kTop,
-                                    kTop,
-                                    {0.0f, -88.0f - kLineHeight * static_cast<float>(i)},
-                                    {kCardWidth - 40.0f, kLineHeight}},
-                                   lines[i], HudStyle::kSmallText));
-    for (size_t i = 0; i < buttons.size(); ++i)
-        out.buttonLabels.push_back(
-            &Label(c, "ButtonText", rowPlaces[i], buttons[i].text, HudStyle::kSmallText));
-    root.SetActive(false);
-    return out;
-}
 
 // The hint arrow: a small cone floating above the reticle that turns toward an animal.
 GameObject& HintArrow(engine::Scene& scene, engine::Camera& eye) {
@@ -195,6 +58,146 @@ GameObject& HintArrow(engine::Scene& scene, engine::Camera& eye) {
     return arrow;
 }
 
+// The touch buttons at the lower right and the hint under the pause button: one group,
+// images first and texts after them, so the group costs two draws. The scope's exit
+// is among them (UIEvents shows it while zoomed).
+void TouchControls(Transform& group, UIEvents& ui, const Hud::Parts& parts) {
+    UIEvents* events = &ui;
+    GunHanddle* guns = parts.guns.Get();
+    const W::Place hint{W::kTopRight, W::kTopRight, {-24, -124}, {84, 84}};
+    const W::Place fire{W::kBottomRight, W::kBottomRight, {-40, 40}, {170, 170}};
+    const W::Place scope{W::kBottomRight, W::kBottomRight, {-226, 40}, {112, 112}};
+    const W::Place reload{W::kBottomRight, W::kBottomRight, {-40, 226}, {120, 84}};
+    const W::Place breath{W::kBottomRight, W::kBottomRight, {-226, 168}, {112, 84}};
+    const W::Place exit{W::kBottomRight, W::kBottomRight, {-226, 264}, {112, 56}};
+
+    W::ButtonAt(group, "HintButton", hint, HudStyle::Button(), events, [events] {
+        W::Click();
+        events->Hint();
+    });
+    W::ButtonAt(group, "FireButton", fire, HudStyle::Accent(), events, [guns] {
+        if (guns) guns->Shoot();
+    });
+    W::ButtonAt(group, "ScopeButton", scope, HudStyle::Button(), events, [guns] {
+        if (guns) guns->ZoomToggle();
+    });
+    W::ButtonAt(group, "ReloadButton", reload, HudStyle::Button(), events, [guns] {
+        if (guns) guns->Reload();
+    });
+    GameObject& breathObject = W::Element(group, "BreathButton", breath);
+    W::Block(breathObject, HudStyle::Button());
+    auto& hold = breathObject.AddComponent<BreathButton>();
+    hold.button = breathObject.AddComponent<engine::Button>();
+    hold.guns = parts.guns;
+    GameObject& leave =
+        W::ButtonAt(group, "ZoomerToggleButton", exit, HudStyle::Button(), events, [guns] {
+            if (guns) guns->HideZoomer();
+        }).gameObject();
+    W::Label(leave.transform(), "Text", {W::kCentre, W::kCentre, {0, 0}, exit.size}, "EXIT",
+             HudStyle::kSmallText);
+    leave.SetActive(false);
+    ui.ZoomerToggleButton = leave;
+
+    W::Label(group, "FireText", fire, "FIRE", HudStyle::kLargeText);
+    W::Label(group, "HintText", hint, "HINT", HudStyle::kSmallText);
+    W::Label(group, "ScopeText", scope, "SCOPE", HudStyle::kSmallText);
+    W::Label(group, "ReloadText", reload, "RELOAD", HudStyle::kSmallText);
+    W::Label(group, "BreathText", breath, "BREATH", HudStyle::kSmallText);
+}
+
+// The pause button and the hunt counter at the top right.
+void PauseAndCounter(Transform& area, UIEvents& ui, Hud::Built& built) {
+    UIEvents* events = &ui;
+    const W::Place pause{W::kTopRight, W::kTopRight, {-24, -24}, {84, 84}};
+    const W::Place hunts{W::kTopRight, W::kTopRight, {-124, -24}, {230, 84}};
+    W::ButtonAt(area, "PauseButton", pause, HudStyle::Button(), events,
+                [events] { events->Pause(); });
+    W::Block(W::Element(area, "HuntsBack", hunts), HudStyle::Panel(), false);
+    W::Label(area, "PauseText", pause, "II", HudStyle::kLargeText);
+    built.pigsHitCount =
+        W::Label(area, "PigsHitCount", {W::kTopRight, W::kTopRight, {-136, -24}, {210, 84}},
+                 "Total Hunts:\n0", HudStyle::kSmallText, TextAnchor::MiddleRight);
+}
+
+// Ammo, wind and range, and the scope's magnification and zoom bar at the left edge.
+void Readouts(Transform& area, GameObject& canvasObject, UIEvents& ui, const Hud::Parts& parts) {
+    auto& readouts = canvasObject.AddComponent<HudReadouts>();
+    readouts.guns = parts.guns;
+    readouts.view = parts.eye;
+    readouts.weather = parts.weather;
+    readouts.events = ui;
+
+    GameObject& dial =
+        W::Element(area, "WindDial", {W::kTopLeft, W::kTopLeft, {24, -118}, {64, 64}});
+    W::Block(dial, HudStyle::Panel(), false).sprite = WindArrows::Dial();
+    GameObject& arrow =
+        W::Element(dial.transform(), "WindArrow", {W::kCentre, W::kCentre, {0, 0}, {52, 52}});
+    auto& arrowImage = W::Block(arrow, HudStyle::Accent(), false);
+    arrowImage.sprite = WindArrows::Arrow(0.0f);
+    readouts.windDial = dial.GetComponent<engine::UIRect>();
+    readouts.windArrow = arrowImage;
+    readouts.wind = W::Label(area, "Wind", {W::kTopLeft, W::kTopLeft, {100, -118}, {260, 64}},
+                             "WIND 0.0 m/s", HudStyle::kSmallText, TextAnchor::MiddleLeft);
+    readouts.ammo = W::Label(area, "Ammo", {W::kTopRight, W::kTopRight, {-24, -220}, {360, 36}},
+                             "MAG", HudStyle::kSmallText, TextAnchor::MiddleRight);
+    // At the top edge of the view, clear of the reticle and of what it holds over.
+    readouts.range = W::Label(area, "Range", {W::kTop, W::kTop, {0, -20}, {300, 34}}, "RANGE ---",
+                              HudStyle::kSmallText);
+
+    // Shown while zoomed, however the zoom came (HudReadouts), and by UIEvents' steps.
+    GameObject& scopeGroup = W::Stretched(area, "Scope");
+    readouts.magnification =
+        W::Label(scopeGroup.transform(), "Magnification", {W::kLeft, W::kLeft, {60, 40}, {140, 36}},
+                 "1.0x", HudStyle::kSmallText, TextAnchor::MiddleLeft);
+    scopeGroup.SetActive(false);
+    GameObject& zoomer = W::Element(area, "Zoomer", {W::kLeft, W::kLeft, {28, 0}, {20, 240}});
+    // A light track: the bar sits on the scope's black mask.
+    W::Block(zoomer, Color(1.0f, 1.0f, 1.0f, 0.3f), false);
+    auto& slider = zoomer.AddComponent<engine::Slider>();
+    slider.direction = engine::Slider::Direction::BottomToTop;
+    slider.interactable = false;  // it shows the scope; the scope button steps it
+    GameObject& fill = W::Element(zoomer.transform(), "Fill", {.size = {0, 0}});
+    W::Block(fill, HudStyle::Accent(), false);
+    slider.fillRect = fill.GetComponent<engine::UIRect>();
+    zoomer.SetActive(false);
+    readouts.scopeGroup = scopeGroup;
+    readouts.zoomBar = slider;
+    ui.Scope = scopeGroup;
+    ui.Zoomer = slider;
+}
+
+// The mission banner: slides up from below on every kill to rest above the controls'
+// row and any bottom ad banner (BannerClearance lifts UIEvents::bannerRestY).
+void MissionBanner(Transform& area, UIEvents& ui, Hud::Built& built) {
+    GameObject& banner =
+        W::Element(area, "MissionStats", {W::kBottom, W::kCentre, {0, -120}, {560, 96}});
+    W::Block(banner, HudStyle::Panel(), false);
+    banner.AddComponent<BannerRest>();
+    engine::Text& stats = W::Words(W::Stretched(banner.transform(), "StatsText"),
+                                   "Find The Targets And Shoot Them All", HudStyle::kSmallText);
+    built.statsText = stats;
+    banner.SetActive(false);
+    ui.MissionStats = banner.GetComponent<engine::UIRect>();
+    ui.statsText = stats;
+}
+
+void WirePanels(UIEvents& ui, const HudPanels::Built& panels, Hud::Built& built) {
+    ui.PausePanel = panels.pause;
+    ui.GameOver = panels.failed;
+    ui.Score = panels.failedScore;
+    ui.Rank = panels.failedRank;
+    ui.GameOverVisit = panels.failedVisit;
+    ui.LevelCompletedScore = panels.completeScore;
+    ui.LevelCompletedRank = panels.completeRank;
+    ui.LevelCompletedDistance = panels.completeDistance;
+    ui.LevelCompletedPanel = panels.complete;
+    ui.WatchRewardedPanel = panels.offer;
+    built.pausePanel = panels.pause;
+    built.settingsSlot = panels.settingsSlot;
+    if (panels.pause && panels.settingsSlot)
+        SettingsPanel::AddToPausePanel(*panels.pause, *panels.settingsSlot);
+}
+
 }  // namespace
 
 Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
@@ -209,168 +212,36 @@ Hud::Built Hud::Build(engine::Scene& scene, const Parts& parts) {
     Transform& root = canvasObject.transform();
     auto& ui = canvasObject.AddComponent<UIEvents>();
     built.events = ui;
-    UIEvents* events = &ui;
-    GunHanddle* guns = parts.guns.Get();
 
-    // --- Controls and backdrops: every always-visible image, in one draw ---------------
-    const Place pause{kTopRight, kTopRight, {-24, -24}, {84, 84}};
-    const Place hunts{kTopRight, kTopRight, {-124, -24}, {230, 84}};
-    const Place hint{kTopRight, kTopRight, {-24, -124}, {84, 84}};
-    const Place fire{kBottomRight, kBottomRight, {-40, 40}, {170, 170}};
-    const Place scope{kBottomRight, kBottomRight, {-226, 40}, {112, 112}};
-    const Place reload{kBottomRight, kBottomRight, {-40, 226}, {120, 84}};
-    const Place breath{kBottomRight, kBottomRight, {-226, 168}, {112, 84}};
-    const Place dial{kTopLeft, kTopLeft, {24, -118}, {64, 64}};
+    // The hunt's HUD, in the area between the ad banners.
+    GameObject& play = W::Stretched(root, "Play");
+    GameObject& safeArea = W::Stretched(play.transform(), "SafeArea");
+    Transform& area = safeArea.transform();
+    GameObject& touch = W::Stretched(area, "TouchControls");
+    TouchControls(touch.transform(), ui, parts);
+    PauseAndCounter(area, ui, built);
+    Readouts(area, canvasObject, ui, parts);
+    MissionBanner(area, ui, built);
+    built.play = play;
+    built.touchControls = touch;
+    // The buttons a finger needs and a mouse cannot reach show by the latest input.
+    auto& touchButtons = canvasObject.AddComponent<TouchButtons>();
+    touchButtons.buttons.emplace_back(&touch);
+    built.touchButtons = touchButtons;
+    built.safeArea = safeArea.GetComponent<engine::UIRect>();
+    auto& clearance = canvasObject.AddComponent<BannerClearance>();
+    clearance.area = built.safeArea;
+    clearance.events = ui;
+    built.clearance = clearance;
 
-    ButtonAt(root, "PauseButton", pause, HudStyle::Button(), events, [events] { events->Pause(); });
-    Block(Element(root, "HuntsBack", hunts), HudStyle::Panel(), false);
-    ButtonAt(root, "HintButton", hint, HudStyle::Button(), events, [events] {
-        Click();
-        events->Hint();
-    });
-    ButtonAt(root, "FireButton", fire, HudStyle::Accent(), events, [guns] {
-        if (guns) guns->Shoot();
-    });
-    ButtonAt(root, "ScopeButton", scope, HudStyle::Button(), events, [guns] {
-        if (guns) guns->ZoomToggle();
-    });
-    ButtonAt(root, "ReloadButton", reload, HudStyle::Button(), events, [guns] {
-        if (guns) guns->Reload();
-    });
-    GameObject& breathObject = Element(root, "BreathButton", breath);
-    Block(breathObject, HudStyle::Button());
-    auto& breathButton = breathObject.AddComponent<engine::Button>();
-    auto& hold = breathObject.AddComponent<BreathButton>();
-    hold.button = breathButton;
-    hold.guns = parts.guns;
-    GameObject& dialObject = Element(root, "WindDial", dial);
-    Block(dialObject, HudStyle::Panel(), false);
-    GameObject& marker =
-        Element(dialObject.transform(), "WindMarker", {kCentre, kCentre, {0, 0}, {14, 14}});
-    Block(marker, HudStyle::Accent(), false);
-
-    // --- Their texts, in two sizes ------------------------------------------------------
-    Label(root, "PauseText", pause, "II", HudStyle::kLargeText);
-    Label(root, "FireText", fire, "FIRE", HudStyle::kLargeText);
-    engine::Text& huntsText =
-        Label(root, "PigsHitCount", {kTopRight, kTopRight, {-136, -24}, {210, 84}},
-              "Total Hunts:\n0", HudStyle::kSmallText, TextAnchor::MiddleRight);
-    built.pigsHitCount = huntsText;
-    Label(root, "HintText", hint, "HINT", HudStyle::kSmallText);
-    Label(root, "ScopeText", scope, "SCOPE", HudStyle::kSmallText);
-    Label(root, "ReloadText", reload, "RELOAD", HudStyle::kSmallText);
-    Label(root, "BreathText", breath, "BREATH", HudStyle::kSmallText);
-
-    auto& readouts = canvasObject.AddComponent<HudReadouts>();
-    readouts.guns = parts.guns;
-    readouts.view = parts.eye;
-    readouts.weather = parts.weather;
-    readouts.windDial = dialObject.GetComponent<engine::UIRect>();
-    readouts.windMarker = marker.GetComponent<engine::UIRect>();
-    readouts.wind = Label(root, "Wind", {kTopLeft, kTopLeft, {100, -118}, {220, 64}}, "WIND 0.0",
-                          HudStyle::kSmallText, TextAnchor::MiddleLeft);
-    readouts.ammo = Label(root, "Ammo", {kTopRight, kTopRight, {-24, -220}, {300, 36}}, "AMMO",
-                          HudStyle::kSmallText, TextAnchor::MiddleRight);
-    // Shown with the scope only: UIEvents switches this group with the zoom.
-    GameObject& scopeGroup = Stretched(root, "Scope");
-    readouts.magnification =
-        Label(scopeGroup.transform(), "Magnification", {kLeft, kLeft, {60, 0}, {140, 36}}, "1.0x",
-              HudStyle::kSmallText, TextAnchor::MiddleLeft);
-    scopeGroup.SetActive(false);
-    readouts.range = Label(root, "Range", {kCentre, kTop, {0, -70}, {260, 34}}, "RANGE ---",
-                           HudStyle::kSmallText);
-
-    // --- Zoom indicator and the button that leaves the scope (while zoomed) -------------
-    GameObject& zoomer = Element(root, "Zoomer", {kLeft, kLeft, {28, 0}, {20, 240}});
-    Block(zoomer, HudStyle::Panel(), false);
-    auto& slider = zoomer.AddComponent<engine::Slider>();
-    slider.direction = engine::Slider::Direction::BottomToTop;
-    slider.interactable = false;  // it shows the scope; the scope button steps it
-    GameObject& fill = Element(zoomer.transform(), "Fill", {.size = {0, 0}});
-    Block(fill, HudStyle::Accent(), false);
-    slider.fillRect = fill.GetComponent<engine::UIRect>();
-    zoomer.SetActive(false);
-    GameObject& leave =
-        ButtonAt(root, "ZoomerToggleButton", {kBottomRight, kBottomRight, {-226, 264}, {112, 56}},
-                 HudStyle::Button(), events,
-                 [guns] {
-                     if (guns) guns->HideZoomer();
-                 })
-            .gameObject();
-    Label(leave.transform(), "Text", {kCentre, kCentre, {0, 0}, {112, 56}}, "EXIT",
-          HudStyle::kSmallText);
-    leave.SetActive(false);
-
-    // --- Mission banner: slides up from below the screen on every kill ------------------
-    GameObject& banner = Element(root, "MissionStats", {kBottom, kCentre, {0, -120}, {620, 96}});
-    Block(banner, HudStyle::Panel(), false);
-    banner.AddComponent<BannerRest>();
-    engine::Text& stats = Words(Stretched(banner.transform(), "StatsText"),
-                                "Find The Targets And Shoot Them All", HudStyle::kSmallText);
-    built.statsText = stats;
-    banner.SetActive(false);
-
-    // --- Damage overlay under the panels ------------------------------------------------
-    GameObject& damage = Stretched(root, "Damage");
-    engine::Image& damageImage = Block(damage, HudStyle::Damage(), false);
+    // The damage overlay covers the whole screen, under the panels.
+    GameObject& damage = W::Stretched(root, "Damage");
+    ui.Damage = W::Block(damage, HudStyle::Damage(), false);
     damage.SetActive(false);
 
-    // --- Panels ---------------------------------------------------------------------------
-    BuiltPanel pausePanel =
-        Panel(root, "PausePanel", "PAUSED", {},
-              {{"Resume", "RESUME", HudStyle::Go(), [events] { events->Resume(); }},
-               {"Restart", "RESTART", HudStyle::Button(), [events] { events->Restart(); }},
-               {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }},
-               {"Sound", "SOUND: ON", HudStyle::Button(), {}}},
-              events, true);
-    // The sound row's action needs the switch, which needs the row's label.
-    engine::Button& soundRow = *pausePanel.buttons[3];
-    auto& sound = soundRow.gameObject().AddComponent<SoundSwitch>();
-    sound.label = *pausePanel.buttonLabels[3];
-    soundRow.onClick.AddListener(&sound, [s = &sound] { s->Toggle(); });
-
-    BuiltPanel offer = Panel(
-        root, "WatchRewardedPanel", "YOU WERE ATTACKED!", {"Watch a video to continue the hunt"},
-        {{"Continue", "CONTINUE", HudStyle::Go(), [events] { events->ResumeGame(); }},
-         {"NoThanks", "NO THANKS", HudStyle::Button(), [events] { events->NoThanks(); }}},
-        events);
-    BuiltPanel failed =
-        Panel(root, "GameOver", "LEVEL FAILED", {"Score : 0", "Rank : ", "Kills : 0"},
-              {{"Restart", "RESTART", HudStyle::Go(), [events] { events->Restart(); }},
-               {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }}},
-              events);
-    BuiltPanel complete =
-        Panel(root, "LevelCompletedPanel", "LEVEL COMPLETE",
-              {"Score : 0", "Rank : ", "Distance score : 0"},
-              {{"Next", "NEXT LEVEL", HudStyle::Go(),
-                [events] {
-                    Click();
-                    events->Next();
-                }},
-               {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }}},
-              events);
-
-    ui.PausePanel = *pausePanel.root;
-    ui.GameOver = *failed.root;
-    ui.Score = *failed.lines[0];
-    ui.Rank = *failed.lines[1];
-    ui.GameOverVisit = *failed.lines[2];
-    ui.MissionStats = banner.GetComponent<engine::UIRect>();
-    ui.statsText = stats;
-    ui.Damage = damageImage;
-    ui.ZoomerToggleButton = leave;
-    ui.Scope = scopeGroup;
-    ui.LevelCompletedScore = *complete.lines[0];
-    ui.LevelCompletedRank = *complete.lines[1];
-    ui.LevelCompletedDistance = *complete.lines[2];
-    ui.LevelCompletedPanel = *complete.root;
+    WirePanels(ui, HudPanels::Build(root, ui), built);
     ui.data = GameData::Shared();
-    ui.WatchRewardedPanel = *offer.root;
-    ui.Zoomer = slider;
     if (parts.eye) ui.Arrow = HintArrow(scene, *parts.eye);
-    built.pausePanel = *pausePanel.root;
-    built.settingsSlot = pausePanel.slot;
-    SettingsPanel::AddToPausePanel(*pausePanel.root, *pausePanel.slot);
     return built;
 }
 
@@ -378,6 +249,7 @@ void Hud::Wire(const Built& hud, LevelManager& level, ScoreManager& score) {
     level.StatsText = hud.statsText;
     level.PigsHitCount = hud.pigsHitCount;
     score.skin = HudStyle::GuiSkin();
+    if (hud.clearance) hud.clearance->score = &score;
     if (hud.events) hud.events->scores = &score;
 }
 

@@ -6,16 +6,21 @@
 #include <cmath>
 #include <iterator>
 
+#include "content/hud/WindArrows.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/components/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/PhysicsLayersAndTags.h"
 #include "game/core/PlayerSettings.h"
+#include "game/level/UIEvents.h"
 #include "game/weapon/AS_Environment.h"
+#include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 
 namespace content {
@@ -77,6 +82,26 @@ void HudReadouts::Update() {
     ShowRange();
 }
 
+void HudReadouts::LateUpdate() {
+    ShowScope();
+}
+
+void HudReadouts::ShowScope() {
+    const Gun* gun = guns ? guns->CurrentGun.Get() : nullptr;
+    const bool zoomed = gun && gun->Zooming;
+    if (scopeGroup && scopeGroup->activeSelf() != zoomed) scopeGroup->SetActive(zoomed);
+    if (!zoomBar) return;
+    engine::GameObject& bar = zoomBar->gameObject();
+    if (bar.activeSelf() != zoomed) bar.SetActive(zoomed);
+    if (!zoomed) return;
+    // The scope button's steps count along with the rifle's zoom index; when they
+    // differ, the right button or the wheel zoomed and the bar follows the index.
+    const int last = static_cast<int>(gun->ZoomFOVLists.size()) - 1;
+    if (events && events->zoomSteps() == gun->IndexZoom) return;
+    zoomBar->SetValue(last > 0 ? static_cast<float>(gun->IndexZoom) / static_cast<float>(last)
+                               : 1.0f);
+}
+
 void HudReadouts::ShowAmmo() {
     if (!Shown(ammo) || !guns || !guns->CurrentGun) return;
     const Gun& gun = *guns->CurrentGun;
@@ -87,9 +112,9 @@ void HudReadouts::ShowAmmo() {
     shownSpare_ = spare;
     buffer_.clear();
     if (spare < 0)
-        fmt::format_to(std::back_inserter(buffer_), "AMMO {} / --", clip);
+        fmt::format_to(std::back_inserter(buffer_), "MAG {} \u00b7 SPARE UNLIMITED", clip);
     else
-        fmt::format_to(std::back_inserter(buffer_), "AMMO {} / {}", clip, spare);
+        fmt::format_to(std::back_inserter(buffer_), "MAG {} \u00b7 SPARE {}", clip, spare);
     ammo->text = buffer_;
 }
 
@@ -121,14 +146,12 @@ void HudReadouts::ShowWind() {
     shownWindAngle_ = angle;
     shownWindTenths_ = tenths;
     buffer_.clear();
-    fmt::format_to(std::back_inserter(buffer_), "WIND {}.{}", tenths / 10, tenths % 10);
+    fmt::format_to(std::back_inserter(buffer_), "WIND {}.{} m/s", tenths / 10, tenths % 10);
     wind->text = buffer_;
-    if (windDial && windMarker) {
-        const float radius = windDial->sizeDelta.x * 0.5f - windMarker->sizeDelta.x * 0.5f;
-        const float a = w.x * engine::math::kDeg2Rad;
-        windMarker->anchoredPosition =
-            tenths == 0 ? engine::Vector2(0.0f)
-                        : engine::Vector2(std::sin(a) * radius, std::cos(a) * radius);
+    if (windArrow) {
+        // No arrow for a still day: it would point nowhere in particular.
+        windArrow->SetEnabled(tenths != 0);
+        windArrow->sprite.uv = WindArrows::Frame(w.x);
     }
 }
 

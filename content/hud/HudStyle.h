@@ -21,6 +21,8 @@ struct HudStyle {
     static engine::Color Accent() { return {0.86f, 0.42f, 0.12f, 0.9f}; }
     static engine::Color Go() { return {0.22f, 0.58f, 0.30f, 0.92f}; }
     static engine::Color Dim() { return {0.0f, 0.0f, 0.0f, 0.55f}; }
+    // A panel's card is solid: nothing of the hunt shows through it.
+    static engine::Color Card() { return {0.07f, 0.09f, 0.10f, 1.0f}; }
     static engine::Color Damage() { return {0.75f, 0.02f, 0.02f, 0.38f}; }
     static engine::Color Text() { return engine::Color::White(); }
     static engine::Color TextOutline() { return {0.0f, 0.0f, 0.0f, 0.85f}; }

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "content/level/LevelLayout.h"
-#include "content/level/LevelMood.h"
+#include "content/level/Place.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -12,7 +11,8 @@
 
 namespace content {
 
-engine::GameObject& Daylight::Create(engine::Scene& scene, const LevelMood& mood) {
+engine::GameObject& Daylight::Create(engine::Scene& scene, const Place& place) {
+    const LevelMood& mood = place.mood;
     namespace math = engine::math;
     engine::RenderSettings& sky = engine::RenderSettings::Active();
     sky.ambientLight = mood.ambient;
@@ -32,8 +32,7 @@ engine::GameObject& Daylight::Create(engine::Scene& scene, const LevelMood& mood
     sky.fogEndDistance = mood.fogEnd;
 
     const engine::Vector3 look =
-        LevelLayout::LookTarget() -
-        engine::Vector3(LevelLayout::kPlayerX, 0.0f, LevelLayout::kPlayerZ);
+        place.vantage.look - engine::Vector3(place.vantage.x, 0.0f, place.vantage.z);
     const float lookYaw = std::atan2(look.x, look.z) * math::kRad2Deg;
     engine::GameObject& sun = scene.Create("Sun");
     // The light travels away from where the sun stands: half a turn round, and down.

@@ -6,8 +6,9 @@
 #include "content/level/Daylight.h"
 #include "content/level/LayerMatrix.h"
 #include "content/level/LevelLayout.h"
-#include "content/level/LevelMood.h"
 #include "content/level/LongLivedServices.h"
+#include "content/level/Place.h"
+#include "content/level/PlaceAmbience.h"
 #include "content/level/Scenery.h"
 #include "content/level/SoundLibrary.h"
 #include "content/level/Terrain.h"
@@ -41,13 +42,12 @@ using engine::GameObject;
 using engine::Vector3;
 namespace math = engine::math;
 
-GameObject& Player(engine::Scene& scene) {
-    const float ground = TerrainShape::Height(LevelLayout::kPlayerX, LevelLayout::kPlayerZ);
+GameObject& Player(engine::Scene& scene, const TerrainShape& land) {
     GameObject& player = scene.Create("Player");
     player.SetTag(Tags::Player);
     player.SetLayer(Layers::Player);
-    player.transform().SetPosition({LevelLayout::kPlayerX, ground, LevelLayout::kPlayerZ});
-    Vector3 look = LevelLayout::LookTarget() - player.transform().position();
+    player.transform().SetPosition(land.Vantage());
+    Vector3 look = land.place().vantage.look - player.transform().position();
     look.y = 0.0f;
     player.transform().SetRotation(math::LookRotation(look, math::kUp));
     player.AddComponent<PlayerScript>();
@@ -84,11 +84,13 @@ void EquipPlayer(GameObject& player) {
 void HuntingScene::Build(engine::Scene& scene) {
     LayerMatrix::Apply();
     LongLivedServices::EnsureIn(scene);
-    const LevelMood& mood = LevelMood::For(MainMenu::SelectedLevel);
-    Daylight::Create(scene, mood);
-    Terrain::Create(scene, mood.groundTint);
-    Scenery::Create(scene, mood.scatter);
-    GameObject& player = Player(scene);
+    // The level picks its place; one scene builds them all.
+    const TerrainShape land(Place::For(MainMenu::SelectedLevel));
+    Daylight::Create(scene, land.place());
+    Terrain::Create(scene, land);
+    Scenery::Create(scene, land);
+    PlaceAmbience::Create(scene, land.place());
+    GameObject& player = Player(scene, land);
     EquipPlayer(player);
     if (auto* eye = player.GetComponentInChildren<engine::Camera>())
         ActionCameraRig::Create(scene, *eye);

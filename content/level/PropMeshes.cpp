@@ -72,6 +72,49 @@ MeshPtr Broadleaf() {
     return b.Build("Broadleaf");
 }
 
+MeshPtr DeadTree() {
+    // Bare and grey: a crooked trunk and a few forked limbs, no leaves.
+    MeshBuilder b;
+    const Color wood = Color::Hex(0x8A7E70), dark = Color::Hex(0x6A6056);
+    b.AddCylinder(
+        0.2f, 3.4f, 6,
+        {.transform = At({0.1f, 1.7f, 0.0f}, Vector3(1.0f), math::Euler(4, 0, -5)), .color = wood});
+    struct Limb {
+        Vector3 at;
+        float length, pitch, yaw, roll;
+    };
+    const Limb limbs[] = {{{0.7f, 3.9f, 0.1f}, 2.4f, 6, 0, -38},
+                          {{-0.6f, 3.7f, -0.2f}, 2.0f, -8, 20, 34},
+                          {{0.2f, 4.3f, 0.5f}, 1.8f, 30, 0, 6},
+                          {{1.4f, 4.8f, 0.1f}, 1.1f, 0, 0, -70}};
+    for (const Limb& l : limbs)
+        b.AddCylinder(0.08f, l.length, 5,
+                      {.transform = At(l.at, Vector3(1.0f), math::Euler(l.pitch, l.yaw, l.roll)),
+                       .color = dark});
+    return b.Build("DeadTree");
+}
+
+MeshPtr Reed() {
+    // A clump of tall thin stems with darker heads, for the water's edge.
+    MeshBuilder b;
+    const Color stem = Color::Hex(0x7C8A44), head = Color::Hex(0x6A5232);
+    for (int i = 0; i < 5; ++i) {
+        const float a = static_cast<float>(i) * 72.0f + 15.0f;
+        const float r = 0.18f + 0.05f * static_cast<float>(i % 2);
+        const float h = 1.5f + 0.25f * static_cast<float>(i % 3);
+        const Vector3 base{r * std::cos(a * math::kDeg2Rad), 0.0f,
+                           r * std::sin(a * math::kDeg2Rad)};
+        b.AddCone(0.05f, h, 3,
+                  {.transform =
+                       At(base + Vector3(0, h * 0.5f, 0), Vector3(1.0f), math::Euler(6.0f, a, 0)),
+                   .color = stem});
+        if (i % 2 == 0)
+            b.AddCylinder(0.05f, 0.3f, 4,
+                          {.transform = At(base + Vector3(0, h * 0.8f, 0)), .color = head});
+    }
+    return b.Build("Reed");
+}
+
 MeshPtr Bush() {
     MeshBuilder b;
     const Color c0 = Color::Hex(0x46682C), c1 = Color::Hex(0x577A34);
@@ -133,10 +176,12 @@ PropMeshes::PropMeshes() {
     meshes_[static_cast<int>(PropKind::Acacia)] = Acacia();
     meshes_[static_cast<int>(PropKind::Conifer)] = Conifer();
     meshes_[static_cast<int>(PropKind::Broadleaf)] = Broadleaf();
+    meshes_[static_cast<int>(PropKind::DeadTree)] = DeadTree();
     meshes_[static_cast<int>(PropKind::Bush)] = Bush();
     meshes_[static_cast<int>(PropKind::Rock)] = Rock();
     meshes_[static_cast<int>(PropKind::Boulder)] = Boulder();
     meshes_[static_cast<int>(PropKind::GrassTuft)] = GrassTuft();
+    meshes_[static_cast<int>(PropKind::Reed)] = Reed();
 }
 
 float PropMeshes::TrunkRadius(PropKind kind) {
@@ -147,6 +192,8 @@ float PropMeshes::TrunkRadius(PropKind kind) {
             return 0.3f;
         case PropKind::Broadleaf:
             return 0.32f;
+        case PropKind::DeadTree:
+            return 0.2f;
         default:
             return 0.0f;
     }
@@ -160,6 +207,8 @@ float PropMeshes::TrunkHeight(PropKind kind) {
             return 8.0f;
         case PropKind::Broadleaf:
             return 5.5f;
+        case PropKind::DeadTree:
+            return 4.0f;
         default:
             return 0.0f;
     }

@@ -1,5 +1,6 @@
-// PropMeshes: the low-poly prototypes of the scenery (three tree species, bushes,
-// rocks, grass tufts), each built once with its base on y = 0 and placed many times.
+// PropMeshes: the low-poly prototypes of the scenery (three tree species and a dead
+// tree, bushes, rocks, grass tufts, reeds), each built once with its base on y = 0 and placed many
+// times.
 #pragma once
 
 #include <array>
@@ -8,7 +9,18 @@
 
 namespace content {
 
-enum class PropKind { Acacia, Conifer, Broadleaf, Bush, Rock, Boulder, GrassTuft, kCount };
+enum class PropKind {
+    Acacia,
+    Conifer,
+    Broadleaf,
+    DeadTree,
+    Bush,
+    Rock,
+    Boulder,
+    GrassTuft,
+    Reed,
+    kCount
+};
 
 class PropMeshes {
 public:
@@ -21,7 +33,12 @@ public:
         return kind == PropKind::Rock || kind == PropKind::Boulder;
     }
     static bool IsTree(PropKind kind) {
-        return kind == PropKind::Acacia || kind == PropKind::Conifer || kind == PropKind::Broadleaf;
+        return kind == PropKind::Acacia || kind == PropKind::Conifer ||
+               kind == PropKind::Broadleaf || kind == PropKind::DeadTree;
+    }
+    // Grass and reeds: many, small, drawn without shadows.
+    static bool IsBlade(PropKind kind) {
+        return kind == PropKind::GrassTuft || kind == PropKind::Reed;
     }
     // Trunk radius and height of a tree at scale 1 (its collider), in metres.
     static float TrunkRadius(PropKind kind);

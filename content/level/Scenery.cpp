@@ -8,6 +8,7 @@
 #include "content/level/PropMeshes.h"
 #include "content/level/PropScatter.h"
 #include "content/level/TerrainShape.h"
+#include "content/level/VantageProps.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -38,27 +39,27 @@ int ChunkOf(const Vector3& p) {
     return axis(p.z) * kChunks + axis(p.x);
 }
 
-engine::MeshPtr WaterMesh() {
+engine::MeshPtr RiverMesh(const TerrainShape& land) {
     // A strip along the river's middle line, wide enough to tuck its edges under the
     // banks; the bed below shows through where it is shallow.
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "River";
     const float half = TerrainShape::kRiverHalfWidth + TerrainShape::kRiverBankWidth * 0.75f;
     const float limit = TerrainShape::kSize * 0.5f;
-    const Color deep = Color::Hex(0x2F5F78), shallow = Color::Hex(0x4D8096);
+    const WaterDef& w = land.place().water;
     for (float along = -440.0f; along <= 440.0f; along += 5.0f) {
-        const float centre = TerrainShape::RiverCentre(along);
+        const float centre = land.RiverCentre(along);
         const Vector3 a = TerrainShape::FromAlongAcross(along, centre - half);
         const Vector3 b = TerrainShape::FromAlongAcross(along, centre + half);
         const Vector3 m = TerrainShape::FromAlongAcross(along, centre);
         if (std::abs(m.x) > limit + 10.0f || std::abs(m.z) > limit + 10.0f) continue;
-        const float y = TerrainShape::RiverWaterLevel(along);
+        const float y = land.RiverWaterLevel(along);
         const Vector3 row[3] = {a, m, b};
         for (int i = 0; i < 3; ++i) {
             mesh->positions.push_back(
                 {std::clamp(row[i].x, -limit, limit), y, std::clamp(row[i].z, -limit, limit)});
             mesh->normals.push_back(math::kUp);
-            mesh->colors.push_back(i == 1 ? deep : shallow);
+            mesh->colors.push_back(i == 1 ? w.deep : w.shallow);
         }
     }
     const uint32_t rows = static_cast<uint32_t>(mesh->positions.size() / 3);
@@ -78,11 +79,51 @@ engine::MeshPtr WaterMesh() {
     return mesh;
 }
 
+engine::MeshPtr LakeMesh(const TerrainShape& land) {
+    // A flat disc reaching a little past the shore, its rim under the banks; deep in
+    // the middle, shallow toward the edge.
+    const WaterDef& w = land.place().water;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "Lake";
+    constexpr int kSegments = 40;
+    const float reach = 1.15f;
+    mesh->positions.push_back({w.x, TerrainShape::kLakeLevel, w.z});
+    mesh->normals.push_back(math::kUp);
+    mesh->colors.push_back(w.deep);
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = static_cast<float>(i) / kSegments * 2.0f * math::kPi;
+        mesh->positions.push_back({w.x + std::cos(a) * w.radiusX * reach, TerrainShape::kLakeLevel,
+                                   w.z + std::sin(a) * w.radiusZ * reach});
+        mesh->normals.push_back(math::kUp);
+        mesh->colors.push_back(w.shallow);
+    }
+    for (uint32_t i = 0; i < kSegments; ++i) {
+        uint32_t b = 1 + i, d = 1 + (i + 1) % kSegments;
+        const Vector3 n = math::Cross(mesh->positions[b] - mesh->positions[0],
+                                      mesh->positions[d] - mesh->positions[0]);
+        if (n.y < 0.0f) std::swap(b, d);
+        mesh->indices.insert(mesh->indices.end(), {0u, b, d});
+    }
+    mesh->MarkModified();
+    return mesh;
+}
+
+void Water(engine::Scene& scene, const TerrainShape& land) {
+    if (!land.HasRiver() && !land.HasLake()) return;
+    GameObject& go = scene.Create(land.HasRiver() ? "River" : "Lake");
+    go.SetLayer(Layers::Water);
+    auto& water = go.AddComponent<engine::MeshRenderer>();
+    water.mesh = land.HasRiver() ? RiverMesh(land) : LakeMesh(land);
+    water.sharedMaterial = engine::Material::Create(Color(0.75f, 0.9f, 1.0f, 0.82f));
+    water.sharedMaterial->name = "Water";
+    water.sharedMaterial->transparent = true;
+}
+
 }  // namespace
 
-void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
+void Scenery::Create(engine::Scene& scene, const TerrainShape& land) {
     const PropMeshes meshes;
-    const std::vector<PropPlacement> props = PropScatter::Scatter(scatter);
+    const std::vector<PropPlacement> props = PropScatter::Scatter(land);
 
     MaterialPtr foliage = engine::Material::Create();
     foliage->name = "Foliage";
@@ -99,7 +140,7 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
     colliders.SetLayer(Layers::Terrain);
     for (const PropPlacement& p : props) {
         const bool isStone = PropMeshes::IsStone(p.kind);
-        const int group = isStone ? kStones : p.kind == PropKind::GrassTuft ? kGrass : kPlants;
+        const int group = isStone ? kStones : PropMeshes::IsBlade(p.kind) ? kGrass : kPlants;
         const size_t g = static_cast<size_t>(ChunkOf(p.position) * kGroups + group);
         groups[g].push_back(
             {&meshes.Get(p.kind),
@@ -137,6 +178,7 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
         chunkMeshes.push_back(r.mesh.get());
         r.sharedMaterial = isStone ? stone : foliage;
         r.castShadows = group != kGrass;
+        r.smallDetail = group == kGrass;
         r.neverMoves = true;
     }
 
@@ -144,13 +186,8 @@ void Scenery::Create(engine::Scene& scene, const ScatterDef& scatter) {
     // (a few pixels at that range, in the haze), the triangle count drops by about half.
     engine::MeshSimplifier::AddLods(chunkMeshes, {{0.5f, 150.0f, 0.008f}, {0.25f, 280.0f, 0.016f}});
 
-    GameObject& river = scene.Create("River");
-    river.SetLayer(Layers::Water);
-    auto& water = river.AddComponent<engine::MeshRenderer>();
-    water.mesh = WaterMesh();
-    water.sharedMaterial = engine::Material::Create(Color(0.75f, 0.9f, 1.0f, 0.82f));
-    water.sharedMaterial->name = "Water";
-    water.sharedMaterial->transparent = true;
+    Water(scene, land);
+    VantageProps::Create(scene, land);
 }
 
 }  // namespace content

@@ -1,12 +1,13 @@
-// Scenery: the hunting scene's trees, bushes, rocks, grass and river water, merged
-// into a few meshes by material and ground chunk so the land draws in a few calls.
+// Scenery: a place's trees, bushes, rocks, grass and reeds, merged into a few meshes
+// by material and ground chunk so the land draws in a few calls; its water, and
+// what the vantage point is built of.
 #pragma once
 
 namespace engine {
 class Scene;
 }
 
-#include "content/level/LevelMood.h"
+#include "content/level/TerrainShape.h"
 
 namespace content {
 
@@ -19,8 +20,9 @@ public:
     static constexpr float kChunkSize = 75.0f;
 
     // Creates "Props" (merged meshes), "PropColliders" (trunks and stones, tag
-    // "scene") and "River" (the water surface, drawn but never hit).
-    static void Create(engine::Scene& scene, const ScatterDef& scatter = {});
+    // "scene"), "River" or "Lake" (the water surface, drawn but never hit) and the
+    // vantage point's build (VantageProps).
+    static void Create(engine::Scene& scene, const TerrainShape& land);
 };
 
 }  // namespace content

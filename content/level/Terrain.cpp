@@ -103,13 +103,14 @@ engine::MeshPtr Tile(const engine::Mesh& ground, int row, int x0, int z0, int ce
 
 }  // namespace
 
-engine::GameObject& Terrain::Create(engine::Scene& scene, const engine::Color& tint) {
+engine::GameObject& Terrain::Create(engine::Scene& scene, const TerrainShape& land) {
+    const engine::Color& tint = land.place().mood.groundTint;
     engine::GameObject& go = scene.Create("Terrain");
     go.SetTag(Tags::Scene);
     go.SetLayer(Layers::Terrain);
     go.transform().SetPosition(TerrainShape::GridOrigin());
 
-    engine::HeightfieldDef grid = TerrainShape::Grid();
+    engine::HeightfieldDef grid = land.Grid();
     engine::MeshPtr ground = engine::MeshBuilder::Heightfield(grid);
     // The builder spans the grid with one repeat; the detail texture wants many.
     const float repeats = TerrainShape::kSize / kDetailTile;

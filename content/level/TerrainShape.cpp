@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "content/level/LevelLayout.h"
-
 namespace content {
 namespace {
 
 constexpr float kInvSqrt2 = 0.70710678f;
+constexpr float kFar = 1e6f;
 
 float SmoothStep01(float edge0, float edge1, float v) {
     const float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -23,27 +22,39 @@ float Meadow(float x, float z) {
            0.35f * std::sin(x * 0.088f) * std::sin(z * 0.073f + 0.5f);
 }
 
-float Hills(float x, float z) {
+float Features(const Place& place, float x, float z) {
     float h = 0.0f;
-    for (const Hill& hill : LevelLayout::kHills) {
+    for (const Hill& hill : place.hills) {
         const float dx = x - hill.x, dz = z - hill.z;
         h += hill.height * std::exp(-(dx * dx + dz * dz) / (hill.radius * hill.radius));
+    }
+    for (const Ridge& r : place.ridges) {
+        const float d = TerrainShape::SegmentDistance(x, z, r.x0, r.z0, r.x1, r.z1) / r.width;
+        // A little unevenness along the crest, so a ridge is not a rail.
+        const float crest = 1.0f + 0.12f * std::sin(x * 0.021f + z * 0.017f);
+        h += r.height * crest * std::exp(-d * d);
+    }
+    for (const Plateau& p : place.plateaus) {
+        const float s = (x - p.x) * p.nx + (z - p.z) * p.nz;
+        h += p.height * (1.0f - SmoothStep01(-p.edge * 0.5f, p.edge * 0.5f, s));
     }
     return h;
 }
 
-float PlayerRise(float x, float z) {
-    const float d = std::hypot(x - LevelLayout::kPlayerX, z - LevelLayout::kPlayerZ);
-    return LevelLayout::kRiseHeight *
-           (1.0f - SmoothStep01(LevelLayout::kRiseFlatRadius, LevelLayout::kRiseRadius, d));
+float Mound(const VantageDef& v, float x, float z) {
+    if (v.kind != VantageKind::Rise && v.kind != VantageKind::Rock) return 0.0f;
+    const float d = std::hypot(x - v.x, z - v.z);
+    // A rock is steep-sided (the slope shows bare stone); a rise rounds off.
+    const float t = 1.0f - SmoothStep01(v.flatRadius, v.radius, d);
+    return v.height * (v.kind == VantageKind::Rock ? std::sqrt(t) : t);
 }
 
 // The edge of the map rises into a ring of hills so the world ends in a skyline,
 // not a cliff; uneven so it does not read as a wall.
-float Rim(float x, float z) {
+float Rim(float height, float x, float z) {
     const float m = std::max(std::abs(x), std::abs(z));
     const float wobble = 0.75f + 0.25f * std::sin(x * 0.031f + 0.7f) * std::cos(z * 0.029f);
-    return 30.0f * wobble * SmoothStep01(215.0f, 310.0f, m);
+    return height * wobble * SmoothStep01(215.0f, 310.0f, m);
 }
 
 // Cheap repeatable hash for speckling the grass colour per vertex.
@@ -57,6 +68,14 @@ float Hash(float x, float z) {
 
 }  // namespace
 
+float TerrainShape::SegmentDistance(float x, float z, float x0, float z0, float x1, float z1) {
+    const float dx = x1 - x0, dz = z1 - z0;
+    const float len2 = dx * dx + dz * dz;
+    const float t =
+        len2 > 0.0f ? std::clamp(((x - x0) * dx + (z - z0) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(x - (x0 + t * dx), z - (z0 + t * dz));
+}
+
 float TerrainShape::Along(float x, float z) {
     return (x + z) * kInvSqrt2;
 }
@@ -68,36 +87,82 @@ engine::Vector3 TerrainShape::FromAlongAcross(float along, float across, float y
     return {(along + across) * kInvSqrt2, y, (along - across) * kInvSqrt2};
 }
 
-float TerrainShape::RiverCentre(float along) {
-    // Runs across the view at a slant: nearest on the player's right front, far off
-    // behind the hills on the left.
-    return 92.0f + 0.3f * along + 14.0f * std::sin(along * 0.018f) +
-           6.0f * std::sin(along * 0.047f + 1.0f);
+float TerrainShape::RiverCentre(float along) const {
+    // Runs across the view at a slant, with two wiggles and maybe a bend toward
+    // the hunter in front of them.
+    const WaterDef& w = place_.water;
+    const float bend = along / 110.0f;
+    return w.offset + w.slant * along + w.wiggle * std::sin(along * 0.018f) +
+           w.wiggle * 0.43f * std::sin(along * 0.047f + 1.0f) - w.bend * std::exp(-bend * bend);
 }
 
-float TerrainShape::RiverWaterLevel(float along) {
+float TerrainShape::RiverWaterLevel(float along) const {
     return -0.2f - 0.004f * along;
 }
 
-float TerrainShape::RiverDistance(float x, float z) {
+float TerrainShape::RiverDistance(float x, float z) const {
+    if (!HasRiver()) return kFar;
     return std::abs(Across(x, z) - RiverCentre(Along(x, z)));
 }
 
-float TerrainShape::Height(float x, float z) {
-    const float ground = Meadow(x, z) + Hills(x, z) + PlayerRise(x, z) + Rim(x, z);
-    const float along = Along(x, z);
-    const float d = RiverDistance(x, z);
-    // The land settles into a broad valley before the banks drop to the bed, so the
-    // water lies flat across even where a hill slopes toward it; the valley also
-    // cuts through the rim, so the river leaves the map instead of pooling.
-    const float bankTop = RiverWaterLevel(along) + (kRiverDepth - 2.0f);
-    const float valley = 1.0f - SmoothStep01(kRiverHalfWidth + kRiverBankWidth,
-                                             kRiverHalfWidth + kRiverBankWidth + 32.0f, d);
-    const float bed = 1.0f - SmoothStep01(kRiverHalfWidth, kRiverHalfWidth + kRiverBankWidth, d);
-    return ground + (bankTop - ground) * valley - kRiverDepth * bed;
+float TerrainShape::LakeDistance(float x, float z) const {
+    if (!HasLake()) return kFar;
+    const WaterDef& w = place_.water;
+    const float dx = (x - w.x) / w.radiusX, dz = (z - w.z) / w.radiusZ;
+    return std::sqrt(dx * dx + dz * dz);
 }
 
-engine::HeightfieldDef TerrainShape::Grid() {
+float TerrainShape::ShoreDistance(float x, float z) const {
+    if (HasRiver()) return RiverDistance(x, z) - kRiverHalfWidth;
+    if (HasLake())
+        return (LakeDistance(x, z) - 1.0f) * std::min(place_.water.radiusX, place_.water.radiusZ);
+    return kFar;
+}
+
+float TerrainShape::Land(float x, float z) const {
+    float h = place_.swell * Meadow(x, z) + Features(place_, x, z) + Rim(place_.rimHeight, x, z);
+    for (const Gorge& g : place_.gorges) {
+        const float d = TerrainShape::SegmentDistance(x, z, g.x0, g.z0, g.x1, g.z1);
+        h -= g.depth * (1.0f - SmoothStep01(g.floorHalfWidth, g.floorHalfWidth + g.wall, d));
+    }
+    return h + Mound(place_.vantage, x, z);
+}
+
+float TerrainShape::Height(float x, float z) const {
+    const float ground = Land(x, z);
+    if (HasRiver()) {
+        const float along = Along(x, z);
+        const float d = RiverDistance(x, z);
+        // The land settles into a broad valley before the banks drop to the bed, so the
+        // water lies flat across even where a hill slopes toward it; the valley also
+        // cuts through the rim, so the river leaves the map instead of pooling.
+        const float depth = place_.water.depth;
+        const float bankTop = RiverWaterLevel(along) + (depth - 2.0f);
+        const float valley = 1.0f - SmoothStep01(kRiverHalfWidth + kRiverBankWidth,
+                                                 kRiverHalfWidth + kRiverBankWidth + 32.0f, d);
+        const float bed =
+            1.0f - SmoothStep01(kRiverHalfWidth, kRiverHalfWidth + kRiverBankWidth, d);
+        return ground + (bankTop - ground) * valley - depth * bed;
+    }
+    if (HasLake()) {
+        // A bowl: the land eases down to just above the water around the shore, then
+        // shelves to the bed, so the water lies flat in a hollow of its own.
+        const float d = LakeDistance(x, z);
+        const float rim = kLakeLevel + 0.6f;
+        const float hollow = 1.0f - SmoothStep01(1.0f, 1.9f, d);
+        const float bed = 1.0f - SmoothStep01(0.55f, 1.05f, d);
+        return ground + (rim - ground) * hollow - (place_.water.depth + 0.6f) * bed;
+    }
+    return ground;
+}
+
+engine::Vector3 TerrainShape::Vantage() const {
+    const VantageDef& v = place_.vantage;
+    const float stand = v.kind == VantageKind::TreeStand ? v.height : 0.0f;
+    return {v.x, Height(v.x, v.z) + stand, v.z};
+}
+
+engine::HeightfieldDef TerrainShape::Grid() const {
     engine::HeightfieldDef def;
     def.samplesX = kSamples;
     def.samplesZ = kSamples;
@@ -109,7 +174,7 @@ engine::HeightfieldDef TerrainShape::Grid() {
             def.heights[static_cast<size_t>(z) * kSamples + x] =
                 Height(o.x + static_cast<float>(x) * kCell, o.z + static_cast<float>(z) * kCell);
     // The mesh is built relative to the grid's corner; the colours follow the world.
-    def.colorize = [o](const engine::Vector3& p, const engine::Vector3& n) {
+    def.colorize = [o, this](const engine::Vector3& p, const engine::Vector3& n) {
         return GroundColor(p + o, n);
     };
     return def;
@@ -130,22 +195,22 @@ float TerrainShape::GridHeight(const engine::HeightfieldDef& grid, float x, floa
     return ha + (hd - ha) * fz + (hc - hd) * fx;
 }
 
-engine::Color TerrainShape::GroundColor(const engine::Vector3& p, const engine::Vector3& n) {
+engine::Color TerrainShape::GroundColor(const engine::Vector3& p, const engine::Vector3& n) const {
     using engine::Color;
+    const GroundPalette& g = place_.ground;
     // Broad patches of lush and sun-dried grass, a few tens of metres across.
     const float patch = 0.5f + 0.5f * std::sin(p.x * 0.019f + p.z * 0.011f) *
                                    std::cos(p.z * 0.023f - p.x * 0.007f + 0.8f);
     const float fine = 0.5f + 0.5f * std::sin(p.x * 0.13f + 0.4f) * std::sin(p.z * 0.11f);
-    const Color lush = Color::Hex(0x4C7A2A), dry = Color::Hex(0x9C9A4A);
-    Color c = Color::Lerp(lush, dry, std::clamp(patch * 0.85f + fine * 0.25f - 0.1f, 0.0f, 1.0f));
+    Color c =
+        Color::Lerp(g.lush, g.dry,
+                    std::clamp(patch * 0.85f + fine * 0.25f - 0.1f + g.dryness * 0.5f, 0.0f, 1.0f));
     // Higher ground dries out and pales.
-    c = Color::Lerp(c, Color::Hex(0x8E9448), SmoothStep01(8.0f, 30.0f, p.y) * 0.5f);
+    c = Color::Lerp(c, g.high, SmoothStep01(8.0f, 30.0f, p.y) * 0.5f);
     // Mud and pebbles where the banks drop to the water.
-    const float d = RiverDistance(p.x, p.z);
-    c = Color::Lerp(Color::Hex(0x7A6A4E), c,
-                    SmoothStep01(kRiverHalfWidth + 4.0f, kRiverHalfWidth + kRiverBankWidth, d));
+    c = Color::Lerp(g.shore, c, SmoothStep01(4.0f, kRiverBankWidth, ShoreDistance(p.x, p.z)));
     // Slopes too steep for grass show rock.
-    c = Color::Lerp(Color::Hex(0x7D776C), c, SmoothStep01(0.6f, 0.76f, n.y));
+    c = Color::Lerp(g.rock, c, SmoothStep01(0.6f, 0.76f, n.y));
     const float speckle = 0.92f + 0.16f * Hash(p.x, p.z);
     return {c.r * speckle, c.g * speckle, c.b * speckle, 1.0f};
 }

@@ -38,12 +38,12 @@ engine::Sprite Paint(const AnimalTraits& t) {
                 by = ground + t.backLegLength * s + t.bodyLength * s * 0.5f;
                 body = Ellipse(fx, fy, bx, by, t.bodyDepth * s * 0.6f, t.bodyLength * s * 0.5f);
                 hx = bx + 2.0f, hy = by + t.bodyLength * s * 0.5f + t.headHeight * s * 0.4f;
-                const float legs = P::RoundedBox(fx, fy, bx, ground + t.backLegLength * s * 0.5f,
-                                                 t.bodyDepth * s * 0.4f, t.backLegLength * s * 0.5f,
-                                                 2.0f);
-                const float arms = P::RoundedBox(fx, fy, bx + t.bodyDepth * s * 0.62f,
-                                                 (ground + by) * 0.5f + 4.0f, 3.0f,
-                                                 (by - ground) * 0.5f + 4.0f, 2.5f);
+                const float legs =
+                    P::RoundedBox(fx, fy, bx, ground + t.backLegLength * s * 0.5f,
+                                  t.bodyDepth * s * 0.4f, t.backLegLength * s * 0.5f, 2.0f);
+                const float arms =
+                    P::RoundedBox(fx, fy, bx + t.bodyDepth * s * 0.62f, (ground + by) * 0.5f + 4.0f,
+                                  3.0f, (by - ground) * 0.5f + 4.0f, 2.5f);
                 limbs = std::min(legs, arms);
             } else {
                 const float legs = std::max(t.frontLegLength, t.backLegLength) * s;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "content/level/LongLivedServices.h"
+#include "content/level/Place.h"
+#include "content/level/PlacePicture.h"
 #include "content/menu/MenuArt.h"
 #include "content/menu/MenuWidgets.h"
 #include "content/menu/PanelCover.h"
@@ -202,32 +204,47 @@ void WeaponSelection(GameObject& canvas, MainMenu& menu) {
     panel.AddComponent<PanelCover>().covered = menu.MainMenuPanel;
 }
 
+// A level's tile on the level selection: the picture of its place over a bar with
+// its number and name; locked, a veil with the padlock lies over the whole tile.
+constexpr Vector2 kTile{236.0f, 172.0f};
+constexpr Vector2 kTilePicture{236.0f, 132.0f};  // 16:9, the bar below it
+
 void LevelSelection(GameObject& canvas, MainMenu& menu) {
     GameObject& panel = W::Panel(canvas, "SelectionPanel", W::kPanel);
     menu.SelectionPanel = &panel;
     W::Label(panel, "Title", {{0.5f, 1.0f}, {0.0f, -50.0f}, {800, 60}}, "Choose A Level", 46);
     const int levels = GameData::kLevelCount;
-    const float size = 130.0f, gap = 24.0f;
+    const float gap = 22.0f;
     for (int i = 0; i < levels; ++i) {
         // Four in the first row, three centred under them.
         const int row = i < 4 ? 0 : 1;
         const int inRow = row == 0 ? 4 : levels - 4;
         const int column = row == 0 ? i : i - 4;
-        const float x = (column - (inRow - 1) * 0.5f) * (size + gap);
-        const float y = row == 0 ? 80.0f : -80.0f;
+        const float x = (column - (inRow - 1) * 0.5f) * (kTile.x + gap);
+        const float y = row == 0 ? 96.0f : -96.0f;
         const std::string name = "Level" + std::to_string(i + 1);
         engine::Button& button =
-            W::Button(panel, name.c_str(), {{0.5f, 0.5f}, {x, y}, {size, size}},
-                      std::to_string(i + 1), W::kPlain, 52);
+            W::Button(panel, name.c_str(), {{0.5f, 0.5f}, {x, y}, kTile}, "", W::kPlain);
         button.onClick.AddListener(&menu, [&menu, i] {
             // Covers the three-second wait and the load.
             if (menu.LoadingPanel) menu.LoadingPanel->SetActive(true);
             menu.SelectLevel(i);
         });
-        engine::Image& lock =
-            W::Picture(button.gameObject(), "Lock", {{1.0f, 1.0f}, {-8.0f, -8.0f}, {44, 44}},
-                       MenuArt::Lock(), Color::Hex(0xF2C14E));
-        menu.LoockedStatus.push_back(&lock.gameObject());
+        GameObject& tile = button.gameObject();
+        W::Picture(tile, "Picture", {{0.5f, 1.0f}, {0.0f, 0.0f}, kTilePicture},
+                   PlacePicture::For(i, static_cast<int>(kTilePicture.x),
+                                     static_cast<int>(kTilePicture.y)));
+        W::Label(tile, "Caption",
+                 {{0.0f, 0.0f}, {12.0f, 0.0f}, {kTile.x - 16.0f, kTile.y - kTilePicture.y}},
+                 std::to_string(i + 1) + "  " + Place::For(i).name, 22,
+                 engine::TextAnchor::MiddleLeft);
+        // The lock icon of the level is the veil; the padlock sits on it.
+        engine::Image& veil = W::Picture(tile, "Lock", {{0.5f, 0.5f}, {0.0f, 0.0f}, kTile},
+                                         engine::Sprite{}, Color::Hex(0x0B0E12, 0.62f));
+        veil.raycastTarget = false;
+        W::Picture(veil.gameObject(), "Padlock", {{0.5f, 0.5f}, {0.0f, 12.0f}, {64, 64}},
+                   MenuArt::Lock(), Color::Hex(0xF2C14E));
+        menu.LoockedStatus.push_back(&veil.gameObject());
     }
     engine::Button& back =
         W::Button(panel, "HomeButton", {{0.0f, 0.0f}, {40.0f, 40.0f}, {200, 64}}, "Back");
@@ -282,6 +299,10 @@ GameObject& LoadingPanel(GameObject& canvas, MainMenu& menu) {
 }
 
 }  // namespace
+
+void MenuScene::PrepareArt() {
+    PlacePicture::Prepare(static_cast<int>(kTilePicture.x), static_cast<int>(kTilePicture.y));
+}
 
 void MenuScene::Build(engine::Scene& scene) {
     LongLivedServices::EnsureIn(scene);

@@ -1,6 +1,7 @@
 // MenuScene: the menu scene (build index 1, "Menu"): the main panel, the weapon
-// selection with the two rifles turning on a turntable, the level selection with its
-// locks, and the settings and records screens.
+// selection with the two rifles turning on a turntable, the level selection (each
+// level's name and a picture of its place, with its lock), and the settings and
+// records screens.
 #pragma once
 
 namespace engine {
@@ -13,6 +14,9 @@ class MenuScene {
 public:
     static constexpr const char* kName = "Menu";
     static void Build(engine::Scene& scene);
+    // Starts painting the level selection's pictures on a worker thread, so the
+    // menu finds them ready; call it early in a run that will show the menu.
+    static void PrepareArt();
 };
 
 }  // namespace content

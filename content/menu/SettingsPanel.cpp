@@ -3,6 +3,7 @@
 #include "content/hud/HudStyle.h"
 #include "content/menu/MenuWidgets.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/PlayerSettings.h"
 #include "game/menu/SettingsScreen.h"
@@ -30,6 +31,12 @@ public:
     engine::Toggle& Toggle(float column, int row, const char* caption) {
         Caption(column, row, caption);
         return W::Toggle(panel_, caption, At(column + 180.0f, row, {40.0f, 40.0f}));
+    }
+    // A button that steps through a few choices; its label names the current one.
+    engine::Button& Choice(float column, int row, const char* caption) {
+        Caption(column, row, caption);
+        return W::Button(panel_, caption, At(column + 150.0f, row, {110.0f, 40.0f}), "Auto",
+                         W::kPlain, 22);
     }
     // A small read-out right of a slider.
     engine::Text& Value(float column, int row, const char* name) {
@@ -71,11 +78,16 @@ engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
     screen.effectsVolume = &rows.Slider(kLeftColumn, 3, "Effects volume", 0.0f, 1.0f);
     screen.effectsValue = &rows.Value(kLeftColumn, 3, "EffectsValue");
     screen.fullscreen = &rows.Toggle(kLeftColumn, 4, "Full screen");
+    screen.quality = &rows.Choice(kLeftColumn, 5, "Graphics quality");
+    screen.qualityValue = screen.quality->gameObject().GetComponentInChildren<engine::Text>();
     screen.actionCamera = &rows.Toggle(kRightColumn, 0, "Bullet camera");
     screen.showAmmo = &rows.Toggle(kRightColumn, 1, "Show ammo");
     screen.showMagnification = &rows.Toggle(kRightColumn, 2, "Show magnification");
     screen.showWind = &rows.Toggle(kRightColumn, 3, "Show wind");
     screen.showRange = &rows.Toggle(kRightColumn, 4, "Show range");
+    screen.touchControls = &rows.Choice(kRightColumn, 5, "Touch controls");
+    screen.touchControlsValue =
+        screen.touchControls->gameObject().GetComponentInChildren<engine::Text>();
     screen.back = &W::Button(panel, "SettingsBack", {{0.5f, 0.0f}, {0.0f, 50.0f}, {240, 68}},
                              "Done", W::kAccent, 32);
     return panel;

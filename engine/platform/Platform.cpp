@@ -108,6 +108,38 @@ Result<void> Platform::EnsureDataFolder() const {
     return {};
 }
 
+const std::string& Platform::DataFolderProblem() const {
+    if (!folderProblem_) folderProblem_ = CheckDataFolder(DataFolder());
+    return *folderProblem_;
+}
+
+std::string Platform::CheckDataFolder(const fs::path& folder) {
+    if (folder.empty()) return "no data folder is set";
+    // The folder itself may not exist before the first save; then the nearest
+    // folder above it must be one it can be made in. Above the first part of a
+    // relative path is the working folder.
+    fs::path probe = folder;
+    std::error_code ec;
+    while (!fs::exists(probe, ec) && !ec) {
+        fs::path parent = probe.parent_path();
+        if (parent == probe) break;  // a root that does not exist: said below
+        probe = parent.empty() ? fs::path(".") : std::move(parent);
+    }
+    if (ec) return ec.message();
+    if (!fs::is_directory(probe, ec)) return "\"" + probe.string() + "\" is not a folder";
+    // A real file, not access(): that says yes to root on a folder without write
+    // permission, and knows nothing of a full disk or of inodes run out.
+    std::string test = (probe / ".write-test-XXXXXX").string();
+    const int fd = mkstemp(test.data());
+    if (fd < 0) return "\"" + probe.string() + "\" takes no files (" + ErrnoText(errno) + ")";
+    const bool wrote = ::write(fd, "ok", 2) == 2;
+    const int writeErrno = errno;
+    ::close(fd);
+    ::unlink(test.c_str());
+    if (!wrote) return "\"" + probe.string() + "\" takes no data (" + ErrnoText(writeErrno) + ")";
+    return {};
+}
+
 std::string Platform::OperatingSystem() const {
     if (!os_) os_ = DetectOperatingSystem();
     return *os_;

@@ -26,7 +26,10 @@ public:
 
     // --- Private data folder -------------------------------------------------
     // Set explicitly (from --data-dir); until then DefaultDataFolder().
-    void SetDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
+    void SetDataFolder(std::filesystem::path folder) {
+        dataFolder_ = std::move(folder);
+        folderProblem_.reset();
+    }
     std::filesystem::path DataFolder() const;
     // $XDG_DATA_HOME/ridgeline, else ~/.local/share/ridgeline.
     static std::filesystem::path DefaultDataFolder();
@@ -34,6 +37,14 @@ public:
     // and removing a file in it. The error is one line naming the folder and
     // the reason.
     Result<void> EnsureDataFolder() const;
+    // Why the data folder cannot take files (it is a file, a pipe, read-only, full or
+    // out of inodes, or its path cannot be followed), or empty when it can. Looked at
+    // once, on the first call after the folder is set, without creating it: a folder
+    // that does not exist yet is fine when the nearest one above it takes files. The
+    // subsystem that says so at start-up is the persister; the others keep quiet
+    // about a folder already known to be unusable. Main thread.
+    const std::string& DataFolderProblem() const;
+    static std::string CheckDataFolder(const std::filesystem::path& folder);
 
     // --- Files shipped with the game -----------------------------------------
     // Where a file that ships with the game (e.g. "config/remote.json") is: beside
@@ -95,6 +106,7 @@ public:
 
 private:
     std::optional<std::filesystem::path> dataFolder_;
+    mutable std::optional<std::string> folderProblem_;
     // Detected once on first use unless set.
     mutable std::optional<std::string> os_;
     mutable std::optional<int> memoryMB_;

@@ -8,10 +8,25 @@
 #include "engine/base/Result.h"
 #include "engine/render/frame/FramePlan.h"
 #include "engine/render/frame/FrameStats.h"
+#include "engine/render/quality/QualityPreset.h"
 
 namespace engine {
 
 class Overlay;
+
+// How a backend makes the picture: the graphics quality's share of it.
+struct PictureSettings {
+    AntiAliasing antiAliasing = AntiAliasing::Multisample4;
+    float resolutionScale = 1.0f;  // of the window's pixels, for the 3-D scene (not the overlay)
+    bool cloudPattern = true;
+};
+
+// What draws the frames, for choosing a graphics quality.
+struct RendererFacts {
+    bool drawsPixels = false;
+    bool software = false;  // a rasteriser on the CPU, whose cost is per pixel
+    int threads = 0;        // the software rasteriser's threads
+};
 
 class RenderBackend {
 public:
@@ -21,6 +36,9 @@ public:
     // plan only when somebody asks what the frame held: planning is most of the cost
     // of a headless frame.
     virtual bool drawsPixels() const { return true; }
+    virtual RendererFacts facts() const { return {.drawsPixels = drawsPixels()}; }
+    // From the next frame on; backends without pixels ignore it.
+    virtual void SetPicture(const PictureSettings& picture) { (void)picture; }
 
     virtual Result<void> Init() = 0;
     // Draws the plan and the overlay on top, then presents. Backends add what

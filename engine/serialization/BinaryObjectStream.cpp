@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/base/Utf8.h"
+
 namespace engine {
 
 namespace {
@@ -28,38 +30,6 @@ std::string Hex(std::uint8_t byte) {
 
 Error Fail(const std::string& what) {
     return Error("progress stream: " + what);
-}
-
-// Returns the offset of the first byte that is not well-formed UTF-8, or npos.
-std::size_t FindInvalidUtf8(std::span<const std::uint8_t> text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::uint8_t lead = text[i];
-        std::size_t extra = 0;
-        std::uint32_t min = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, min = 0x80, code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, min = 0x800, code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, min = 0x10000, code = lead & 0x07;
-        } else {
-            return i;
-        }
-        if (text.size() - i <= extra) return i;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((text[i + k] & 0xC0) != 0x80) return i;
-            code = (code << 6) | (text[i + k] & 0x3F);
-        }
-        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
-        if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return i;
-        i += extra + 1;
-    }
-    return std::string::npos;
 }
 
 }  // namespace
@@ -163,7 +133,9 @@ Result<std::string> BinaryObjectStream::ReadString(std::span<const std::uint8_t>
                     " byte(s) present after it");
 
     const auto text = bytes.subspan(at, static_cast<std::size_t>(length));
-    if (const std::size_t bad = FindInvalidUtf8(text); bad != std::string::npos)
+    if (const std::size_t bad = Utf8::FindInvalid(
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        bad != std::string::npos)
         return Fail("string text is not valid UTF-8 (byte " + Hex(text[bad]) + " at offset " +
                     std::to_string(at + bad) + ")");
     at += text.size();

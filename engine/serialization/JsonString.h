@@ -9,13 +9,10 @@ namespace engine {
 
 class JsonString {
 public:
-    // Appends `text` in double quotes, escaped so any JSON reader gets the text back:
-    // quote, backslash and control characters are escaped, and bytes that are not
-    // valid UTF-8 become U+FFFD (a JSON text must be UTF-8, and a name typed on a
-    // phone keyboard or read from a file can be anything).
+    // Appends `text` in double quotes, escaped by TextEscape::AppendJson so any JSON
+    // reader gets the text back (a name typed on a phone keyboard or read from a file
+    // can be anything).
     static void Append(std::string& out, std::string_view text);
-    // Only the escaped contents, without the surrounding quotes.
-    static void AppendEscaped(std::string& out, std::string_view text);
 };
 
 }  // namespace engine

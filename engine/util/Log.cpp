@@ -63,12 +63,13 @@ struct Channels {
         // channel, so their lines carry the tag once ("[error] ...", never
         // "[error] [error] ..."); the engine channel writes several and names both.
         // A pattern belongs to a sink, so each channel has a console sink of its
-        // own (the console sinks of one stream still share one lock).
-        using Out = spdlog::sinks::stdout_color_sink_mt;
+        // own (the console sinks of one stream still share one lock). Every channel
+        // writes to standard error: standard output carries only what a program was
+        // asked for (a report, a tool's answer), so it stays machine-readable.
         using Err = spdlog::sinks::stderr_color_sink_mt;
-        loggers[0] = Make("engine", std::make_shared<Out>(), spdlog::level::info,
+        loggers[0] = Make("engine", std::make_shared<Err>(), spdlog::level::info,
                           "[%H:%M:%S.%e] [%n] [%^%l%$] %v");
-        loggers[1] = Make("debug", std::make_shared<Out>(), spdlog::level::debug,
+        loggers[1] = Make("debug", std::make_shared<Err>(), spdlog::level::debug,
                           "[%H:%M:%S.%e] [%^%n%$] %v");
         loggers[2] =
             Make("error", std::make_shared<Err>(), spdlog::level::err, "[%H:%M:%S.%e] [%^%n%$] %v");

@@ -85,6 +85,14 @@ void Window::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
 }
 
+double Window::refreshIntervalMs() const {
+    SDL_DisplayMode mode{};
+    if (window_ && SDL_GetWindowDisplayMode(static_cast<SDL_Window*>(window_), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        return 1000.0 / mode.refresh_rate;
+    return 1000.0 / 60.0;
+}
+
 uint32_t Window::id() const {
     return SDL_GetWindowID(static_cast<SDL_Window*>(window_));
 }

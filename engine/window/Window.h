@@ -39,6 +39,9 @@ public:
     // Applies the game's cursor wish (relative mouse while locked), on change only.
     void ApplyCursor(CursorLockMode mode, bool visible);
     uint32_t id() const;
+    // The display's refresh interval in milliseconds (1000 / 60 when the display
+    // does not say).
+    double refreshIntervalMs() const;
     void* handle() const { return window_; }
 
 private:

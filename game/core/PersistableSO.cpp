@@ -1,17 +1,14 @@
 #include "game/core/PersistableSO.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
 #include "engine/util/Log.h"
 #include "game/ads/AdmobBase.h"
 #include "game/core/ProgressFile.h"
@@ -59,26 +56,10 @@ void PersistableSO::Start() {
 }
 
 void PersistableSO::CheckDataFolder() {
-    const std::filesystem::path folder = DataFolder();
-    // The folder itself may not exist before the first save; then the nearest
-    // folder above it must be one we can create it in. Above the first part of
-    // a relative path is the working folder.
-    std::filesystem::path probe = folder;
-    std::error_code ec;
-    while (!std::filesystem::exists(probe, ec) && !ec) {
-        std::filesystem::path parent = probe.parent_path();
-        if (parent == probe) break;  // a root that does not exist: said below
-        probe = parent.empty() ? std::filesystem::path(".") : std::move(parent);
-    }
-    std::string problem;
-    if (ec)
-        problem = ec.message();
-    else if (!std::filesystem::is_directory(probe, ec))
-        problem = "\"" + probe.string() + "\" is not a folder";
-    else if (::access(probe.c_str(), W_OK | X_OK) != 0)
-        problem = "\"" + probe.string() + "\" is not writable (" + std::strerror(errno) + ")";
+    const engine::Platform& platform = engine::Engine::Current().platform();
+    const std::string& problem = platform.DataFolderProblem();
     if (problem.empty()) return;
-    (void)Report("PersistableSO: the data folder \"" + folder.string() +
+    (void)Report("PersistableSO: the data folder \"" + platform.DataFolder().string() +
                  "\" cannot hold progress: " + problem +
                  "; nothing will be saved. Give a writable folder with --data-dir");
 }

@@ -1,8 +1,11 @@
 #include "game/core/PlayerSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
+#include "engine/platform/Platform.h"
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/ObjectJson.h"
 #include "engine/util/Config.h"
@@ -45,6 +48,15 @@ void PlayerSettings::Clamp() {
         ClampOr(look.sensitivity, kMinSensitivity, kMaxSensitivity, d.look.sensitivity);
     audio.musicVolume = ClampOr(audio.musicVolume, 0.0f, 1.0f, d.audio.musicVolume);
     audio.effectsVolume = ClampOr(audio.effectsVolume, 0.0f, 1.0f, d.audio.effectsVolume);
+    if (hud.touchControls != kTouchAlways && hud.touchControls != kTouchNever)
+        hud.touchControls = kTouchAuto;
+    // In the list's spelling whatever the case; a name it does not hold is Auto.
+    std::string quality = kQualities[0];
+    for (const char* q : kQualities)
+        if (std::equal(render.quality.begin(), render.quality.end(), q, q + std::strlen(q),
+                       [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+            quality = q;
+    render.quality = quality;
 }
 
 engine::Result<PlayerSettings> PlayerSettings::Load(const std::filesystem::path& path,
@@ -79,11 +91,13 @@ PlayerSettings PlayerSettings::FromConfig(const engine::Config& config) {
     s.audio.musicVolume = config.GetFloat("audio.musicVolume", s.audio.musicVolume);
     s.audio.effectsVolume = config.GetFloat("audio.effectsVolume", s.audio.effectsVolume);
     s.window.fullscreen = config.GetBool("window.fullscreen", s.window.fullscreen);
+    s.render.quality = config.GetString("render.quality", s.render.quality);
     s.actionCamera.enabled = config.GetBool("actionCamera.enabled", s.actionCamera.enabled);
     s.hud.showAmmo = config.GetBool("hud.showAmmo", s.hud.showAmmo);
     s.hud.showMagnification = config.GetBool("hud.showMagnification", s.hud.showMagnification);
     s.hud.showWind = config.GetBool("hud.showWind", s.hud.showWind);
     s.hud.showRange = config.GetBool("hud.showRange", s.hud.showRange);
+    s.hud.touchControls = config.GetString("hud.touchControls", s.hud.touchControls);
     s.Clamp();
     return s;
 }
@@ -94,11 +108,13 @@ void PlayerSettings::ApplyTo(engine::Config& config) const {
     config.Set("audio.musicVolume", audio.musicVolume);
     config.Set("audio.effectsVolume", audio.effectsVolume);
     config.Set("window.fullscreen", window.fullscreen);
+    config.Set("render.quality", render.quality);
     config.Set("actionCamera.enabled", actionCamera.enabled);
     config.Set("hud.showAmmo", hud.showAmmo);
     config.Set("hud.showMagnification", hud.showMagnification);
     config.Set("hud.showWind", hud.showWind);
     config.Set("hud.showRange", hud.showRange);
+    config.Set("hud.touchControls", hud.touchControls);
 }
 
 void PlayerSettings::LayOver(engine::Config& config, const std::filesystem::path& dataFolder) {
@@ -115,6 +131,9 @@ void PlayerSettings::LayOver(engine::Config& config, const std::filesystem::path
     if (ec) {
         // A link loop or a folder we may not enter: there may be settings behind it.
         KeptFile() = path;
+        // A data folder that takes no files at all is said once at start-up, by the
+        // persister.
+        if (!engine::Platform::CheckDataFolder(dataFolder).empty()) return;
         engine::Log::Warn("PlayerSettings: cannot look for the settings file \"{}\": {}; using "
                           "the defaults, and the file is not saved over this run",
                           path.string(), ec.message());

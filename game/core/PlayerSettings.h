@@ -1,9 +1,10 @@
-// PlayerSettings: the player's own settings (look, volumes, full screen, action
-// camera, HUD extras), kept as a JSON file in the data folder and laid over the run's
-// settings under the keys every component reads ("look.sensitivity", ...).
+// PlayerSettings: the player's own settings (look, volumes, full screen, graphics
+// quality, action camera, HUD extras), kept as a JSON file in the data folder and laid over the
+// run's settings under the keys every component reads ("look.sensitivity", ...).
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "engine/base/Result.h"
 #include "engine/core/Event.h"
@@ -40,6 +41,14 @@ public:
             v("fullscreen", fullscreen);
         }
     };
+    struct Render {
+        // "Low", "Medium", "High" or "Auto" (the renderer reads and checks it).
+        std::string quality = "Auto";
+        template <class V>
+        void Fields(V& v) {
+            v("quality", quality);
+        }
+    };
     struct ActionCamera {
         bool enabled = true;
         template <class V>
@@ -52,18 +61,23 @@ public:
         bool showMagnification = true;
         bool showWind = true;
         bool showRange = true;
+        // The HUD's touch buttons: "auto" (while the latest input is a touch),
+        // "always" or "never"; anything else reads as "auto".
+        std::string touchControls = kTouchAuto;
         template <class V>
         void Fields(V& v) {
             v("showAmmo", showAmmo);
             v("showMagnification", showMagnification);
             v("showWind", showWind);
             v("showRange", showRange);
+            v("touchControls", touchControls);
         }
     };
 
     Look look;
     Audio audio;
     Window window;
+    Render render;
     ActionCamera actionCamera;
     Hud hud;
 
@@ -72,9 +86,16 @@ public:
         v("look", look);
         v("audio", audio);
         v("window", window);
+        v("render", render);
         v("actionCamera", actionCamera);
         v("hud", hud);
     }
+
+    // The graphics qualities the settings screen steps through, in order.
+    static constexpr const char* kQualities[] = {"Auto", "Low", "Medium", "High"};
+    static constexpr const char* kTouchAuto = "auto";
+    static constexpr const char* kTouchAlways = "always";
+    static constexpr const char* kTouchNever = "never";
 
     // Look sensitivity the settings screen offers; values outside are clamped.
     static constexpr float kMinSensitivity = 0.1f;

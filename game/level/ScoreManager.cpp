@@ -67,12 +67,12 @@ void ScoreManager::OnGUI() {
 
     text_.clear();
     fmt::format_to(std::back_inserter(text_), "SCORE {}", Score);
-    engine::GUI::Label({20.0f, 20.0f, 300.0f, 40.0f}, text_, style);
+    engine::GUI::Label({20.0f, 20.0f + top, 300.0f, 40.0f}, text_, style);
 
     style.fontSize = 20;
     text_.clear();
     fmt::format_to(std::back_inserter(text_), "BEST {} M.", Floored(BestDistance));
-    engine::GUI::Label({20.0f, 60.0f, 300.0f, 40.0f}, text_, style);
+    engine::GUI::Label({20.0f, 60.0f + top, 300.0f, 40.0f}, text_, style);
 
     if (!showdistance) return;
     style.fontSize = 35;

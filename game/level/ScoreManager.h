@@ -14,6 +14,9 @@ public:
     int Score = 0;                                // distance score; 0 on the first frame
     float BestDistance = 0.0f;                    // metres; 0 on the first frame
     int Kills = 0;                                // scoring kills of this visit
+    // GUI pixels the score's labels move down, clear of an ad banner along the top
+    // edge (the HUD sets it; 0 without one).
+    float top = 0.0f;
 
     // A kill worth `score` from `distance` metres: longer shots pay more.
     void AddScore(int score, float distance);

@@ -67,6 +67,11 @@ bool UIEvents::HoldsCursor() {
                    IsOpen(hud->LevelCompletedPanel) || IsOpen(hud->WatchRewardedPanel));
 }
 
+bool UIEvents::LevelEnded() {
+    const UIEvents* hud = current_.Get();
+    return hud && hud->levelEnded_;
+}
+
 void UIEvents::Start() {
     current_ = this;
     MainMenu::ShowAd = true;
@@ -119,7 +124,7 @@ void UIEvents::LateUpdate() {
 }
 
 void UIEvents::OnDestroy() {
-    if (completionPending_) CommitLevelCompleted();
+    FinishLevelCompletedEarly();
     if (pausedBy_.Get() == this) pausedBy_ = nullptr;
 }
 
@@ -128,7 +133,7 @@ void UIEvents::OnDestroy() {
 void UIEvents::ShowBanner() {
     if (!MissionStats) return;
     MissionStats->gameObject().SetActive(true);
-    engine::Tween::MoveY(*MissionStats, kBannerY, kBannerSlide).SetEase(engine::Ease::Linear);
+    engine::Tween::MoveY(*MissionStats, bannerRestY, kBannerSlide).SetEase(engine::Ease::Linear);
     StartRoutine(HideMissionPanel());
 }
 
@@ -165,6 +170,7 @@ engine::Routine UIEvents::LevelCompleted() {
     MouseLock::MouseLocked(false);
     StartRoutine(HideMissionPanel());
     ReportLevel(MainMenu::SelectedLevel + 1, "complete");
+    levelEnded_ = true;
     StartRoutine(ShowInterstitial());
 }
 
@@ -201,6 +207,7 @@ engine::Routine UIEvents::WaitShow() {
     SetActive(WatchRewardedPanel, true);
     MouseLock::MouseLocked(false);
     ReportLevel(MainMenu::SelectedLevel, "failed");
+    levelEnded_ = true;
 }
 
 void UIEvents::ResumeGame() {
@@ -317,7 +324,14 @@ void UIEvents::RewardRestart() {
 
 void UIEvents::LeaveLevel() {
     SetPaused(false);
+    FinishLevelCompletedEarly();
+}
+
+void UIEvents::FinishLevelCompletedEarly() {
+    if (!completionPending_) return;
     CommitLevelCompleted();
+    // No panel for a player who has gone, but the completion still counts.
+    ReportLevel(MainMenu::SelectedLevel + 1, "complete");
 }
 
 void UIEvents::SetPaused(bool on) {

@@ -57,6 +57,9 @@ public:
     static constexpr const char* kMenuSceneName = "Menu";
     // The mission banner's resting height, screen pixels from the bottom.
     static constexpr float kBannerY = 128.0f;
+    // Where it rests: kBannerY above an ad banner along the bottom edge (the HUD lifts
+    // it by the banner's height; kBannerY without one).
+    float bannerRestY = kBannerY;
 
     // True while the HUD's pause holds (from Pause until Resume or the level is left;
     // false once the HUD is gone). Whatever else writes the time scale, such as an
@@ -67,6 +70,10 @@ public:
     // offer, level failed, level complete). The desktop look leaves the cursor free
     // then, so the panels' buttons can be clicked.
     static bool HoldsCursor();
+    // True once the level of the latest hunting scene has ended for the player: the
+    // level-complete routine has shown its panel and reported, or the level-failed
+    // offer is up. What ends a run at the level's end waits for this.
+    static bool LevelEnded();
 
     // --- Button actions -------------------------------------------------------
     void Pause();
@@ -104,6 +111,8 @@ private:
     void zoom();
     // The unlock, the wave-size reset and the save of a completed level, once.
     void CommitLevelCompleted();
+    // Leaving during the wait before the panel: the commit and the "complete" report.
+    void FinishLevelCompletedEarly();
     void PlayClick();
     // Home and Restart: the hunt counter, score and rank start again from nothing.
     void StartOver(int scene);
@@ -125,6 +134,7 @@ private:
 
     int32_t count = 0;  // zoom steps since the zoom was last reset
     bool completionPending_ = false;
+    bool levelEnded_ = false;
     static inline engine::Ref<UIEvents> pausedBy_;
     static inline engine::Ref<UIEvents> current_;  // the HUD of the latest hunting scene
     // The hub that already carries the two listeners without owner. They are the same

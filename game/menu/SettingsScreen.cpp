@@ -1,6 +1,7 @@
 #include "game/menu/SettingsScreen.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,14 @@ void SettingsScreen::Awake() {
                               showMagnification.Get(), showWind.Get(), showRange.Get()})
         if (t) t->onValueChanged.AddListener(this, onFlip);
     if (back) back->onClick.AddListener(this, [this] { Close(); });
+    if (quality) quality->onClick.AddListener(this, [this] { StepQuality(); });
+    if (touchControls)
+        touchControls->onClick.AddListener(this, [this] {
+            touchMode_ = touchMode_ == PlayerSettings::kTouchAuto     ? PlayerSettings::kTouchAlways
+                         : touchMode_ == PlayerSettings::kTouchAlways ? PlayerSettings::kTouchNever
+                                                                      : PlayerSettings::kTouchAuto;
+            Commit();
+        });
     if (sensitivity) {
         sensitivity->minValue = PlayerSettings::kMinSensitivity;
         sensitivity->maxValue = PlayerSettings::kMaxSensitivity;
@@ -52,6 +61,12 @@ void SettingsScreen::ShowValues(const PlayerSettings& s) {
     flip(showMagnification, s.hud.showMagnification);
     flip(showWind, s.hud.showWind);
     flip(showRange, s.hud.showRange);
+    touchMode_ = s.hud.touchControls;
+    if (touchControlsValue) {
+        std::string label = touchMode_;
+        if (!label.empty()) label[0] = static_cast<char>(label[0] - 'a' + 'A');
+        touchControlsValue->text = label;
+    }
     auto show = [](const engine::Ref<engine::Text>& label, const char* format, double v) {
         if (!label) return;
         char text[16];
@@ -61,7 +76,19 @@ void SettingsScreen::ShowValues(const PlayerSettings& s) {
     show(sensitivityValue, "%.2f", s.look.sensitivity);
     show(musicValue, "%.0f%%", s.audio.musicVolume * 100.0);
     show(effectsValue, "%.0f%%", s.audio.effectsVolume * 100.0);
+    qualityShown_ = s.render.quality;
+    if (qualityValue) qualityValue->text = qualityShown_;
     showing_ = false;
+}
+
+void SettingsScreen::StepQuality() {
+    const auto& all = PlayerSettings::kQualities;
+    // A name the list does not hold (a hand-edited file) steps to the first.
+    size_t next = 0;
+    for (size_t i = 0; i < std::size(all); ++i)
+        if (qualityShown_ == all[i]) next = (i + 1) % std::size(all);
+    qualityShown_ = all[next];
+    Commit();
 }
 
 void SettingsScreen::Commit() {
@@ -74,11 +101,13 @@ void SettingsScreen::Commit() {
     if (musicVolume) s.audio.musicVolume = musicVolume->value();
     if (effectsVolume) s.audio.effectsVolume = effectsVolume->value();
     if (fullscreen) s.window.fullscreen = fullscreen->isOn();
+    if (quality) s.render.quality = qualityShown_;
     if (actionCamera) s.actionCamera.enabled = actionCamera->isOn();
     if (showAmmo) s.hud.showAmmo = showAmmo->isOn();
     if (showMagnification) s.hud.showMagnification = showMagnification->isOn();
     if (showWind) s.hud.showWind = showWind->isOn();
     if (showRange) s.hud.showRange = showRange->isOn();
+    if (touchControls) s.hud.touchControls = touchMode_;
     s.Clamp();
     s.ApplyTo(eng.config());
     ShowValues(s);

@@ -4,6 +4,8 @@
 // written when the screen closes.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -23,11 +25,18 @@ public:
     engine::Ref<engine::Text> musicValue;  // the volumes as percentages
     engine::Ref<engine::Text> effectsValue;
     engine::Ref<engine::Toggle> fullscreen;
+    // Each click steps the graphics quality to the next of PlayerSettings::kQualities;
+    // the label shows the one chosen.
+    engine::Ref<engine::Button> quality;
+    engine::Ref<engine::Text> qualityValue;
     engine::Ref<engine::Toggle> actionCamera;
     engine::Ref<engine::Toggle> showAmmo;
     engine::Ref<engine::Toggle> showMagnification;
     engine::Ref<engine::Toggle> showWind;
     engine::Ref<engine::Toggle> showRange;
+    // Steps the touch buttons' setting: auto, always, never; its label says which.
+    engine::Ref<engine::Button> touchControls;
+    engine::Ref<engine::Text> touchControlsValue;
     engine::Ref<engine::Button> back;  // closes the screen
 
     void Awake() override;
@@ -42,6 +51,10 @@ private:
     void Commit();
     void ShowValues(const PlayerSettings& s);
 
+    void StepQuality();
+
+    std::string qualityShown_ = "Auto";
     bool showing_ = false;  // controls are being filled in; their events are not changes
     bool unsaved_ = false;
+    std::string touchMode_ = PlayerSettings::kTouchAuto;
 };

@@ -204,6 +204,19 @@ Rect FullScreenAdOverlay::StripRect(const Strip& s) {
     return {centreX, bottom, w, h};
 }
 
+float FullScreenAdOverlay::Covered(bool top) const {
+    float reach = 0.0f;
+    for (const Strip& s : strips_) {
+        const bool atTop = s.position == AdPosition::Top || s.position == AdPosition::TopLeft ||
+                           s.position == AdPosition::TopRight;
+        const bool atBottom = s.position == AdPosition::Bottom ||
+                              s.position == AdPosition::BottomLeft ||
+                              s.position == AdPosition::BottomRight;
+        if (top ? atTop : atBottom) reach = std::max(reach, StripRect(s).height);
+    }
+    return reach;
+}
+
 void FullScreenAdOverlay::TrackPointer(const engine::InputState& in) {
     releases_.clear();
     const float h = H();

@@ -83,6 +83,10 @@ public:
     bool stripShown(std::uint64_t id) const;
     // The strip's rectangle in GUI pixels, empty when not shown.
     engine::Rect stripRect(std::uint64_t id) const;
+    // How far the strips shown along the screen's top (bottom) edge reach into it, GUI
+    // pixels (0 when none): the game lays its HUD out in what they leave.
+    float coveredTop() const { return Covered(true); }
+    float coveredBottom() const { return Covered(false); }
 
     void BeginFrame() override;
     void EndGui() override;
@@ -102,6 +106,7 @@ private:
     void UpdateHold();
     void AutoTap(const engine::Rect& r);
     static engine::Rect StripRect(const Strip& s);
+    float Covered(bool top) const;
 
     engine::Engine& engine_;
     bool adUp_ = false;

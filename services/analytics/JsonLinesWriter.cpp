@@ -72,6 +72,11 @@ bool JsonLinesWriter::failing() const {
     return failing_;
 }
 
+void JsonLinesWriter::SetFailuresQuiet(bool quiet) {
+    std::lock_guard lock(mutex_);
+    quiet_ = quiet;
+}
+
 void JsonLinesWriter::Run(std::stop_token stop) {
     for (;;) {
         {
@@ -131,7 +136,10 @@ bool JsonLinesWriter::WriteBatch() {
         out_ = nullptr;
     }
     std::lock_guard lock(mutex_);
-    if (!failing_)
+    if (!failing_ && quiet_)
+        engine::Log::Debug("{}: cannot write analytics events ({}); they are dropped",
+                           file_.string(), reason);
+    else if (!failing_)
         engine::Log::Error(
             "{}: cannot write analytics events ({}); they are dropped until it can be written. "
             "Free some disk space or point --data-dir at a writable folder",

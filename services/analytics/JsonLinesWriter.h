@@ -48,6 +48,9 @@ public:
     std::uint64_t linesDropped() const;  // buffer full or the write failed
     // True while the last write failed; the next batch tries again.
     bool failing() const;
+    // Failures go to the debug channel instead of the error channel: for a folder
+    // whose trouble was already said. Any thread.
+    void SetFailuresQuiet(bool quiet);
 
 private:
     void Run(std::stop_token stop);
@@ -68,6 +71,7 @@ private:
     bool overflowing_ = false;
     bool urgent_ = false;  // write now: Flush, or the buffer is a quarter full
     bool failing_ = false;
+    bool quiet_ = false;
 
     // Owned by the writer thread.
     std::vector<std::string> batch_;

@@ -57,8 +57,14 @@ void LocalRemoteConfig::LoadCache() {
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
     if (ec) {
-        engine::Log::Error("remote config: cannot look for the cache {}: {}; starting without it",
-                           path.string(), ec.message());
+        // When the whole data folder is unusable the persister says so at start-up.
+        if (!engine::Engine::Current().platform().DataFolderProblem().empty())
+            engine::Log::Debug("remote config: no cache in an unusable data folder ({})",
+                               ec.message());
+        else
+            engine::Log::Error("remote config: cannot look for the cache {}: {}; starting "
+                               "without it",
+                               path.string(), ec.message());
         return;
     }
     if (!exists) return;
@@ -116,8 +122,11 @@ void LocalRemoteConfig::FetchConfigs(const RemoteAttributes&, const RemoteAttrib
     options.timeoutSeconds = timeoutSeconds;
     options.maxBytes = limits.maxBytes;
     if (!worker_) worker_ = std::make_unique<engine::WorkerThread>("remote config");
+    // A data folder that takes no files was said at start-up; trying to keep the
+    // document there would only say it again.
+    const bool keepCache = engine::Engine::Current().platform().DataFolderProblem().empty();
     worker_->Post([this, queue = engine::MainThreadQueue::Current(), alive = alive_, target,
-                   options, limits = limits, cache = CachePath(),
+                   options, limits = limits, cache = CachePath(), keepCache,
                    worker = worker_.get()](std::stop_token stop) {
         // Everything slow happens here: the transfer, the parse and the cache write.
         RemoteFetchResponse response;
@@ -133,8 +142,11 @@ void LocalRemoteConfig::FetchConfigs(const RemoteAttributes&, const RemoteAttrib
             response.status = RemoteFetchStatus::Success;
             response.origin = RemoteConfigOrigin::Remote;
             std::error_code ec;
-            std::filesystem::create_directories(cache.parent_path(), ec);
-            if (auto written = engine::AtomicFile::Write(cache, *body); !written)
+            if (keepCache) std::filesystem::create_directories(cache.parent_path(), ec);
+            if (!keepCache)
+                engine::Log::Debug("remote config: the data folder takes no files; the "
+                                   "settings are not kept");
+            else if (auto written = engine::AtomicFile::Write(cache, *body); !written)
                 engine::Log::Warn("remote config: cannot keep the settings in {}: {}",
                                   cache.string(), written.error());
         }

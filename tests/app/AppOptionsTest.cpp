@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "game/core/ProgressFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -124,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--data-dir"}, "--data-dir: 1 required DIR missing"},
         BadCase{{"--data-dir="}, "--data-dir: 1 required DIR missing"},
         BadCase{{"--screenshot", ""}, "--screenshot needs a file name"},
+        BadCase{{"--log-level", "loud"},
+                "--log-level: 'loud' is not one of error, warn, info, debug"},
         // A newline or an escape in an argument must not break the line or reach the terminal.
         BadCase{{"--frames", "1\n2"}, "--frames: '1\\n2' is not a whole number"},
         BadCase{{"--fr\x1b[2James"}, "unknown option '--fr\\e[2James'"},
@@ -177,11 +181,13 @@ TEST(AppOptionsTest, RidgelineRefusesALevelBeyondTheLastWithStatus2) {
     const auto program = testsupport::BuiltProgram("ridgeline");
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
     testsupport::TempDir dir{"app"};
+    std::ofstream(dir / "quiet.json") << R"({"ads": {"pingHost": "127.0.0.1"}})";
     // Bounded, so a game that took the level would end and fail here rather than run on.
-    const auto run = testsupport::RunProgram(
-        program,
-        {"--headless", "--frames", "30", "--data-dir", (dir / "data").string(), "--level", "7"},
-        dir);
+    const auto run = testsupport::RunProgram(program,
+                                             {"--headless", "--frames", "30", "--data-dir",
+                                              (dir / "data").string(), "--config",
+                                              (dir / "quiet.json").string(), "--level", "7"},
+                                             dir);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.rfind("ridgeline: --level: 7 is above the maximum 6\nUsage: ridgeline", 0),
               0u)
@@ -210,6 +216,56 @@ TEST(AppOptionsTest, RidgelineChoosesTheLevelOnTheMenuAndReportsTheStart) {
     ASSERT_TRUE(report.contains("levelStart")) << run.out;
     EXPECT_EQ(report["levelStart"]["level"], 2);
     EXPECT_TRUE(report["levelStart"]["afterWaitMs"].is_number()) << report.dump();
+}
+
+// --until-level-end ends the run once the level-complete step has run: the next level
+// is unlocked and saved, "complete" is in the analytics file, and standard output holds
+// the report alone while the log lines (here at debug) go to standard error.
+TEST(AppOptionsTest, RidgelineUntilLevelEndKeepsTheCompletionAndPrintsOnlyTheReport) {
+    const auto program = testsupport::BuiltProgram("ridgeline");
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
+    testsupport::TempDir dir{"app"};
+    const auto config = dir / "quiet.json";
+    std::ofstream(config) << R"({"ads": {"pingHost": "127.0.0.1"}})";
+    const auto data = dir / "data";
+    const auto run = testsupport::RunProgram(
+        program,
+        {"--headless", "--autoplay", "--until-level-end", "--level", "0", "--seed", "1", "--report",
+         "--log-level", "debug", "--data-dir", data.string(), "--config", config.string()},
+        dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+    const auto report = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << run.out;
+    ASSERT_TRUE(report.value("levelCompleted", false)) << run.out;
+    EXPECT_NE(run.err.find("Ads Timer: 1"), std::string::npos) << "debug lines on standard error";
+
+    const auto progress = ProgressFile::Read(data / "ridgeline_0.pso");
+    ASSERT_TRUE(progress) << progress.error();
+    EXPECT_TRUE(nlohmann::json::parse(*progress)["Levels"][1].get<bool>());
+    std::ifstream revenue(data / "analytics" / "revenue.jsonl");
+    const std::string lines{std::istreambuf_iterator<char>(revenue), {}};
+    EXPECT_NE(lines.find(R"({\"LVL1\":\"complete\"})"), std::string::npos) << lines;
+}
+
+// Without --log-level the game writes info and above: the once-a-second ad timer and the
+// per-event analytics lines are debug lines and stay out.
+TEST(AppOptionsTest, RidgelineLogsAtInfoByDefault) {
+    const auto program = testsupport::BuiltProgram("ridgeline");
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
+    testsupport::TempDir dir{"app"};
+    const auto config = dir / "quiet.json";
+    std::ofstream(config) << R"({"ads": {"pingHost": "127.0.0.1"}})";
+    const auto run =
+        testsupport::RunProgram(program,
+                                {"--headless", "--level", "0", "--seconds", "3", "--data-dir",
+                                 (dir / "data").string(), "--config", config.string()},
+                                dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.find("Ads Timer"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Analytics ("), std::string::npos) << run.err;
 }
 
 }  // namespace

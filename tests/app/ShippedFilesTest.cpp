@@ -30,11 +30,22 @@ TEST(ShippedFilesTest, TheGameFetchesItsShippedRemoteSettingsFromAnyWorkingFolde
     testsupport::TempDir dir{"shipped"};
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());  // a folder holding no config/
-    const auto run = testsupport::RunProgram(
-        program, {"--headless", "--frames", "600", "--data-dir", (dir / "data").string()}, dir);
+    const auto quiet = dir / "quiet.json";
+    std::ofstream(quiet) << R"({"ads": {"pingHost": "127.0.0.1"}})";
+    // Headless frames run as fast as the machine allows, so a run of 600 may end
+    // (and cancel the fetch on its worker) before the document is kept; every start
+    // fetches again, so a few starts settle it without a timing bound.
+    const auto cache = dir / "data" / "remoteconfig" / "last-good.json";
+    testsupport::ProgramRun run;
+    for (int start = 0; start < 8 && !std::filesystem::exists(cache); ++start) {
+        run = testsupport::RunProgram(program,
+                                      {"--headless", "--frames", "600", "--config", quiet.string(),
+                                       "--data-dir", (dir / "data").string()},
+                                      dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
     std::filesystem::current_path(previous);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadText(dir / "data" / "remoteconfig" / "last-good.json"), shipped) << run.err;
+    EXPECT_EQ(ReadText(cache), shipped) << run.err;
 }
 
 }  // namespace

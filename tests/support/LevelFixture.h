@@ -77,6 +77,8 @@ inline engine::Template TestAnimal(std::string name = "TestAnimal") {
 class LevelTest : public ::testing::Test {
 protected:
     LevelTest() {
+        // The ad timer's connectivity check echoes to this host: tests stay on the machine.
+        eng.config().Set("ads.pingHost", "127.0.0.1");
         eng.Add(std::make_unique<engine::AudioSystem>(
             eng, engine::AudioSystem::Options{engine::AudioSystem::Backend::Null}));
         LevelManager::totalHit = 0;

@@ -37,6 +37,8 @@ int Render(const std::string& png) {
     std::filesystem::create_directories(data);
     engine::Engine eng;
     eng.platform().SetDataFolder(data);
+    // The ad timer's connectivity check echoes to this host: runs stay on the machine.
+    eng.config().Set("ads.pingHost", "127.0.0.1");
     engine::RenderSubsystem* opened =
         visual::OpenWindowRenderer(eng, 1280, 720, "hud_zoomed_check");
     if (!opened) return 1;

@@ -2,10 +2,13 @@
 // (shadows, anti-aliasing) and one drawn plain (neither), and checks what a
 // player would notice: ground in shadow darker than the lit ground beside it,
 // a sky that glows around the sun, and edges that step smoothly instead of in
-// hard stairs. Prints each finding; exit 1 on a failure.
+// hard stairs. With `--plain-look` the first picture is of a quality that has
+// neither, and must match the plain one (and still show the sun's glow). Prints
+// each finding; exit 1 on a failure.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "Screenshot.h"
@@ -160,6 +163,18 @@ double SoftEdgeShare(const Image& im) {
     return edges ? static_cast<double>(soft) / edges : 0.0;
 }
 
+// A look without shadows or smoothing: the same picture as the plain one, but for
+// the grass swaying a little between two runs.
+void CheckSameAsPlain(const Image& shot, const Image& plain) {
+    int differ = 0;
+    for (size_t i = 0; i < shot.lum.size(); ++i)
+        if (std::abs(shot.lum[i] - plain.lum[i]) > 0.08f) ++differ;
+    const double share = static_cast<double>(differ) / static_cast<double>(shot.lum.size());
+    std::printf("pixels that differ from the plain picture: %.4f\n", share);
+    Check(share < 0.01, "no shadows and no smoothing: the plain picture (share of pixels apart)",
+          share);
+}
+
 void CheckEdges(const Image& shot, const Image& plain) {
     const double smooth = SoftEdgeShare(shot), hard = SoftEdgeShare(plain);
     std::printf("edges with in-between pixels: %.3f anti-aliased, %.3f plain\n", smooth, hard);
@@ -170,8 +185,9 @@ void CheckEdges(const Image& shot, const Image& plain) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: level_check SHOT.png PLAIN.png\n");
+    const bool plainLook = argc == 4 && std::string_view(argv[3]) == "--plain-look";
+    if (argc != 3 && !plainLook) {
+        std::fprintf(stderr, "usage: level_check SHOT.png PLAIN.png [--plain-look]\n");
         return 2;
     }
     Image shot, plain;
@@ -180,6 +196,11 @@ int main(int argc, char** argv) {
     if (shot.w != plain.w || shot.h != plain.h || shot.w < 320 || shot.h < 240) {
         std::fprintf(stderr, "level_check: the two pictures must be one real frame size\n");
         return 1;
+    }
+    if (plainLook) {
+        CheckSameAsPlain(shot, plain);
+        CheckSunGlow(shot);
+        return findings.ExitStatus();
     }
     CheckShadows(shot, plain);
     CheckSunGlow(shot);

@@ -2,8 +2,8 @@
 // started with the level just completed, and the screenshot checked for one screen
 // alone. Where the main panel's PLAY button and logo ring sit, the picture must be
 // the same plain backdrop as beside them (nothing of the main panel shows through),
-// the level buttons show, and the X stays below the band a top banner takes.
-// Argument: the folder for the screenshot; exit 1 on a failure.
+// the level tiles show with their pictures and names, and the X stays below the band a top banner
+// takes. Argument: the folder for the screenshot; exit 1 on a failure.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -85,20 +85,26 @@ int main(int argc, char** argv) {
     findings.Check(sized, "the frame has the window's size (width)", shot.width());
     if (!sized) return 1;
 
-    // The 1280 x 720 layout: PLAY spans x 470..810 at y 356..444, between the second
-    // row's buttons 5 and 6 (x 548..578); the logo ring's left edge is near x 540, y 150.
+    // The 1280 x 720 layout: PLAY spans x 470..810 at y 356..444, across the gap
+    // between the second row's tiles 5 and 6 (x 500..522); the logo ring's left edge
+    // is near x 540, y 150.
     const Pixel beside = Mean(shot, 60, 395, 240, 435);
-    const float play = Apart(Mean(shot, 552, 395, 574, 435), beside);
+    const float play = Apart(Mean(shot, 504, 395, 518, 435), beside);
     findings.Check(play < 0.04f, "no PLAY button between levels 5 and 6 (colour apart)", play);
     const float ring = Apart(Mean(shot, 532, 120, 552, 180), Mean(shot, 60, 120, 240, 180));
     findings.Check(ring < 0.04f, "no logo ring beside the title (colour apart)", ring);
 
-    // Level 2, unlocked by the completed level: a green face with its light digit.
-    const Pixel face = Mean(shot, 505, 300, 525, 335);
+    // Level 2, unlocked by the completed level: the green bar under its picture
+    // (x 393..629, y 310..350) with its light number and name.
+    const Pixel face = Mean(shot, 600, 318, 620, 345);
     findings.Check(face.g > face.r && face.g > face.b + 0.03f, "level 2's button shows (green)",
                    face.g - face.b);
-    findings.Check(Light(shot, 540, 250, 590, 310) > 80, "its number shows (light pixels)",
-                   Light(shot, 540, 250, 590, 310));
+    findings.Check(Light(shot, 400, 315, 590, 345) > 80, "its number and name show (light pixels)",
+                   Light(shot, 400, 315, 590, 345));
+    // Above the bar the picture of its place: sky over the land, and no veil.
+    const Pixel sky = Mean(shot, 400, 184, 620, 198), land = Mean(shot, 400, 290, 620, 304);
+    findings.Check(sky.b > land.b + 0.1f, "level 2's place shows: sky over land (blue apart)",
+                   sky.b - land.b);
     // The X: nothing of it in the top 80 rows, its caption below them.
     findings.Check(Light(shot, 1150, 0, 1280, 78) == 0, "the X is clear of the top band (light)",
                    Light(shot, 1150, 0, 1280, 78));

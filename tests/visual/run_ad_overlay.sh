@@ -12,7 +12,8 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Every unit fills and the ad stays up far longer than the run.
 cat > "$dir/ads.json" <<'JSON'
-{"adNetwork": {"countdown": 600, "units": {}, "defaultUnit": {"fill": 1.0, "loadDelay": 0.2}},
+{"ads": {"pingHost": "127.0.0.1"},
+ "adNetwork": {"countdown": 600, "units": {}, "defaultUnit": {"fill": 1.0, "loadDelay": 0.2}},
  "consent": {"status": "obtained", "delay": 0.1}}
 JSON
 rm -f "$png"

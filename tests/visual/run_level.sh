@@ -14,9 +14,14 @@ shot="$dir/level$level.png"; plain="$dir/level$level-plain.png"
 rm -f "$shot" "$plain"
 # The ad stand-in never starts within the run, so no full-screen ad covers the
 # level (an app-open ad would, a couple of seconds in, on a slow machine).
-quiet='"adNetwork": {"startDelay": 600}'
-printf '{%s}\n' "$quiet" > "$dir/shot.json"
-printf '{%s, "window": {"msaa": false}, "render": {"shadows": false}}\n' "$quiet" > "$dir/plain.json"
+# The ad timer's connectivity check stays on the machine.
+quiet='"ads": {"pingHost": "127.0.0.1"}, "adNetwork": {"startDelay": 600}'
+# The full look whatever the machine (Auto would choose by its cores).
+printf '{%s, "render": {"quality": "High"}}
+' "$quiet" > "$dir/shot.json"
+printf '{%s, "window": {"msaa": false}, "render": {"quality": "High", "shadows": false}}
+' \
+    "$quiet" > "$dir/plain.json"
 # The same seed and frame count: both pictures show the same moment.
 xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     "$0" --level "$1" --seed 7 --frames 12 --data-dir "$2/data" --screenshot "$3" \

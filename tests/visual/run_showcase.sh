@@ -8,7 +8,12 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 1
 fi
 rm -f "$png"
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --showcase --frames 20 --screenshot "$png" || {
+# Every run of the game keeps the ad timer's connectivity check on the machine.
+config=$(mktemp)
+trap 'rm -f "$config"' EXIT
+echo '{"ads": {"pingHost": "127.0.0.1"}}' > "$config"
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --showcase --frames 20 --config "$config" \
+    --screenshot "$png" || {
     echo "run_showcase: ridgeline failed with status $?" >&2
     exit 1
 }

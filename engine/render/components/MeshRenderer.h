@@ -28,6 +28,8 @@ public:
     // the sun's shadow map keeps its depth in a cache instead of drawing it every
     // frame. Static renderers never move either.
     bool neverMoves = false;
+    // Small detail (grass) that a lower graphics quality draws only near the view.
+    bool smallDetail = false;
     bool fixedInPlace() const { return isStatic || neverMoves; }
 
     // World-space box around the mesh (empty without a mesh).

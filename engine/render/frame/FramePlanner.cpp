@@ -232,7 +232,7 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
         if (r->fixedInPlace() || !IsCaster(*r)) continue;
         const Bounds b = r->bounds();
         if (!LayerVisible(cam, r->gameObject().layer(), b, eye, frustum)) continue;
-        const float far = DistanceToBounds(eye, b) * detail * kShadowDetailBias;
+        const float far = DistanceToBounds(eye, b) * detail * farDetail_ * kShadowDetailBias;
         visible_.push_back({&DetailFor(r->mesh, far), r->drawnMaterial(), r, 0.0f, 0.0f});
     }
     int instanced = 0;
@@ -296,7 +296,8 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
     }
 
     const Frustum frustum(view.viewProjection);
-    const float detail = DetailScale(cam);
+    const float seen = DetailScale(cam);  // how near the view makes things look
+    const float detail = seen * farDetail_;
     view.firstItem = static_cast<uint32_t>(plan.items.size());
 
     for (const StaticBatcher::Batch& b : batcher_.batches()) {
@@ -328,6 +329,10 @@ void FramePlanner::PlanCamera(const Camera& cam, FramePlan& plan, FrameStats& st
             continue;
         }
         const float nearest = DistanceToBounds(view.position, b);
+        if (r->smallDetail && smallDetail_ > 0.0f && nearest * seen > smallDetail_) {
+            ++stats.culledRenderers;
+            continue;
+        }
         const MeshPtr& drawn = DetailFor(r->mesh, nearest * detail);
         if (m->transparent)
             transparent_.push_back(

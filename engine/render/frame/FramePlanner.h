@@ -27,6 +27,15 @@ public:
     void SetShadowMapSize(int texels) { shadowMapSize_ = texels < 0 ? 0 : texels; }
     int shadowMapSize() const { return shadowMapSize_; }
 
+    // Distances are multiplied by this to choose a mesh's far stand-in (above 1 the
+    // coarser copies take over nearer); the graphics quality sets it.
+    void SetFarDetail(float factor) { farDetail_ = factor > 0.0f ? factor : 1.0f; }
+    // Renderers marked small detail are drawn only this near, in metres as an open
+    // view sees them; 0 draws them wherever their layer reaches.
+    void SetSmallDetailDistance(float metres) { smallDetail_ = metres > 0.0f ? metres : 0.0f; }
+    float farDetail() const { return farDetail_; }
+    float smallDetailDistance() const { return smallDetail_; }
+
     StaticBatcher& batcher() { return batcher_; }
 
 private:
@@ -67,6 +76,8 @@ private:
     };
     std::vector<LightPick> lightPicks_;
     int shadowMapSize_ = 2048;
+    float farDetail_ = 1.0f;
+    float smallDetail_ = 0.0f;
 
     // The shadow map's fit stays on this point until the camera leaves it by more
     // than a little (a scope's sway and recoil do not move it).

@@ -2,10 +2,17 @@
 
 #include <epoxy/gl.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "engine/render/gl/GLEdgeFilter.h"
 #include "engine/render/gl/GLMeshCache.h"
 #include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/GLSceneTarget.h"
@@ -99,12 +106,51 @@ void ClearAsAsked(const CameraView& view) {
 // the same rectangle are drawn as a new stack that clears the depth.
 constexpr size_t kMostStacked = 8;
 
+// A software rasteriser runs its raster threads on the cores the process may use,
+// unless told a number.
+RendererFacts FactsOfDriver() {
+    RendererFacts f{.drawsPixels = true};
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string name = renderer ? renderer : "";
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    f.software = name.find("llvmpipe") != std::string::npos ||
+                 name.find("softpipe") != std::string::npos ||
+                 name.find("software") != std::string::npos;
+    if (!f.software) return f;
+    if (const char* n = std::getenv("LP_NUM_THREADS"); n && std::atoi(n) > 0) {
+        f.threads = std::atoi(n);
+        return f;
+    }
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    f.threads = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                    ? CPU_COUNT(&cpus)
+                    : static_cast<int>(std::thread::hardware_concurrency());
+    return f;
+}
+
+int SamplesOf(AntiAliasing aa) {
+    return aa == AntiAliasing::Multisample4 ? 4 : aa == AntiAliasing::Multisample2 ? 2 : 0;
+}
+
 }  // namespace
 
 GLRenderBackend::GLRenderBackend(Hooks hooks) : GLRenderBackend(std::move(hooks), Options{}) {}
 
 GLRenderBackend::GLRenderBackend(Hooks hooks, Options options)
-    : hooks_(std::move(hooks)), options_(options) {}
+    : hooks_(std::move(hooks)), options_(options) {
+    picture_.antiAliasing = options.msaaSamples >= 4   ? AntiAliasing::Multisample4
+                            : options.msaaSamples >= 2 ? AntiAliasing::Multisample2
+                                                       : AntiAliasing::None;
+}
+
+void GLRenderBackend::SetPicture(const PictureSettings& picture) {
+    picture_ = picture;
+    picture_.resolutionScale = std::isfinite(picture.resolutionScale)
+                                   ? std::clamp(picture.resolutionScale, 0.25f, 1.0f)
+                                   : 1.0f;
+    if (sky_) sky_->SetCloudPattern(picture_.cloudPattern);
+}
 
 GLRenderBackend::~GLRenderBackend() {
     Shutdown();
@@ -150,7 +196,10 @@ Result<void> GLRenderBackend::Init() {
     shadow_ = std::move(shadow);
     sky_ = std::move(sky);
     meshes_ = std::make_unique<GLMeshCache>();
-    target_ = std::make_unique<GLSceneTarget>(options_.msaaSamples);
+    target_ = std::make_unique<GLSceneTarget>();
+    edgeFilter_ = std::make_unique<GLEdgeFilter>();
+    sky_->SetCloudPattern(picture_.cloudPattern);
+    facts_ = FactsOfDriver();
 
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineBuffer_);
@@ -185,6 +234,7 @@ Result<void> GLRenderBackend::Init() {
 void GLRenderBackend::Shutdown() {
     if (!ready_) return;
     target_.reset();
+    edgeFilter_.reset();
     meshes_.reset();
     sky_.reset();
     shadow_.reset();
@@ -236,12 +286,28 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     unflushed_ = 0;
 
     // A frame of sky and overlay alone (the splash, the menu's main panel) has no
-    // edge to smooth: it goes straight to the window, and the multisampled target
-    // is made when the first mesh or line needs it.
-    const bool multisampled = DrawsGeometry(plan) && target_->Bind(width_, height_);
-    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // edge to smooth and little to save by fewer pixels: it goes straight to the
+    // window, and the scene's target is made when the first mesh or line needs it.
+    bool ownTarget = false;
+    int sceneW = width_, sceneH = height_;
+    if (DrawsGeometry(plan)) {
+        const float scale = picture_.resolutionScale;
+        ownTarget = target_->Bind(
+            {.sceneWidth = std::max(1, static_cast<int>(std::lround(width_ * scale))),
+             .sceneHeight = std::max(1, static_cast<int>(std::lround(height_ * scale))),
+             .windowWidth = width_,
+             .windowHeight = height_,
+             .samples = SamplesOf(picture_.antiAliasing),
+             .filter = picture_.antiAliasing == AntiAliasing::EdgeFilter});
+        sceneW = target_->sceneWidth();
+        sceneH = target_->sceneHeight();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    sceneScaleX_ = static_cast<float>(sceneW) / static_cast<float>(width_);
+    sceneScaleY_ = static_cast<float>(sceneH) / static_cast<float>(height_);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneW, sceneH);
     // A first camera that paints its background over the whole surface leaves
     // nothing of the last frame, and clears its own depth: a clear here would
     // only write every sample once more.
@@ -259,7 +325,7 @@ void GLRenderBackend::Draw(const FramePlan& plan, const Overlay& overlay, FrameS
     }
 
     glDisable(GL_SCISSOR_TEST);
-    if (multisampled) target_->Resolve();
+    if (ownTarget) target_->Finish(*edgeFilter_);
     // The overlay goes on after the resolve: text and UI carry their own smooth
     // edges, and drawing them once per pixel is cheaper.
     glViewport(0, 0, width_, height_);
@@ -330,13 +396,28 @@ void GLRenderBackend::DrawStack(const FramePlan& plan, size_t first, size_t end)
     glDepthRange(0.0, 1.0);
 }
 
+void GLRenderBackend::SetViewport(const Rect& r) const {
+    const GLint x = static_cast<GLint>(std::lround(r.x * sceneScaleX_));
+    const GLint y = static_cast<GLint>(std::lround(r.y * sceneScaleY_));
+    glViewport(x, y, static_cast<GLint>(std::lround((r.x + r.width) * sceneScaleX_)) - x,
+               static_cast<GLint>(std::lround((r.y + r.height) * sceneScaleY_)) - y);
+}
+
+void GLRenderBackend::SetScissor(const Rect& r, bool empty) const {
+    const GLint x = static_cast<GLint>(std::lround(r.x * sceneScaleX_));
+    const GLint y = static_cast<GLint>(std::lround(r.y * sceneScaleY_));
+    if (empty) {
+        glScissor(x, y, 0, 0);
+        return;
+    }
+    glScissor(x, y, static_cast<GLint>(std::lround((r.x + r.width) * sceneScaleX_)) - x,
+              static_cast<GLint>(std::lround((r.y + r.height) * sceneScaleY_)) - y);
+}
+
 void GLRenderBackend::DrawCamera(const FramePlan& plan, const CameraView& view, unsigned passes) {
-    const GLint x = static_cast<GLint>(view.pixelRect.x), y = static_cast<GLint>(view.pixelRect.y);
-    const GLsizei w = static_cast<GLsizei>(view.pixelRect.width);
-    const GLsizei h = static_cast<GLsizei>(view.pixelRect.height);
-    glViewport(x, y, w, h);
+    SetViewport(view.pixelRect);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    SetScissor(view.pixelRect);
     glDepthMask(GL_TRUE);
     if (passes & kClear) ClearAsAsked(view);
     if (!(passes & (kOpaque | kRest))) return;
@@ -404,8 +485,7 @@ void GLRenderBackend::WarmLitProgram(const FramePlan& plan, const CameraView& vi
             if (!bound) {
                 glUseProgram(programs_->meshLit.id);
                 // Clipped to nothing: the driver compiles for the state, draws no pixel.
-                glScissor(static_cast<GLint>(view.pixelRect.x),
-                          static_cast<GLint>(view.pixelRect.y), 0, 0);
+                SetScissor(view.pixelRect, true);
                 bound = true;
             }
             if (blended) {
@@ -425,9 +505,7 @@ void GLRenderBackend::WarmLitProgram(const FramePlan& plan, const CameraView& vi
     warm(view.firstItem, view.itemCount, false);
     warm(view.firstTransparent, view.transparentCount, true);
     if (!bound) return;
-    glScissor(static_cast<GLint>(view.pixelRect.x), static_cast<GLint>(view.pixelRect.y),
-              static_cast<GLsizei>(view.pixelRect.width),
-              static_cast<GLsizei>(view.pixelRect.height));
+    SetScissor(view.pixelRect);
     glUseProgram(mesh_->id);
 }
 

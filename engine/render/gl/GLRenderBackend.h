@@ -1,8 +1,10 @@
 // GLRenderBackend: draws a FramePlan with OpenGL 3.3 core (shaders kept within
 // what GLSL ES 3.00 can express): the sun's shadow map (GLShadowMap), then each
 // camera's lit and unlit meshes with shadows and fog, instanced repeats, its sky
-// (GLSky) and camera-facing lines, all into the multisampled target
-// (GLSceneTarget), then the 2D overlay. The window that owns the context hands in
+// (GLSky) and camera-facing lines, into the scene's target (GLSceneTarget:
+// multisampled, smaller than the window, or the window itself), which is then
+// brought into the window (resolved, stretched, or through the edge filter), then
+// the 2D overlay at the window's own size. The window that owns the context hands in
 // how to present and how big the surface is.
 #pragma once
 
@@ -18,6 +20,7 @@ namespace engine {
 
 class Texture;
 
+class GLEdgeFilter;
 class GLMeshCache;
 class GLSceneTarget;
 class GLShadowMap;
@@ -31,8 +34,9 @@ public:
     };
 
     struct Options {
-        // Samples per pixel of the scene (anti-aliased edges); 0 or 1 draws
-        // straight into the window. Clamped to what the driver offers.
+        // Samples per pixel of the scene (anti-aliased edges) until SetPicture says
+        // otherwise; 0 or 1 draws straight into the window. Clamped to what the
+        // driver offers.
         int msaaSamples = 4;
     };
 
@@ -41,6 +45,8 @@ public:
     ~GLRenderBackend() override;
 
     const char* name() const override { return "opengl"; }
+    RendererFacts facts() const override { return facts_; }
+    void SetPicture(const PictureSettings& picture) override;
     Result<void> Init() override;
     void Render(const FramePlan& plan, const Overlay& overlay, FrameStats& stats) override;
     void Shutdown() override;
@@ -66,6 +72,9 @@ private:
     static bool DrawsGeometry(const FramePlan& plan);
     // Whether the camera paints its background over the whole surface.
     bool PaintsWhole(const CameraView& view) const;
+    // A camera's window rectangle in the scene target's pixels, as viewport or scissor.
+    void SetViewport(const Rect& r) const;
+    void SetScissor(const Rect& r, bool empty = false) const;
     // The camera's uniforms (view, sun, fog, shadow map, `n` local lights) on `p`.
     void SetViewUniforms(const MeshProgram& p, const FramePlan& plan, const CameraView& view,
                          uint32_t n, const float* pos, const float* col, const float* dir);
@@ -81,6 +90,11 @@ private:
 
     Hooks hooks_;
     Options options_;
+    PictureSettings picture_;
+    RendererFacts facts_{.drawsPixels = true};
+    // The scene target's pixels per window pixel this frame.
+    float sceneScaleX_ = 1.0f, sceneScaleY_ = 1.0f;
+    std::unique_ptr<GLEdgeFilter> edgeFilter_;
     std::unique_ptr<Programs> programs_;
     const MeshProgram* mesh_ = nullptr;  // the camera's, while its meshes draw
     std::unique_ptr<GLMeshCache> meshes_;

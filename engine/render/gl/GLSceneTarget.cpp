@@ -4,67 +4,136 @@
 
 #include <algorithm>
 
+#include "engine/render/gl/GLEdgeFilter.h"
 #include "engine/util/Log.h"
 
 namespace engine {
 
-bool GLSceneTarget::Bind(int width, int height) {
-    if (wanted_ <= 1 || failed_) {
+bool GLSceneTarget::MakeMultisampled(int width, int height, int samples) {
+    if (msFbo_ && msWidth_ == width && msHeight_ == height && samples_ == samples) return true;
+    ReleaseMultisampled();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int n = std::min(samples, static_cast<int>(most));
+    if (n <= 1) {
+        Log::Warn("renderer: the driver offers no multisampling; edges stay hard");
+        msFailed_ = true;
+        return false;
+    }
+    glGenFramebuffers(1, &msFbo_);
+    glGenRenderbuffers(1, &msColor_);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warn("renderer: a {}-sample target is not supported here; drawing without "
+                  "multisampling (a lower graphics quality skips the attempt)",
+                  n);
+        msFailed_ = true;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return false;
     }
-    if (fbo_ == 0 || width_ != width || height_ != height) {
-        Release();
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples_ = std::min(wanted_, static_cast<int>(most));
-        if (samples_ <= 1) {
-            Log::Warn("renderer: the driver offers no multisampling; edges stay hard");
-            failed_ = true;
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return false;
-        }
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &color_);
-        glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
-                                         height);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warn("renderer: a {}-sample target is not supported here; drawing without "
-                      "anti-aliasing (set window.msaa to false to skip the attempt)",
-                      samples_);
-            Release();
-            failed_ = true;
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            return false;
-        }
-        width_ = width;
-        height_ = height;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    msWidth_ = width;
+    msHeight_ = height;
+    samples_ = samples;
     return true;
 }
 
-void GLSceneTarget::Resolve() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+bool GLSceneTarget::MakePicture(int width, int height) {
+    if (fbo_ && width_ == width && height_ == height) return true;
+    ReleasePicture();
+    glGenFramebuffers(1, &fbo_);
+    glGenTextures(1, &texture_);
+    glGenRenderbuffers(1, &depth_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Linear: the picture is stretched over the window and the filter reads between pixels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warn("renderer: no picture target here; the scene is drawn at the window's size "
+                  "without the edge filter");
+        pictureFailed_ = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+bool GLSceneTarget::Bind(const Way& way) {
+    way_ = way;
+    const bool scaled = way.sceneWidth != way.windowWidth || way.sceneHeight != way.windowHeight;
+    multisampled_ = way.samples > 1 && !msFailed_;
+    pictured_ = (scaled || way.filter) && !pictureFailed_;
+    if (multisampled_ && !MakeMultisampled(way.sceneWidth, way.sceneHeight, way.samples))
+        multisampled_ = false;
+    if (pictured_ && !MakePicture(way.sceneWidth, way.sceneHeight)) pictured_ = false;
+    // A way given up gives its buffers back (4 x samples are ~30 MB at 1280 x 720).
+    if (!multisampled_) ReleaseMultisampled();
+    if (!pictured_) ReleasePicture();
+    // Without the picture the scene can only be drawn at the window's own size.
+    if (!pictured_) way_.sceneWidth = way.windowWidth, way_.sceneHeight = way.windowHeight;
+    if (multisampled_ && !pictured_ && scaled)
+        multisampled_ = MakeMultisampled(way.windowWidth, way.windowHeight, way.samples);
+    const uint32_t target = multisampled_ ? msFbo_ : pictured_ ? fbo_ : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return target != 0;
+}
+
+void GLSceneTarget::Finish(GLEdgeFilter& filter) {
+    const int sw = way_.sceneWidth, sh = way_.sceneHeight;
+    if (multisampled_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictured_ ? fbo_ : 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (pictured_) {
+        if (way_.filter && filter.Draw(texture_, sw, sh, way_.windowWidth, way_.windowHeight)) {
+            // Drawn into the window by the filter.
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, way_.windowWidth, way_.windowHeight,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLSceneTarget::Release() {
+void GLSceneTarget::ReleaseMultisampled() {
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+    msFbo_ = msColor_ = msDepth_ = 0;
+    msWidth_ = msHeight_ = samples_ = 0;
+}
+
+void GLSceneTarget::ReleasePicture() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (texture_) glDeleteTextures(1, &texture_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = color_ = depth_ = 0;
+    fbo_ = texture_ = depth_ = 0;
     width_ = height_ = 0;
+}
+
+void GLSceneTarget::Release() {
+    ReleaseMultisampled();
+    ReleasePicture();
 }
 
 }  // namespace engine

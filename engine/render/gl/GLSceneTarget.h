@@ -1,32 +1,58 @@
-// GLSceneTarget: the multisampled framebuffer the scene is drawn into and then
-// resolved to the window, for smooth edges. Made at the surface's size on first
-// use and again when the size changes; a driver that refuses it leaves the scene
-// drawn straight into the window, with one warning.
+// GLSceneTarget: where the 3-D scene is drawn before it reaches the window. With
+// multisampling, a multisampled framebuffer resolved at the end; at a resolution
+// scale below 1, or for the edge filter, a framebuffer with a texture that is then
+// stretched over the window (filtered on the way for the edge filter). With none of
+// these the scene is drawn straight into the window. Buffers are made on first use
+// and again when a size or the way changes; a driver that refuses one falls back to
+// the next simpler way, with one warning.
 #pragma once
 
 #include <cstdint>
 
 namespace engine {
 
+class GLEdgeFilter;
+
 class GLSceneTarget {
 public:
-    // Samples per pixel wanted; 0 or 1 never makes a target.
-    explicit GLSceneTarget(int samples) : wanted_(samples) {}
+    struct Way {
+        int sceneWidth = 0, sceneHeight = 0;  // the scene's pixels
+        int windowWidth = 0, windowHeight = 0;
+        int samples = 0;      // 0 or 1: none
+        bool filter = false;  // through the edge filter into the window
+    };
+
+    GLSceneTarget() = default;
     ~GLSceneTarget() { Release(); }
     GLSceneTarget(const GLSceneTarget&) = delete;
     GLSceneTarget& operator=(const GLSceneTarget&) = delete;
 
-    // Binds the target at that size; false binds the window's framebuffer instead.
-    bool Bind(int width, int height);
-    // Averages the samples into the window's framebuffer and binds it.
-    void Resolve();
+    // Binds the framebuffer the scene is drawn into; false when that is the window's.
+    bool Bind(const Way& way);
+    // Brings the bound scene into the window (resolving, stretching, filtering) and
+    // binds the window's framebuffer.
+    void Finish(GLEdgeFilter& filter);
     void Release();
 
+    // What the frame bound last actually does, after any fallback: the scene's size
+    // (the window's when it could not be smaller) and its samples.
+    int sceneWidth() const { return way_.sceneWidth; }
+    int sceneHeight() const { return way_.sceneHeight; }
+    int samples() const { return multisampled_ ? samples_ : 0; }
+
 private:
-    int wanted_ = 0;
-    uint32_t fbo_ = 0, color_ = 0, depth_ = 0;
-    int width_ = 0, height_ = 0, samples_ = 0;
-    bool failed_ = false;
+    bool MakeMultisampled(int width, int height, int samples);
+    bool MakePicture(int width, int height);
+    void ReleaseMultisampled();
+    void ReleasePicture();
+
+    Way way_;
+    bool multisampled_ = false, pictured_ = false;  // which buffers this frame goes through
+    uint32_t msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+    int msWidth_ = 0, msHeight_ = 0, samples_ = 0;
+    uint32_t fbo_ = 0, texture_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    bool msFailed_ = false, pictureFailed_ = false;
 };
 
 }  // namespace engine

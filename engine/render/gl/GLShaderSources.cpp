@@ -176,6 +176,9 @@ void main() {
 // fetch a pixel, where summing the octaves here cost a software rasteriser more
 // than the whole land.
 const char* const kSkyFragment = R"(
+#ifndef CLOUD_PATTERN
+#define CLOUD_PATTERN 1
+#endif
 in vec4 vFar;
 out vec4 outColor;
 uniform vec3 uTop;
@@ -206,10 +209,15 @@ void main() {
     c = mix(c, sunTint + (vec3(1.0) - sunTint) * 0.35, clamp(haze, 0.0, 1.0));
     // Worked out for every pixel and chosen after (see the mesh shaders on
     // branches); the layer's coordinates stay finite below the horizon.
+#if CLOUD_PATTERN
     vec2 p = dir.xz / (max(dir.y, 0.0) + 0.08) * 1.6;
     float d = texture(uClouds, p * uCloudScale).r;
     float edge = mix(0.72, 0.28, uCloud.w);
     float cover = smoothstep(edge, edge + 0.22, d) * smoothstep(0.0, 0.12, dir.y);
+#else
+    // A haze as thick as the cover would be on average: no fetch per pixel.
+    float cover = uCloud.w * 0.6 * smoothstep(0.0, 0.12, dir.y);
+#endif
     cover = dir.y > 0.0 && uCloud.w > 0.0 ? cover : 0.0;
     // Lit edges toward the sun, greyer bellies away from it.
     vec3 cloud = uCloud.rgb * (0.78 + 0.22 * dir.y) + uSunColor * 0.25 * toSun8;
@@ -259,6 +267,54 @@ uniform sampler2D uTexture;
 void main() { outColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// One triangle over the window; the scene's picture is read through its texture
+// coordinates, so a smaller picture is stretched over the window on the way.
+const char* const kEdgeFilterVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Smooths the edges of the finished picture. The brightness of the four diagonal
+// neighbours gives the direction across which it changes; along the edge (at right
+// angles to that) the picture is read twice near and twice farther out, with the
+// hardware's filtering blending neighbours in each read. The wider blend is kept
+// unless it brings in a brightness the neighbourhood does not have (it ran past the
+// end of the edge), then the nearer one. Flat areas have no direction, so their
+// reads all land on the pixel itself: no branch, and the picture stays sharp there.
+const char* const kEdgeFilterFragment = R"(
+in vec2 vUv;
+out vec4 outColor;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel of the scene's picture, in texture coordinates
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 centre = texture(uScene, vUv).rgb;
+    float lNW = Luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float lNE = Luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float lSW = Luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float lSE = Luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lM = Luma(centre);
+    float lo = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float hi = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    // A small floor keeps faint noise from counting as an edge, and the shorter
+    // component of the direction sets how far along the edge to reach (8 pixels most).
+    float floorValue = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float inverseShort = 1.0 / (min(abs(dir.x), abs(dir.y)) + floorValue);
+    dir = clamp(dir * inverseShort, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                       texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 wide = near * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb +
+                                     texture(uScene, vUv + dir * 0.5).rgb);
+    float lWide = Luma(wide);
+    outColor = vec4(lWide < lo || lWide > hi ? near : wide, 1.0);
+}
+)";
+
 }  // namespace
 
 const char* GLShaderSources::Preamble() {
@@ -272,6 +328,10 @@ const GLShaderSources::Program GLShaderSources::kMeshLit{"mesh with lights", kMe
                                                          kMeshFragment, "#define LOCAL_LIGHTS 4\n"};
 const GLShaderSources::Program GLShaderSources::kShadow{"shadow", kShadowVertex, kShadowFragment};
 const GLShaderSources::Program GLShaderSources::kSky{"sky", kSkyVertex, kSkyFragment};
+const GLShaderSources::Program GLShaderSources::kSkyFlatClouds{
+    "sky with flat clouds", kSkyVertex, kSkyFragment, "#define CLOUD_PATTERN 0\n"};
+const GLShaderSources::Program GLShaderSources::kEdgeFilter{"edge filter", kEdgeFilterVertex,
+                                                            kEdgeFilterFragment};
 const GLShaderSources::Program GLShaderSources::kLine{"line", kLineVertex, kLineFragment};
 const GLShaderSources::Program GLShaderSources::kOverlay{"overlay", kOverlayVertex,
                                                          kOverlayFragment};

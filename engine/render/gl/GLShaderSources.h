@@ -27,6 +27,9 @@ public:
     static const Program kMeshLit;  // and up to four local lights
     static const Program kShadow;   // depth from the sun, for the shadow map
     static const Program kSky;
+    static const Program kSkyFlatClouds;  // the clouds' cover as an even haze
+    // The finished scene's picture into the window, its edges smoothed.
+    static const Program kEdgeFilter;
     static const Program kLine;
     static const Program kOverlay;
 };

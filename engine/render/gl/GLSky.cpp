@@ -9,30 +9,36 @@
 #include "engine/render/gl/GLMipChain.h"
 #include "engine/render/gl/GLProgram.h"
 #include "engine/render/tools/SkyClouds.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 
 GLSky::~GLSky() {
-    if (program_) glDeleteProgram(program_);
+    if (patterned_.id) glDeleteProgram(patterned_.id);
+    if (flat_.id) glDeleteProgram(flat_.id);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (clouds_) glDeleteTextures(1, &clouds_);
 }
 
+void GLSky::Program::Locate() {
+    const GLuint p = id;
+    inverseViewProj = glGetUniformLocation(p, "uInverseViewProj");
+    top = glGetUniformLocation(p, "uTop");
+    horizon = glGetUniformLocation(p, "uHorizon");
+    ground = glGetUniformLocation(p, "uGround");
+    toSun = glGetUniformLocation(p, "uToSun");
+    sunColor = glGetUniformLocation(p, "uSunColor");
+    sun = glGetUniformLocation(p, "uSun");
+    cloud = glGetUniformLocation(p, "uCloud");
+    clouds = glGetUniformLocation(p, "uClouds");
+    cloudScale = glGetUniformLocation(p, "uCloudScale");
+}
+
 Result<void> GLSky::Init() {
-    auto program = GLProgram::Build(GLShaderSources::kSky);
-    if (!program) return Error(program.error());
-    program_ = *program;
-    const GLuint p = program_;
-    u_.inverseViewProj = glGetUniformLocation(p, "uInverseViewProj");
-    u_.top = glGetUniformLocation(p, "uTop");
-    u_.horizon = glGetUniformLocation(p, "uHorizon");
-    u_.ground = glGetUniformLocation(p, "uGround");
-    u_.toSun = glGetUniformLocation(p, "uToSun");
-    u_.sunColor = glGetUniformLocation(p, "uSunColor");
-    u_.sun = glGetUniformLocation(p, "uSun");
-    u_.cloud = glGetUniformLocation(p, "uCloud");
-    u_.clouds = glGetUniformLocation(p, "uClouds");
-    u_.cloudScale = glGetUniformLocation(p, "uCloudScale");
+    auto patterned = GLProgram::Build(GLShaderSources::kSky);
+    if (!patterned) return Error(patterned.error());
+    patterned_.id = *patterned;
+    patterned_.Locate();
     glGenVertexArrays(1, &vao_);
 
     // One channel, mipmapped: near the horizon a pixel spans many texels.
@@ -56,28 +62,38 @@ void GLSky::Draw(const FramePlan& plan, const CameraView& view) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glUseProgram(program_);
+    if (!pattern_ && !flat_.id && !flatFailed_) {
+        if (auto flat = GLProgram::Build(GLShaderSources::kSkyFlatClouds)) {
+            flat_.id = *flat;
+            flat_.Locate();
+        } else {
+            Log::Warn("renderer: {}; the sky keeps its cloud pattern", flat.error());
+            flatFailed_ = true;
+        }
+    }
+    const Program& u = pattern_ || !flat_.id ? patterned_ : flat_;
+    glUseProgram(u.id);
     // The sky only needs directions: drop the translation for precision far out.
     Matrix4 rotationOnly = view.view;
     rotationOnly[3] = Vector4(0, 0, 0, 1);
     const Matrix4 inv = glm::inverse(view.projection * rotationOnly);
-    glUniformMatrix4fv(u_.inverseViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniformMatrix4fv(u.inverseViewProj, 1, GL_FALSE, &inv[0][0]);
     const RenderSettings& rs = plan.settings;
-    glUniform3f(u_.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
-    glUniform3f(u_.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
-    glUniform3f(u_.ground, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
+    glUniform3f(u.top, rs.skyTopColor.r, rs.skyTopColor.g, rs.skyTopColor.b);
+    glUniform3f(u.horizon, rs.skyHorizonColor.r, rs.skyHorizonColor.g, rs.skyHorizonColor.b);
+    glUniform3f(u.ground, rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b);
     const Vector3 toSun = plan.hasSun ? -plan.sunDirection : Vector3(0, 1, 0);
     const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
-    glUniform3f(u_.toSun, toSun.x, toSun.y, toSun.z);
-    glUniform3f(u_.sunColor, sun.r, sun.g, sun.b);
+    glUniform3f(u.toSun, toSun.x, toSun.y, toSun.z);
+    glUniform3f(u.sunColor, sun.r, sun.g, sun.b);
     // No sun, no disc: a cosine above 1 never matches.
     const float disc =
         plan.hasSun ? std::cos(std::clamp(rs.sunDiscSize, 0.0f, 20.0f) * math::kDeg2Rad) : 2.0f;
-    glUniform2f(u_.sun, disc, plan.hasSun ? std::max(rs.sunGlow, 0.0f) : 0.0f);
-    glUniform4f(u_.cloud, rs.cloudColor.r, rs.cloudColor.g, rs.cloudColor.b,
+    glUniform2f(u.sun, disc, plan.hasSun ? std::max(rs.sunGlow, 0.0f) : 0.0f);
+    glUniform4f(u.cloud, rs.cloudColor.r, rs.cloudColor.g, rs.cloudColor.b,
                 std::clamp(rs.cloudCover, 0.0f, 1.0f));
-    glUniform1i(u_.clouds, 0);
-    glUniform1f(u_.cloudScale, 1.0f / static_cast<float>(SkyClouds::kCells));
+    glUniform1i(u.clouds, 0);
+    glUniform1f(u.cloudScale, 1.0f / static_cast<float>(SkyClouds::kCells));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, clouds_);
     glBindVertexArray(vao_);

@@ -16,15 +16,23 @@ public:
     Result<void> Init();
     // Leaves the sky's program bound and depth writes on.
     void Draw(const FramePlan& plan, const CameraView& view);
+    // Clouds from their pattern (the default), or their cover as an even haze, which
+    // saves a texture read on every pixel of sky.
+    // The second program is built when first needed (a compile costs start-up time).
+    void SetCloudPattern(bool on) { pattern_ = on; }
 
 private:
-    uint32_t program_ = 0;
-    uint32_t vao_ = 0;
-    uint32_t clouds_ = 0;
-    struct {
+    struct Program {
+        uint32_t id = 0;
         int inverseViewProj = -1, top = -1, horizon = -1, ground = -1, toSun = -1, sunColor = -1,
             sun = -1, cloud = -1, clouds = -1, cloudScale = -1;
-    } u_;
+        void Locate();
+    };
+    Program patterned_, flat_;
+    bool pattern_ = true;
+    bool flatFailed_ = false;
+    uint32_t vao_ = 0;
+    uint32_t clouds_ = 0;
 };
 
 }  // namespace engine

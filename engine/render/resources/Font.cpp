@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/base/Utf8.h"
 #include "engine/util/Log.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -205,17 +206,9 @@ void Font::Atlas::SetUvs(Placed& p) const {
 }
 
 uint32_t Font::NextCodepoint(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i++);
-    if (c < 0x80) return c;
-    int extra = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0) return 0xFFFD;
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    return cp;
+    const Utf8::Sequence seq = Utf8::Decode(s, i);
+    i += seq.length;
+    return seq.codepoint;
 }
 
 Vector2 Font::Measure(std::string_view text, float pixelSize) const {

@@ -3,6 +3,7 @@
 #include "content/hud/Hud.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "content/hud/HudReadouts.h"
 #include "engine/core/GameObject.h"
@@ -11,13 +12,18 @@
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/PlayerSettings.h"
+#include "game/level/ScoreManager.h"
+#include "game/level/TouchButtons.h"
 #include "game/level/UIEvents.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/look/MouseLock.h"
+#include "services/adnetwork/FullScreenAdOverlay.h"
 #include "tests/support/HuntingFixture.h"
 
 namespace {
@@ -67,7 +73,7 @@ protected:
 TEST_F(HudSceneTest, ReadoutsShowWhatTheRifleAndTheViewSee) {
     Enter();
     ASSERT_TRUE(readouts->ammo && readouts->wind && readouts->range && readouts->magnification);
-    EXPECT_EQ(readouts->ammo->text.rfind("AMMO ", 0), 0u) << readouts->ammo->text;
+    EXPECT_EQ(readouts->ammo->text.rfind("MAG ", 0), 0u) << readouts->ammo->text;
     EXPECT_EQ(readouts->wind->text.rfind("WIND ", 0), 0u);
     // The player looks out over the land, which lies well within the range ray's reach.
     EXPECT_NE(readouts->range->text.find(" m"), std::string::npos) << readouts->range->text;
@@ -108,9 +114,84 @@ TEST_F(HudSceneTest, EachReadoutHidesFromTheSettings) {
     EXPECT_TRUE(shown(readouts->ammo));
     EXPECT_TRUE(shown(readouts->windDial));
     EXPECT_TRUE(shown(readouts->magnification));
-    EXPECT_EQ(readouts->ammo->text.rfind("AMMO ", 0), 0u) << readouts->ammo->text;
+    EXPECT_EQ(readouts->ammo->text.rfind("MAG ", 0), 0u) << readouts->ammo->text;
     EXPECT_NE(readouts->range->text.find(" m"), std::string::npos) << readouts->range->text;
     EXPECT_NE(readouts->magnification->text, "1.0x") << "zoomed";
+}
+
+// The magnification and the zoom bar show for every way of zooming, not only the
+// HUD's scope button, and go when the rifle stops zooming.
+TEST_F(HudSceneTest, TheScopeReadoutsShowForEveryWayOfZooming) {
+    struct Way {
+        const char* name;
+        void (*zoom)(GunHanddle&);
+        void (*leave)(GunHanddle&);
+    };
+    const Way ways[] = {
+        {"scope button", [](GunHanddle& g) { g.ZoomToggle(); },
+         [](GunHanddle& g) { g.HideZoomer(); }},
+        {"right button", [](GunHanddle& g) { g.Zoom(); }, [](GunHanddle& g) { g.Zoom(); }},
+        {"right button and wheel",
+         [](GunHanddle& g) {
+             g.Zoom();
+             g.ZoomAdjust(1);
+             g.ZoomAdjust(1);
+         },
+         [](GunHanddle& g) { g.Zoom(); }},
+    };
+    Enter();
+    GunHanddle* guns = engine::FindObjectOfType<GunHanddle>();
+    ASSERT_TRUE(guns && readouts->zoomBar && readouts->scopeGroup);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.zoom(*guns);
+        eng.Frame(1.0 / 60.0);
+        EXPECT_TRUE(readouts->magnification->gameObject().activeInHierarchy());
+        EXPECT_TRUE(readouts->zoomBar->gameObject().activeInHierarchy());
+        EXPECT_NE(readouts->magnification->text, "1.0x");
+        if (std::string_view(way.name) == "right button and wheel") {
+            EXPECT_GT(readouts->zoomBar->value(), 0.0f) << "the bar follows the wheel's steps";
+        }
+        way.leave(*guns);
+        eng.Frame(1.0 / 60.0);
+        EXPECT_FALSE(readouts->magnification->gameObject().activeInHierarchy());
+        EXPECT_FALSE(readouts->zoomBar->gameObject().activeInHierarchy());
+    }
+}
+
+// Ad banners along the top and bottom edges: the HUD's controls, the score and the
+// mission banner's resting place move into the screen they leave, and back when
+// they go.
+TEST_F(HudSceneTest, TheHudKeepsToTheScreenTheBannersLeave) {
+    engine::Screen::SetSize(1280, 720);
+    Enter();
+    auto& overlay = eng.Get<services::FullScreenAdOverlay>();
+    auto* score = engine::FindObjectOfType<ScoreManager>();
+    ASSERT_NE(score, nullptr);
+    auto rectOf = [this](const char* name) {
+        engine::Button* b = ButtonNamed(name);
+        EXPECT_NE(b, nullptr) << name;
+        return b ? b->GetComponent<engine::UIRect>()->worldRect() : engine::Rect{};
+    };
+    const engine::Rect pauseBefore = rectOf("PauseButton");
+    const engine::Rect fireBefore = rectOf("FireButton");
+
+    overlay.ShowStrip(1, {0, 50, true}, services::AdPosition::Top, "top");
+    overlay.ShowStrip(2, {0, 32, true}, services::AdPosition::Bottom, "bottom");
+    eng.Frame(1.0 / 60.0);
+    // Screen pixels, origin bottom-left: the top strip covers y 670..720, the bottom 0..32.
+    EXPECT_LE(rectOf("PauseButton").yMax(), 670.0f);
+    EXPECT_FLOAT_EQ(rectOf("PauseButton").yMax(), pauseBefore.yMax() - 50.0f);
+    EXPECT_FLOAT_EQ(rectOf("FireButton").y, fireBefore.y + 32.0f);
+    EXPECT_FLOAT_EQ(score->top, 50.0f) << "SCORE and BEST move under the top banner";
+    EXPECT_FLOAT_EQ(hud->bannerRestY, UIEvents::kBannerY + 32.0f);
+
+    overlay.HideStrip(1);
+    overlay.HideStrip(2);
+    eng.Frame(1.0 / 60.0);
+    EXPECT_EQ(rectOf("PauseButton"), pauseBefore);
+    EXPECT_EQ(rectOf("FireButton"), fireBefore);
+    EXPECT_FLOAT_EQ(score->top, 0.0f);
 }
 
 TEST_F(HudSceneTest, ThePauseButtonAndThePanelsButtonsReachTheHud) {
@@ -125,6 +206,43 @@ TEST_F(HudSceneTest, ThePauseButtonAndThePanelsButtonsReachTheHud) {
     resume->Click();
     EXPECT_FALSE(UIEvents::IsPaused());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// The fire, scope, breath, reload and hint buttons sit where a locked mouse cannot
+// reach: they show while the player plays by touch, and the setting overrides that.
+TEST_F(HudSceneTest, TouchButtonsShowForATouchAndHideForTheMouse) {
+    engine::Screen::SetSize(1280, 720);
+    engine::ScriptedInput input(eng.Get<engine::InputSubsystem>());
+    Enter();
+    auto* touch = engine::FindObjectOfType<TouchButtons>();
+    ASSERT_NE(touch, nullptr);
+    engine::Button* fire = ButtonNamed("FireButton");
+    ASSERT_NE(fire, nullptr);
+    auto showing = [&] {
+        const auto* face = fire->GetComponent<engine::Image>();
+        return fire->isActiveAndEnabled() && face && face->enabled();
+    };
+    EXPECT_FALSE(showing()) << "no touch yet: a desktop starts without them";
+    EXPECT_TRUE(fire->gameObject().activeInHierarchy()) << "still built and bound";
+
+    input.TouchBegin(1, {200.0f, 300.0f}).Then().TouchEnd(1);
+    eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(showing());
+    eng.Frame(1.0 / 60.0);
+    input.MouseMoveBy({5.0f, 0.0f});
+    eng.Frame(1.0 / 60.0);
+    EXPECT_FALSE(showing()) << "the mouse is back in hand";
+
+    for (const char* mode : {"always", "never"}) {
+        eng.config().Set("hud.touchControls", mode);
+        PlayerSettings::Changed().Invoke();
+        eng.Frame(1.0 / 60.0);
+        EXPECT_EQ(showing(), std::string(mode) == "always") << mode;
+        input.TouchBegin(2, {200.0f, 300.0f}).Then().TouchEnd(2);
+        eng.Frame(1.0 / 60.0);
+        eng.Frame(1.0 / 60.0);
+        EXPECT_EQ(showing(), std::string(mode) == "always") << mode << " after a touch";
+    }
 }
 
 // Desktop: Esc frees the cursor and pauses; the panel's buttons take mouse clicks

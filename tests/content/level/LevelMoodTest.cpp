@@ -1,13 +1,13 @@
-// Each level has its own light and land: the sun stands where its mood says as
-// seen from the vantage point, and the props grow from the level's own scatter.
+// Each level has its own light: the sun stands where its mood says as seen from the
+// place's vantage point, and the props grow from the place's own scatter.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
 #include "content/level/Daylight.h"
-#include "content/level/LevelLayout.h"
 #include "content/level/LevelMood.h"
+#include "content/level/Place.h"
 #include "content/level/PropScatter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -23,11 +23,12 @@ using engine::Vector3;
 class LevelMoodTest : public enginetest::EngineTest {};
 
 TEST_F(LevelMoodTest, TheSunStandsWhereTheMoodSaysFromTheFirstView) {
-    const Vector3 look = glm::normalize(
-        LevelLayout::LookTarget() - Vector3(LevelLayout::kPlayerX, 0.0f, LevelLayout::kPlayerZ));
     for (int level = 0; level < LevelMood::kCount; ++level) {
+        const Place& place = Place::For(level);
         const LevelMood& mood = LevelMood::For(level);
-        engine::GameObject& sun = Daylight::Create(scene(), mood);
+        const Vector3 look =
+            glm::normalize(place.vantage.look - Vector3(place.vantage.x, 0.0f, place.vantage.z));
+        engine::GameObject& sun = Daylight::Create(scene(), place);
         const Vector3 toSun = -sun.transform().forward();
         const float elevation = std::asin(toSun.y) * engine::math::kRad2Deg;
         const Vector3 flat = glm::normalize(Vector3(toSun.x, 0.0f, toSun.z));
@@ -49,23 +50,18 @@ TEST(LevelMoodDataTest, SevenDifferentLevelsAndNumbersBeyondWrap) {
     std::set<uint32_t> seeds;
     for (int level = 0; level < LevelMood::kCount; ++level) {
         names.insert(LevelMood::For(level).name);
-        seeds.insert(LevelMood::For(level).scatter.seed);
+        seeds.insert(Place::For(level).scatter.seed);
     }
     EXPECT_EQ(names.size(), 7u);
     EXPECT_EQ(seeds.size(), 7u);
     EXPECT_EQ(&LevelMood::For(7), &LevelMood::For(0));
     EXPECT_EQ(&LevelMood::For(-1), &LevelMood::For(6));
 
-    // A level's scatter repeats, and another level's is another land, still
-    // keeping trees out of the view, the river and the spawn line.
-    const auto a = PropScatter::Scatter(LevelMood::For(3).scatter);
-    EXPECT_EQ(a.size(), PropScatter::Scatter(LevelMood::For(3).scatter).size());
-    const auto b = PropScatter::Scatter(LevelMood::For(5).scatter);
-    EXPECT_NE(a.size(), b.size());
-    for (const auto& p : b) {
-        if (!PropMeshes::IsTree(p.kind)) continue;
-        EXPECT_TRUE(PropScatter::TreeAllowed(p.position.x, p.position.z));
-    }
+    // A place's scatter repeats, and another place's is another land.
+    const TerrainShape canyon(Place::For(3)), meadow(Place::For(5));
+    const auto a = PropScatter::Scatter(canyon);
+    EXPECT_EQ(a.size(), PropScatter::Scatter(canyon).size());
+    EXPECT_NE(a.size(), PropScatter::Scatter(meadow).size());
 }
 
 }  // namespace

@@ -105,6 +105,29 @@ TEST_F(InputTest, TouchMoveCarriesDeltaAndAQuickTapEndsNextFrame) {
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
 }
 
+TEST_F(InputTest, TheLatestInputSaysWhetherAFingerOrTheMouseAndKeysPlay) {
+    EXPECT_FALSE(Input::lastInputWasTouch());
+    struct Step {
+        RawInputEvent event;
+        bool touch;
+    };
+    const Step steps[] = {
+        {RawInputEvent::Touch(3, RawTouchPhase::Began, 10, 10), true},
+        {RawInputEvent::MouseMove(5, 5, 0, 0), true},  // a pointer that did not move
+        {RawInputEvent::MouseMove(6, 5, 1, 0), false},
+        {RawInputEvent::Touch(3, RawTouchPhase::Moved, 12, 10), true},
+        {RawInputEvent::KeyDown("w"), false},
+        {RawInputEvent::Touch(0, RawTouchPhase::Began, 10, 10, true), false},  // the mouse's
+        {RawInputEvent::Touch(3, RawTouchPhase::Ended, 12, 10), true},
+        {RawInputEvent::Wheel(1.0f), false},
+    };
+    for (const Step& step : steps) {
+        input.Feed(step.event);
+        Frame();
+        EXPECT_EQ(Input::lastInputWasTouch(), step.touch) << static_cast<int>(step.event.kind);
+    }
+}
+
 TEST_F(InputTest, QuickSecondTapCountsUp) {
     script.Tap(0, {100, 100}).Then(2).Tap(0, {105, 102});
     Frame();

@@ -56,7 +56,9 @@ TEST_F(LogTest, CaptureRecordsFormattedLinesOfEveryChannel) {
     EXPECT_EQ(capture.Lines(Log::Channel::Debug).size(), 1u);
 }
 
-TEST_F(LogTest, ConsoleLinesNameTheirChannelAndLevelWithoutRepeatingATag) {
+// Every channel writes to standard error, which leaves standard output to what a
+// program was asked for.
+TEST_F(LogTest, ConsoleLinesGoToStandardErrorNamingChannelAndLevelOnce) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Log::Info("engine line");
@@ -66,10 +68,11 @@ TEST_F(LogTest, ConsoleLinesNameTheirChannelAndLevelWithoutRepeatingATag) {
     Log::Logger(Log::Channel::Debug).flush();
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(out.find("] [engine] [info] engine line"), std::string::npos) << out;
-    EXPECT_NE(out.find("] [debug] debug line"), std::string::npos) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("] [engine] [info] engine line"), std::string::npos) << err;
+    EXPECT_NE(err.find("] [debug] debug line"), std::string::npos) << err;
     EXPECT_NE(err.find("] [error] error line"), std::string::npos) << err;
-    EXPECT_EQ(out.find("[debug] [debug]"), std::string::npos) << out;
+    EXPECT_EQ(err.find("[debug] [debug]"), std::string::npos) << err;
     EXPECT_EQ(err.find("[error] [error]"), std::string::npos) << err;
 }
 

@@ -48,13 +48,16 @@ TEST_F(PlayerSettingsTest, SavedSettingsComeBackOverTheRunsSettings) {
 }
 
 TEST_F(PlayerSettingsTest, APartialFileKeepsTheRestAndNumbersAreHeldInRange) {
-    WriteFile(R"({"look":{"sensitivity":99},"audio":{"musicVolume":-3},"future":{"x":1}})");
+    WriteFile(R"({"look":{"sensitivity":99},"audio":{"musicVolume":-3},"future":{"x":1},)"
+              R"("hud":{"touchControls":"sometimes"},"render":{"quality":"medium"}})");
     engine::Config config;
     config.Set("look.invertY", true);
     PlayerSettings::LayOver(config, dir);
     EXPECT_FLOAT_EQ(config.GetFloat("look.sensitivity", 0), PlayerSettings::kMaxSensitivity);
     EXPECT_FLOAT_EQ(config.GetFloat("audio.musicVolume", 1), 0.0f);
     EXPECT_TRUE(config.GetBool("look.invertY", false));
+    EXPECT_EQ(config.GetString("hud.touchControls", ""), "auto") << "an unknown choice";
+    EXPECT_EQ(config.GetString("render.quality", ""), "Medium") << "in the list's spelling";
 }
 
 // A file that cannot be read may still hold what the player chose: it costs one line,
@@ -148,6 +151,12 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
     screen.invertY = &scene().Create("Invert").AddComponent<engine::Toggle>();
     screen.musicVolume = &scene().Create("Music").AddComponent<engine::Slider>();
     screen.effectsVolume = &scene().Create("Effects").AddComponent<engine::Slider>();
+    screen.quality = &scene().Create("Quality").AddComponent<engine::Button>();
+    screen.qualityValue = &scene().Create("QualityValue").AddComponent<engine::Text>();
+    int changes = 0;
+    PlayerSettings::Changed().AddListener(&screen, [&changes] { ++changes; });
+    screen.touchControls = &scene().Create("Touch").AddComponent<engine::Button>();
+    screen.touchControlsValue = &scene().Create("TouchValue").AddComponent<engine::Text>();
     Frames(1);
     const float baseY = look.sensitivityY;
 
@@ -158,10 +167,24 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
     screen.invertY->SetIsOn(true);
     screen.musicVolume->SetValue(0.4f);
     screen.effectsVolume->SetValue(0.0f);
+    EXPECT_EQ(screen.touchControlsValue->text, "Auto");
+    screen.touchControls->Click();
+    screen.touchControls->Click();  // auto, always, never
+    EXPECT_EQ(screen.touchControlsValue->text, "Never");
+    EXPECT_EQ(eng.config().GetString("hud.touchControls", ""), "never");
     EXPECT_FLOAT_EQ(eng.config().GetFloat("look.sensitivity", 0), 2.0f);
     EXPECT_FLOAT_EQ(look.sensitivityY, -2.0f * baseY);
     EXPECT_FLOAT_EQ(engine::AudioSource::GroupVolume(engine::AudioGroup::Music), 0.4f);
     EXPECT_FLOAT_EQ(engine::AudioSource::GroupVolume(engine::AudioGroup::Effects), 0.0f);
+    // The graphics quality steps through the choices on each click, from Auto.
+    EXPECT_EQ(screen.qualityValue->text, "Auto");
+    const int before = changes;
+    for (const char* expected : {"Low", "Medium", "High", "Auto", "Low"}) {
+        screen.quality->onClick.Invoke();
+        EXPECT_EQ(screen.qualityValue->text, expected);
+        EXPECT_EQ(eng.config().GetString("render.quality", ""), expected);
+    }
+    EXPECT_EQ(changes, before + 5);
     EXPECT_FALSE(std::filesystem::exists(File()));
 
     screen.Close();
@@ -171,6 +194,12 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
     EXPECT_FLOAT_EQ(saved.value().look.sensitivity, 2.0f);
     EXPECT_TRUE(saved.value().look.invertY);
     EXPECT_FLOAT_EQ(saved.value().audio.effectsVolume, 0.0f);
+    EXPECT_EQ(saved.value().render.quality, "Low");
+    // And it comes back over the run's settings at the next start.
+    engine::Config next;
+    PlayerSettings::LayOver(next, dir);
+    EXPECT_EQ(next.GetString("render.quality", ""), "Low");
+    EXPECT_EQ(saved.value().hud.touchControls, "never");
 }
 
 }  // namespace

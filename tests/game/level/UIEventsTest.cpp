@@ -53,6 +53,7 @@ TEST_F(UIEventsTest, LevelThreeCompletedUnlocksTheFourthSavesAndShowsThePanel) {
     Seconds(1.9);
     EXPECT_FALSE(LevelUnlocked(4)) << "the unlock waits for the panel";
     EXPECT_FALSE(Open(hud->LevelCompletedPanel));
+    EXPECT_FALSE(UIEvents::LevelEnded());
 
     Seconds(0.15);
     EXPECT_TRUE(LevelUnlocked(4));
@@ -65,6 +66,7 @@ TEST_F(UIEventsTest, LevelThreeCompletedUnlocksTheFourthSavesAndShowsThePanel) {
     EXPECT_EQ(hud->LevelCompletedRank->text, "Rank : A");
     EXPECT_EQ(hud->LevelCompletedDistance->text, "Distance score : 340   Best shot : 231 m");
     EXPECT_EQ(Reported(R"({"LVL4":"complete"})"), 1u);
+    EXPECT_TRUE(UIEvents::LevelEnded());
     // The start of level 3, then the completion naming the level it unlocked.
     EXPECT_EQ(LevelReports(), (std::vector<std::string>{R"(GameData {"LVL3":"start"})",
                                                         R"(GameData {"LVL4":"complete"})"}));
@@ -97,7 +99,8 @@ TEST_F(UIEventsTest, PauseDuringTheWaitStillShowsThePanelOnRealTime) {
     EXPECT_TRUE(UIEvents::IsPaused());
 }
 
-TEST_F(UIEventsTest, LeavingDuringTheWaitKeepsTheUnlockAndTheSave) {
+TEST_F(UIEventsTest, LeavingDuringTheWaitKeepsTheUnlockTheSaveAndTheReport) {
+    size_t reports = 0;
     for (const char* way : {"Home", "Restart", "Next", "unload"}) {
         SCOPED_TRACE(way);
         data->Levels = GameData::Authored().Levels;
@@ -112,8 +115,10 @@ TEST_F(UIEventsTest, LeavingDuringTheWaitKeepsTheUnlockAndTheSave) {
         Frames(2);
         EXPECT_TRUE(LevelUnlocked(1));
         EXPECT_TRUE(StoredProgress()["Levels"][1].get<bool>());
+        EXPECT_EQ(Reported(R"({"LVL1":"complete"})"), ++reports);
         Seconds(2.0);
         EXPECT_EQ(log.Count("progress after level"), 0u);
+        EXPECT_EQ(Reported(R"({"LVL1":"complete"})"), reports) << "reported once";
     }
 }
 

@@ -184,15 +184,19 @@ TEST_F(RemoteConfigTest, AnOddDataFolderCostsTheCacheNotTheStartUp) {
     std::filesystem::create_symlink("last-good.json", loop / LocalRemoteConfig::kCacheFile);
     std::string longPath = dir.string();
     while (longPath.size() <= 4096) longPath += "/" + std::string(200, 'd');
+    // The loop costs the cache alone, with its own line; a folder whose path cannot
+    // be followed at all is said once at start-up by the persister.
     const std::filesystem::path folders[] = {loop, dir / std::string(256, 'n'), longPath};
     for (const auto& folder : folders) {
         SCOPED_TRACE(folder.string().substr(0, 80));
         eng.platform().SetDataFolder(folder);
+        const bool folderUsable = eng.platform().DataFolderProblem().empty();
+        EXPECT_EQ(folderUsable, folder == loop);
         engine::Log::Capture log;
         auto& rc = Service(server.Url("/remote.json"));
         EXPECT_EQ(rc.origin(), RemoteConfigOrigin::None);
-        EXPECT_EQ(log.Lines(engine::Log::Channel::Error).size(), 1u);
-        EXPECT_TRUE(log.Contains("starting without it"));
+        EXPECT_EQ(log.Lines(engine::Log::Channel::Error).size(), folderUsable ? 1u : 0u);
+        EXPECT_EQ(log.Contains("starting without it"), folderUsable);
         EXPECT_EQ(Fetch(rc).status, RemoteFetchStatus::Success);
         engine::Destroy(rc.gameObject());
         Frames(1);

@@ -1,0 +1,109 @@
+#include "content/hud/WindArrows.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/resources/Texture.h"
+
+namespace content {
+namespace {
+
+// 4 x 4 samples per pixel: smooth edges at the small size the HUD shows them.
+constexpr int kSamples = 4;
+
+// Inside the upward arrow, in a frame of side 1 centred on the origin: a head of
+// height 0.34 on a shaft 0.12 wide, the whole 0.84 long.
+bool InArrow(float x, float y) {
+    constexpr float kTip = 0.42f, kHeadBase = 0.08f, kTail = -0.42f;
+    if (y > kTip || y < kTail) return false;
+    if (y >= kHeadBase) return std::abs(x) <= 0.26f * (kTip - y) / (kTip - kHeadBase);
+    return std::abs(x) <= 0.06f;
+}
+
+void Put(std::vector<uint8_t>& px, int width, int x, int y, float coverage) {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4;
+    px[i] = px[i + 1] = px[i + 2] = 255;
+    px[i + 3] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
+}
+
+std::shared_ptr<engine::Texture> BuildArrows() {
+    const int width = WindArrows::kSide * WindArrows::kFrames;
+    const int side = WindArrows::kSide;
+    std::vector<uint8_t> px(static_cast<size_t>(width) * side * 4, 0);
+    for (int f = 0; f < WindArrows::kFrames; ++f) {
+        // Turned clockwise by a: a point is in it when the point turned back (counter-
+        // clockwise by a) is in the upright arrow.
+        const float a =
+            360.0f * static_cast<float>(f) / WindArrows::kFrames * engine::math::kDeg2Rad;
+        const float c = std::cos(a), s = std::sin(a);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                int hits = 0;
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx) {
+                        const float u = (x + (sx + 0.5f) / kSamples) / side - 0.5f;
+                        const float v = (y + (sy + 0.5f) / kSamples) / side - 0.5f;
+                        if (InArrow(u * c - v * s, u * s + v * c)) ++hits;
+                    }
+                if (hits) Put(px, width, f * side + x, y, hits / float(kSamples * kSamples));
+            }
+    }
+    auto texture = engine::Texture::FromPixels(width, side, std::move(px));
+    texture->wrap = engine::Texture::Wrap::Clamp;
+    texture->name = "WindArrows";
+    return texture;
+}
+
+std::shared_ptr<engine::Texture> BuildDial() {
+    const int side = WindArrows::kSide;
+    std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4, 0);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const float u = (x + (sx + 0.5f) / kSamples) / side - 0.5f;
+                    const float v = (y + (sy + 0.5f) / kSamples) / side - 0.5f;
+                    if (u * u + v * v <= 0.25f) ++hits;
+                }
+            if (hits) Put(px, side, x, y, hits / float(kSamples * kSamples));
+        }
+    auto texture = engine::Texture::FromPixels(side, side, std::move(px));
+    texture->wrap = engine::Texture::Wrap::Clamp;
+    texture->name = "WindDial";
+    return texture;
+}
+
+const engine::TextureRef& ArrowTexture() {
+    static const engine::TextureRef ref = engine::TextureRef::From(BuildArrows());
+    return ref;
+}
+
+}  // namespace
+
+engine::Rect WindArrows::Frame(float degrees) {
+    const float turns = degrees / 360.0f;
+    int f = static_cast<int>(std::lround((turns - std::floor(turns)) * kFrames)) % kFrames;
+    const float w = 1.0f / kFrames;
+    return {static_cast<float>(f) * w, 0.0f, w, 1.0f};
+}
+
+engine::Sprite WindArrows::Arrow(float degrees) {
+    engine::Sprite sprite;
+    sprite.texture = ArrowTexture();
+    sprite.uv = Frame(degrees);
+    sprite.name = "WindArrow";
+    return sprite;
+}
+
+engine::Sprite WindArrows::Dial() {
+    static const engine::TextureRef ref = engine::TextureRef::From(BuildDial());
+    engine::Sprite sprite;
+    sprite.texture = ref;
+    sprite.name = "WindDial";
+    return sprite;
+}
+
+}  // namespace content
