@@ -25,6 +25,7 @@ struct AppOptions {
     bool showcase = false;          // the renderer showcase instead of the game
     bool menu = false;              // start at the main menu; with level, choose it there
     bool autoplay = false;          // the marksman plays the hunting scene
+    std::string skill;              // the marksman's skill level; empty: expert
     bool untilLevelEnd = false;     // end the run when the level is completed or failed
     std::string logLevel = "info";  // error, warn, info or debug: the least a line needs
     std::optional<int> width;

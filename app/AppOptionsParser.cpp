@@ -4,6 +4,7 @@
 
 #include "app/OptionChecks.h"
 #include "app/UsageFormatter.h"
+#include "game/bot/MarksmanSkill.h"
 #include "game/core/GameData.h"
 
 namespace ridgeline {
@@ -68,6 +69,11 @@ AppOptionsParser::AppOptionsParser() : cli_(std::make_unique<CLI::App>("", "ridg
             "level there as a player would");
     AddFlag(cli, "--showcase", o.showcase, "show the renderer showcase scene instead of the game");
     AddFlag(cli, "--autoplay", o.autoplay, "the built-in marksman plays the level");
+    std::vector<std::string> skills;
+    for (const MarksmanSkill& s : MarksmanSkill::All()) skills.emplace_back(s.name);
+    cli.add_option("--skill", o.skill, "how well the marksman shoots (default expert)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember(skills));
     AddFlag(cli, "--until-level-end", o.untilLevelEnd,
             "quit once the level-complete panel or the level-failed offer is up");
     cli.add_option("--log-level", o.logLevel,

@@ -22,6 +22,8 @@ void Autoplay::BeforeFrame(engine::Engine& engine) {
     engine::SceneManager& scenes = engine.scenes();
     if (scenes.activeSceneIndex() != content::SceneIndex::Hunting) return;
     marksman_ = &scenes.activeScene().Create("Marksman").AddComponent<Marksman>();
+    if (auto skill = MarksmanSkill::Named(options_.skill))
+        marksman_->UseSkill(*skill, options_.seed.value_or(0));
 }
 
 void Autoplay::AfterFrame(double frameMs) {
@@ -58,6 +60,14 @@ void Autoplay::AddToReport(nlohmann::json& report) const {
     report["wavesCleared"] = s.wavesCleared;
     report["levelCompleted"] = s.levelCompleted > 0;
     report["gameOvers"] = s.gameOvers;
+    report["skill"] = options_.skill.empty() ? MarksmanSkill::Expert().name : options_.skill;
+    report["completedAfterSeconds"] = s.completedAfterSeconds;
+    report["score"] = s.score;
+    nlohmann::json animals = nlohmann::json::array();
+    for (const Marksman::AnimalStats& a : s.animals)
+        animals.push_back(
+            {{"kind", a.kind}, {"hits", a.hits}, {"headHits", a.headHits}, {"kills", a.kills}});
+    report["animals"] = std::move(animals);
     report["shotFrameTimeMs"] = {{"p99", shotMs_.At(0.99)}, {"count", shotMs_.Count()}};
 }
 

@@ -181,6 +181,8 @@ void BM_ActionCameraFrame(benchmark::State& state) {
     eyeObject.transform().SetForward(HuntingRange::Aim(rng));
     auto& eye = eyeObject.AddComponent<engine::Camera>();
     eyeObject.AddComponent<engine::AudioListener>();
+    // Its guide line would note its first showing in the player's own settings file.
+    range.eng.config().Set("actionCamera.howToShown", true);
     AS_ActionCamera& cam = content::ActionCameraRig::Create(scene, eye);
     engine::GameObject* animal = engine::GameObject::FindWithTag(Tags::Enemy);
     for (int i = 0; i < 10; ++i) range.eng.Frame(1.0 / 60.0);

@@ -62,6 +62,21 @@ int ShowRecords(const std::filesystem::path& dataFolder) {
 
 }  // namespace
 
+RecordsRead ReadHunterRecords(const std::filesystem::path& dataFolder, HunterRecords& records,
+                              std::string& why) {
+    std::filesystem::path path;
+    switch (LoadFile(dataFolder, HunterRecords::kFileIndex, records, path)) {
+        case Loaded::Read:
+            return RecordsRead::Read;
+        case Loaded::Missing:
+            return RecordsRead::Missing;
+        case Loaded::Failed:
+            break;
+    }
+    why = engine::TextEscape::ForTerminal(path.string()) + " is damaged or unreadable";
+    return RecordsRead::Failed;
+}
+
 int ProgressShow(const std::filesystem::path& dataFolder) {
     // The same start the game has: the authored asset, overwritten by the file.
     GameData data = GameData::Authored();

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+class HunterRecords;
 
 namespace tool {
 
@@ -17,6 +20,11 @@ int PsoDecode(const std::filesystem::path& file);
 int PsoEncode(const std::filesystem::path& file, std::string_view json);
 // Prints what the game's own progress file in `dataFolder` holds.
 int ProgressShow(const std::filesystem::path& dataFolder);
+// Reads the hunter's records of `dataFolder` as the game's first frame does. A file
+// that cannot be used is one line on stderr, and `why` names it.
+enum class RecordsRead { Read, Missing, Failed };
+RecordsRead ReadHunterRecords(const std::filesystem::path& dataFolder, HunterRecords& records,
+                              std::string& why);
 // Prints, per analytics service, the events by kind and name, and the ad revenue by ad
 // type, network and currency, read from the analytics files in `dataFolder`.
 int AnalyticsSummary(const std::filesystem::path& dataFolder);

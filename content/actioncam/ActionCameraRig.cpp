@@ -42,6 +42,9 @@ AS_ActionCamera& ActionCameraRig::Create(engine::Scene& scene, const engine::Cam
     camera.cullingMask = view.cullingMask;
     camera.clearFlags = view.clearFlags;
     camera.depth = view.depth;
+    // The shot is filmed in the shadows around the hunter's stand: following the
+    // bullet with the sun's map would draw the whole land into it again every frame.
+    camera.movesShadows = false;
     camera.SetEnabled(false);
     rig.AddComponent<engine::AudioListener>().SetEnabled(false);
 

@@ -25,10 +25,12 @@
 #include "game/core/GameData.h"
 #include "game/core/HunterRecordsSaver.h"
 #include "game/core/PhysicsLayersAndTags.h"
+#include "game/level/ActionViewHud.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PigSpawner.h"
 #include "game/level/PlayerScript.h"
 #include "game/level/ScoreManager.h"
+#include "game/level/UIEvents.h"
 #include "game/menu/MainMenu.h"
 #include "game/weapon/AS_Environment.h"
 #include "game/weapon/AS_SniperManager.h"
@@ -86,6 +88,8 @@ void HuntingScene::Build(engine::Scene& scene) {
     LongLivedServices::EnsureIn(scene);
     // The level picks its place; one scene builds them all.
     const TerrainShape land(Place::For(MainMenu::SelectedLevel));
+    // Its sound bed renders while the land is built.
+    PlaceAmbience::Prepare(land.place());
     Daylight::Create(scene, land.place());
     Terrain::Create(scene, land);
     Scenery::Create(scene, land);
@@ -115,6 +119,8 @@ void HuntingScene::Build(engine::Scene& scene) {
     level.gameData = GameData::Shared();
     flow.AddComponent<HunterRecordsSaver>().records = HunterRecords::Shared();
     Hud::Wire(hud, level, score);
+    // The kill's film is watched without the HUD over it.
+    if (hud.events) hud.events->gameObject().AddComponent<ActionViewHud>().score = score;
 }
 
 }  // namespace content

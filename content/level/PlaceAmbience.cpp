@@ -1,5 +1,6 @@
 #include "content/level/PlaceAmbience.h"
 
+#include <future>
 #include <map>
 #include <string>
 
@@ -10,13 +11,27 @@
 
 namespace content {
 
-const engine::AudioClipPtr& PlaceAmbience::Clip(const Place& place) {
-    // Main loop only, like every scene build.
-    static std::map<const Place*, engine::AudioClipPtr> clips;
-    engine::AudioClipPtr& clip = clips[&place];
-    if (!clip)
-        clip = ToClip(std::string("Ambience ") + place.name, MakeAmbience(place.ambience), 0.5f);
-    return clip;
+namespace {
+
+std::map<const Place*, std::shared_future<engine::AudioClipPtr>>& Beds() {
+    static std::map<const Place*, std::shared_future<engine::AudioClipPtr>> beds;
+    return beds;
+}
+
+}  // namespace
+
+void PlaceAmbience::Prepare(const Place& place) {
+    if (Beds().contains(&place)) return;
+    // The bed is plain samples: nothing of the engine is touched off the main thread.
+    Beds()[&place] = std::async(std::launch::async, [&place] {
+                         return ToClip(std::string("Ambience ") + place.name,
+                                       MakeAmbience(place.ambience), 0.5f);
+                     }).share();
+}
+
+engine::AudioClipPtr PlaceAmbience::Clip(const Place& place) {
+    Prepare(place);
+    return Beds()[&place].get();
 }
 
 engine::GameObject& PlaceAmbience::Create(engine::Scene& scene, const Place& place) {

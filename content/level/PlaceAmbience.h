@@ -14,11 +14,14 @@ namespace content {
 
 class PlaceAmbience {
 public:
-    // The place's bed as a looping clip, rendered on first use and kept for the run
-    // (a few hundred kilobytes a place).
-    static const engine::AudioClipPtr& Clip(const Place& place);
+    // Starts rendering the place's bed on a worker thread (some tens of milliseconds),
+    // so a scene build can go on meanwhile; a place already started is not started again.
+    static void Prepare(const Place& place);
+    // The place's bed as a looping clip, waiting for Prepare's worker or rendering it
+    // here; kept for the run (about half a megabyte a place).
+    static engine::AudioClipPtr Clip(const Place& place);
     // "Ambience": a looping, non-spatial source of the music group (the music
-    // volume sets it), playing from the scene's start.
+    // volume sets it), playing from the scene's start. Main loop only, like Prepare.
     static engine::GameObject& Create(engine::Scene& scene, const Place& place);
     // Gain of the bed under the music and the animal loops.
     static constexpr float kVolume = 0.5f;

@@ -158,9 +158,11 @@ private:
     Color Lit(const Color& albedo, const Vector3& n, float shade = 1.0f) const {
         const LevelMood& m = place_.mood;
         const float sun = std::max(math::Dot(n, sun_), 0.0f) * m.sunIntensity * shade;
-        return {albedo.r * (m.ambient.r + m.sunColor.r * sun),
-                albedo.g * (m.ambient.g + m.sunColor.g * sun),
-                albedo.b * (m.ambient.b + m.sunColor.b * sun), 1.0f};
+        // A little under the sum, so a high sun does not wash the land out.
+        constexpr float kExposure = 0.85f;
+        return {albedo.r * (m.ambient.r + m.sunColor.r * sun) * kExposure,
+                albedo.g * (m.ambient.g + m.sunColor.g * sun) * kExposure,
+                albedo.b * (m.ambient.b + m.sunColor.b * sun) * kExposure, 1.0f};
     }
 
     float WaterLevelAt(float x, float z) const {
@@ -200,7 +202,7 @@ private:
                     const Vector3 n = math::Normalize(
                         Vector3(land_.Height(px - e, pz) - land_.Height(px + e, pz), 2.0f * e,
                                 land_.Height(px, pz - e) - land_.Height(px, pz + e)));
-                    c = Lit(Times(land_.GroundColor({px, ground, pz}, n), tint), n);
+                    c = Lit(Times(land_.GroundColor({px, ground, pz}, n, false), tint), n);
                 }
                 c = Fog(c, t);
                 const int y0 = std::max(0, static_cast<int>(std::floor(sy)));

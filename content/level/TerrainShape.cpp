@@ -195,7 +195,8 @@ float TerrainShape::GridHeight(const engine::HeightfieldDef& grid, float x, floa
     return ha + (hd - ha) * fz + (hc - hd) * fx;
 }
 
-engine::Color TerrainShape::GroundColor(const engine::Vector3& p, const engine::Vector3& n) const {
+engine::Color TerrainShape::GroundColor(const engine::Vector3& p, const engine::Vector3& n,
+                                        bool speckle) const {
     using engine::Color;
     const GroundPalette& g = place_.ground;
     // Broad patches of lush and sun-dried grass, a few tens of metres across.
@@ -211,8 +212,8 @@ engine::Color TerrainShape::GroundColor(const engine::Vector3& p, const engine::
     c = Color::Lerp(g.shore, c, SmoothStep01(4.0f, kRiverBankWidth, ShoreDistance(p.x, p.z)));
     // Slopes too steep for grass show rock.
     c = Color::Lerp(g.rock, c, SmoothStep01(0.6f, 0.76f, n.y));
-    const float speckle = 0.92f + 0.16f * Hash(p.x, p.z);
-    return {c.r * speckle, c.g * speckle, c.b * speckle, 1.0f};
+    const float grain = speckle ? 0.92f + 0.16f * Hash(p.x, p.z) : 1.0f;
+    return {c.r * grain, c.g * grain, c.b * grain, 1.0f};
 }
 
 }  // namespace content

@@ -62,8 +62,10 @@ public:
     float ShoreDistance(float x, float z) const;
 
     // Vertex colour of the ground: the place's grass with dry and lush patches,
-    // mud by the water, bare rock on steep slopes.
-    engine::Color GroundColor(const engine::Vector3& position, const engine::Vector3& normal) const;
+    // mud by the water, bare rock on steep slopes; `speckle` adds the grain that
+    // breaks up neighbouring vertices (a picture painted from afar does without).
+    engine::Color GroundColor(const engine::Vector3& position, const engine::Vector3& normal,
+                              bool speckle = true) const;
 
 private:
     float Land(float x, float z) const;  // before the water is cut in

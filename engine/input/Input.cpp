@@ -125,6 +125,27 @@ Vector2 Input::mouseDelta() {
 bool Input::lastInputWasTouch() {
     return state().lastInputWasTouch();
 }
+bool Input::GetPad(PadControl control) {
+    return state().GetPad(control);
+}
+bool Input::GetPadDown(PadControl control) {
+    return state().GetPadDown(control);
+}
+bool Input::GetPadUp(PadControl control) {
+    return state().GetPadUp(control);
+}
+float Input::GetPadAxis(PadAxis axis) {
+    return state().GetPadAxis(axis);
+}
+int Input::padsConnected() {
+    return state().padsConnected();
+}
+InputDevice Input::lastDevice() {
+    return state().lastDevice();
+}
+void Input::Rumble(float strength, float seconds) {
+    if (Engine* e = Engine::TryCurrent()) e->Get<InputSubsystem>().Rumble(strength, seconds);
+}
 int Input::touchCount() {
     return static_cast<int>(state().touches().size());
 }

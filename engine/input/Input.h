@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/PadControl.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Math.h"
 
@@ -51,6 +52,17 @@ public:
     static Vector2 mouseDelta();
     // The latest input came from a finger rather than the mouse or the keyboard.
     static bool lastInputWasTouch();
+
+    // --- Game controllers (every plugged one reads as one) -----------------------
+    static bool GetPad(PadControl control);
+    static bool GetPadDown(PadControl control);
+    static bool GetPadUp(PadControl control);
+    static float GetPadAxis(PadAxis axis);
+    static int padsConnected();
+    // The device of the latest input: what the on-screen prompts should speak of.
+    static InputDevice lastDevice();
+    // Shakes the controllers (strength 0..1, for seconds); nothing without an engine.
+    static void Rumble(float strength, float seconds);
 
     // --- Touches ----------------------------------------------------------------
     static int touchCount();

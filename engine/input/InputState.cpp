@@ -17,6 +17,8 @@ void InputState::BeginFrame(double now) {
     for (KeySlot& k : keys_) k.pressed = k.released = false;
     std::fill(std::begin(mousePressed_), std::end(mousePressed_), false);
     std::fill(std::begin(mouseReleased_), std::end(mouseReleased_), false);
+    std::fill(std::begin(padPressed_), std::end(padPressed_), false);
+    std::fill(std::begin(padReleased_), std::end(padReleased_), false);
     mouseDelta_ = Vector2(0.0f);
     scroll_ = Vector2(0.0f);
 
@@ -64,6 +66,28 @@ void InputState::ReleaseAll() {
     for (KeySlot& k : keys_)
         if (k.down) SetKey(k.name, false);
     for (int b = 0; b < kMouseButtons; ++b) SetMouseButton(b, false);
+    ReleasePad();
+}
+
+void InputState::SetPadButton(PadControl control, bool down) {
+    const size_t i = Index(control);
+    if (down && !padDown_[i]) padPressed_[i] = true;
+    if (!down && padDown_[i]) padReleased_[i] = true;
+    padDown_[i] = down;
+}
+
+void InputState::SetPadAxis(PadAxis axis, float value) {
+    const size_t i = static_cast<size_t>(axis) % static_cast<size_t>(kPadAxes);
+    padAxes_[i] = value;
+    if (axis == PadAxis::LeftTrigger)
+        SetPadButton(PadControl::LeftTrigger, value >= kTriggerPressed);
+    if (axis == PadAxis::RightTrigger)
+        SetPadButton(PadControl::RightTrigger, value >= kTriggerPressed);
+}
+
+void InputState::ReleasePad() {
+    for (int c = 0; c < kPadControls; ++c) SetPadButton(static_cast<PadControl>(c), false);
+    std::fill(std::begin(padAxes_), std::end(padAxes_), 0.0f);
 }
 
 void InputState::BeginTouch(int fingerId, const Vector2& position, double now) {

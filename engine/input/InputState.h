@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/PadControl.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Math.h"
 
@@ -28,8 +29,15 @@ public:
     void SetMousePosition(const Vector2& position) { mousePosition_ = position; }
     void AddMouseDelta(const Vector2& delta) { mouseDelta_ += delta; }
     void AddScroll(const Vector2& notches) { scroll_ += notches; }
-    // Releases every held key and mouse button (focus lost), with the release edges.
+    // Releases every held key, mouse button and controller button (focus lost, a
+    // controller pulled out), with the release edges; the sticks go back to rest.
     void ReleaseAll();
+    // A controller's button; the triggers are written as axes.
+    void SetPadButton(PadControl control, bool down);
+    // A stick (-1..1, y up) or a trigger (0..1); a trigger's button follows it.
+    void SetPadAxis(PadAxis axis, float value);
+    void SetPadsConnected(int count) { padsConnected_ = count; }
+    void ReleasePad();
     // Positions in pixels, origin bottom-left.
     void BeginTouch(int fingerId, const Vector2& position, double now);
     void MoveTouch(int fingerId, const Vector2& position, double now);
@@ -49,10 +57,24 @@ public:
     // Wheel notches this frame (y > 0 away from the user).
     const Vector2& mouseScrollDelta() const { return scroll_; }
     const std::vector<Touch>& touches() const { return touches_; }
+    bool GetPad(PadControl control) const { return padDown_[Index(control)]; }
+    bool GetPadDown(PadControl control) const { return padPressed_[Index(control)]; }
+    bool GetPadUp(PadControl control) const { return padReleased_[Index(control)]; }
+    float GetPadAxis(PadAxis axis) const {
+        return padAxes_[static_cast<size_t>(axis) % static_cast<size_t>(kPadAxes)];
+    }
+    // Game controllers plugged in now.
+    int padsConnected() const { return padsConnected_; }
     // The latest key, button, wheel or motion came from a finger on the screen rather
     // than from the mouse or the keyboard (false until the first input).
-    bool lastInputWasTouch() const { return lastInputWasTouch_; }
-    void SetLastInputWasTouch(bool touch) { lastInputWasTouch_ = touch; }
+    bool lastInputWasTouch() const { return lastDevice_ == InputDevice::Touch; }
+    void SetLastInputWasTouch(bool touch) {
+        lastDevice_ = touch ? InputDevice::Touch : InputDevice::KeyboardMouse;
+    }
+    // The device of the latest key, button, wheel, motion, touch or controller input
+    // (the keyboard and mouse until the first input).
+    InputDevice lastDevice() const { return lastDevice_; }
+    void SetLastDevice(InputDevice device) { lastDevice_ = device; }
 
     // Smoothed "Horizontal" / "Vertical" values, kept here so one state carries
     // everything a frame needs.
@@ -81,7 +103,16 @@ private:
     const KeySlot* FindKey(std::string_view name) const;
     int FindTouch(int fingerId) const;
 
-    bool lastInputWasTouch_ = false;
+    static size_t Index(PadControl c) {
+        return static_cast<size_t>(c) % static_cast<size_t>(kPadControls);
+    }
+
+    InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+    bool padDown_[kPadControls] = {};
+    bool padPressed_[kPadControls] = {};
+    bool padReleased_[kPadControls] = {};
+    float padAxes_[kPadAxes] = {};
+    int padsConnected_ = 0;
     std::vector<KeySlot> keys_;
     bool mouseDown_[kMouseButtons] = {};
     bool mousePressed_[kMouseButtons] = {};

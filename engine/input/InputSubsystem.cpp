@@ -1,6 +1,7 @@
 #include "engine/input/InputSubsystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,19 @@ void InputSubsystem::Feed(const RawInputEvent& event) {
 void InputSubsystem::AddSource(InputSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
         sources_.push_back(&source);
+}
+
+void InputSubsystem::Rumble(float strength, float seconds) {
+    if (!(strength > 0.0f) || !(seconds > 0.0f)) return;
+    // Two asks in one frame (a shot that hits at once) make one, the stronger and longer.
+    rumble_.strength = std::max(rumble_.strength, std::min(strength, 1.0f));
+    rumble_.seconds = std::max(rumble_.seconds, std::min(seconds, 2.0f));
+}
+
+InputSubsystem::RumbleRequest InputSubsystem::TakeRumble() {
+    const RumbleRequest r = rumble_;
+    rumble_ = {};
+    return r;
 }
 
 void InputSubsystem::RemoveSource(InputSource& source) {
@@ -67,6 +81,13 @@ void InputSubsystem::Apply(const RawInputEvent& e, double now) {
         case RawInputEvent::Kind::MouseMove:
             if (e.dx != 0.0f || e.dy != 0.0f) state_.SetLastInputWasTouch(false);
             break;
+        case RawInputEvent::Kind::PadButton:
+            if (e.down) state_.SetLastDevice(InputDevice::Controller);
+            break;
+        case RawInputEvent::Kind::PadAxis:
+            // A resting stick drifts a little; only a deliberate push is the player's.
+            if (std::abs(e.x) >= kPadActivity) state_.SetLastDevice(InputDevice::Controller);
+            break;
         default:
             break;
     }
@@ -104,6 +125,21 @@ void InputSubsystem::Apply(const RawInputEvent& e, double now) {
             break;
         case RawInputEvent::Kind::FocusLost:
             state_.ReleaseAll();
+            break;
+        case RawInputEvent::Kind::PadButton:
+            if (e.button >= 0 && e.button < static_cast<int>(PadControl::LeftTrigger))
+                state_.SetPadButton(static_cast<PadControl>(e.button), e.down);
+            break;
+        case RawInputEvent::Kind::PadAxis:
+            if (e.button >= 0 && e.button < kPadAxes) {
+                const bool trigger = e.button >= static_cast<int>(PadAxis::LeftTrigger);
+                state_.SetPadAxis(static_cast<PadAxis>(e.button),
+                                  std::clamp(e.x, trigger ? 0.0f : -1.0f, 1.0f));
+            }
+            break;
+        case RawInputEvent::Kind::PadsChanged:
+            state_.ReleasePad();
+            state_.SetPadsConnected(std::max(0, e.button));
             break;
     }
 }

@@ -35,6 +35,19 @@ public:
     void SetCaptured(bool captured) { captured_ = captured; }
     bool captured() const { return captured_; }
 
+    // --- Controllers ------------------------------------------------------------
+    // How far a stick must be pushed before the controller counts as the player's device.
+    static constexpr float kPadActivity = 0.35f;
+    // Asks the controllers to shake at `strength` (0..1) for `seconds` (at most 2). The
+    // window's backend plays it on every plugged controller at its next frame.
+    void Rumble(float strength, float seconds);
+    struct RumbleRequest {
+        float strength = 0.0f;
+        float seconds = 0.0f;
+    };
+    // The request since the last call (none: strength 0), cleared; the backend takes it.
+    RumbleRequest TakeRumble();
+
     // Smoothing of the "Horizontal" / "Vertical" axes, units per second.
     float axisSensitivity = 3.0f;  // toward a held direction
     float axisGravity = 3.0f;      // back to 0 when released
@@ -50,6 +63,7 @@ private:
     bool captured_ = false;
     std::vector<RawInputEvent> queue_;
     std::vector<InputSource*> sources_;
+    RumbleRequest rumble_;
 };
 
 }  // namespace engine

@@ -21,6 +21,9 @@ struct RawInputEvent {
         Wheel,        // dx, dy: notches (dy > 0 is away from the user)
         Touch,        // fingerId, touchPhase, x, y
         FocusLost,    // the window lost focus: every held key and button is released
+        PadButton,    // button: a PadControl below the triggers; down
+        PadAxis,      // button: a PadAxis; x: its value (sticks -1..1 with y up, triggers 0..1)
+        PadsChanged,  // button: the controllers plugged in now; their held buttons are released
     };
 
     Kind kind = Kind::KeyDown;
@@ -67,6 +70,26 @@ struct RawInputEvent {
         e.touchPhase = phase;
         e.x = x, e.y = y;
         e.fromMouse = fromMouse;
+        return e;
+    }
+    static RawInputEvent PadButton(int control, bool down) {
+        RawInputEvent e;
+        e.kind = Kind::PadButton;
+        e.button = control;
+        e.down = down;
+        return e;
+    }
+    static RawInputEvent PadAxis(int axis, float value) {
+        RawInputEvent e;
+        e.kind = Kind::PadAxis;
+        e.button = axis;
+        e.x = value;
+        return e;
+    }
+    static RawInputEvent PadsChanged(int connected) {
+        RawInputEvent e;
+        e.kind = Kind::PadsChanged;
+        e.button = connected;
         return e;
     }
     static RawInputEvent FocusLost() {

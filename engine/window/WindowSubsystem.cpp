@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSubsystem.h"
@@ -11,16 +13,120 @@ namespace engine {
 namespace {
 // Touch ids 0.. for real fingers start above the emulated mouse touch.
 constexpr int kMouseTouchId = 0;
+
+int PadButtonOf(Uint8 sdl) {
+    switch (sdl) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return static_cast<int>(PadControl::A);
+        case SDL_CONTROLLER_BUTTON_B:
+            return static_cast<int>(PadControl::B);
+        case SDL_CONTROLLER_BUTTON_X:
+            return static_cast<int>(PadControl::X);
+        case SDL_CONTROLLER_BUTTON_Y:
+            return static_cast<int>(PadControl::Y);
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return static_cast<int>(PadControl::Back);
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return static_cast<int>(PadControl::Guide);
+        case SDL_CONTROLLER_BUTTON_START:
+            return static_cast<int>(PadControl::Start);
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return static_cast<int>(PadControl::LeftStick);
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return static_cast<int>(PadControl::RightStick);
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return static_cast<int>(PadControl::LeftShoulder);
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return static_cast<int>(PadControl::RightShoulder);
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return static_cast<int>(PadControl::DPadUp);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return static_cast<int>(PadControl::DPadDown);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return static_cast<int>(PadControl::DPadLeft);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return static_cast<int>(PadControl::DPadRight);
+        default:
+            return -1;  // paddles, touch pads and the like are not used
+    }
+}
+
+int PadAxisOf(Uint8 sdl) {
+    switch (sdl) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return static_cast<int>(PadAxis::LeftX);
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return static_cast<int>(PadAxis::LeftY);
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return static_cast<int>(PadAxis::RightX);
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return static_cast<int>(PadAxis::RightY);
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return static_cast<int>(PadAxis::LeftTrigger);
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return static_cast<int>(PadAxis::RightTrigger);
+        default:
+            return -1;
+    }
+}
 }  // namespace
 
 WindowSubsystem::WindowSubsystem(Engine& engine, std::unique_ptr<Window> window)
-    : engine_(engine), window_(std::move(window)), fullscreenSetting_(window_->fullscreen()) {}
+    : engine_(engine), window_(std::move(window)), fullscreenSetting_(window_->fullscreen()) {
+    // Controllers are a bonus: without them the game plays on with mouse and keys.
+    // The plugged ones arrive as "added" events with the first frame.
+    padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsReady_)
+        Log::Warn("Window: game controllers are not available ({}); play with mouse and keys",
+                  SDL_GetError());
+}
 
-WindowSubsystem::~WindowSubsystem() = default;
+WindowSubsystem::~WindowSubsystem() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    pads_.clear();
+    if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void WindowSubsystem::OpenPad(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        Log::Warn("Window: the controller just plugged in cannot be opened ({})", SDL_GetError());
+        return;
+    }
+    const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (pads_.count(id)) {  // already open: SDL counts the second open, so undo it
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    pads_[id] = pad;
+    const char* name = SDL_GameControllerName(pad);
+    Log::Info("Window: controller \"{}\" plugged in", name ? name : "unnamed");
+    engine_.Get<InputSubsystem>().Feed(RawInputEvent::PadsChanged(static_cast<int>(pads_.size())));
+}
+
+void WindowSubsystem::ClosePad(int32_t instanceId) {
+    auto it = pads_.find(instanceId);
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    pads_.erase(it);
+    Log::Info("Window: a controller was pulled out ({} left)", pads_.size());
+    engine_.Get<InputSubsystem>().Feed(RawInputEvent::PadsChanged(static_cast<int>(pads_.size())));
+}
+
+void WindowSubsystem::PlayRumble() {
+    const InputSubsystem::RumbleRequest r = engine_.Get<InputSubsystem>().TakeRumble();
+    if (r.strength <= 0.0f) return;
+    const auto level = static_cast<Uint16>(r.strength * 65535.0f);
+    const auto ms = static_cast<Uint32>(r.seconds * 1000.0f);
+    // A controller without motors says so; that is no fault of the game's.
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerRumble(static_cast<SDL_GameController*>(pad), level, level, ms);
+}
 
 void WindowSubsystem::BeginFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(&e);
+    PlayRumble();
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
     if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
@@ -167,6 +273,30 @@ void WindowSubsystem::HandleEvent(const void* raw) {
                 dx = -dx;
             }
             input.Feed(RawInputEvent::Wheel(dy, dx));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const int control = PadButtonOf(e.cbutton.button);
+            if (control >= 0)
+                input.Feed(RawInputEvent::PadButton(control, e.type == SDL_CONTROLLERBUTTONDOWN));
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const int axis = PadAxisOf(e.caxis.axis);
+            if (axis < 0) break;
+            float value = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+            // The sticks report y downwards; the game's y is up.
+            if (axis == static_cast<int>(PadAxis::LeftY) ||
+                axis == static_cast<int>(PadAxis::RightY))
+                value = -value;
+            input.Feed(RawInputEvent::PadAxis(axis, value));
             break;
         }
         case SDL_FINGERDOWN:

@@ -3,7 +3,9 @@
 // mouse while the cursor is free), keeps Screen's size current, applies the
 // cursor lock, reports minimising or hiding as app pause and focus changes apart, toggles full
 // screen (F11, Alt+Enter, or a change of the "window.fullscreen" setting) and asks the engine to
-// quit when the window closes. Add it first, before the input subsystem.
+// quit when the window closes. Game controllers are opened as they are plugged in and
+// closed as they go; their buttons, sticks and triggers join the input model, and the
+// input's rumble requests are played on them. Add it first, before the input subsystem.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,9 @@ private:
     void HandleEvent(const void* sdlEvent);
     int FingerSlot(int64_t sdlFinger, bool allocate);
     void UpdatePause();
+    void OpenPad(int deviceIndex);
+    void ClosePad(int32_t instanceId);
+    void PlayRumble();
 
     Engine& engine_;
     std::unique_ptr<Window> window_;
@@ -43,6 +48,8 @@ private:
     uint64_t seenConfigRevision_ = 0;
     bool fullscreenSetting_ = false;
     std::map<int64_t, int> fingers_;  // SDL finger id -> small touch id
+    bool padsReady_ = false;          // the controller subsystem started
+    std::map<int32_t, void*> pads_;   // SDL joystick instance id -> open controller
 };
 
 }  // namespace engine

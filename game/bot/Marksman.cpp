@@ -16,6 +16,7 @@
 #include "game/level/DamageManager.h"
 #include "game/level/Hit_Body.h"
 #include "game/level/Hit_Head.h"
+#include "game/level/ScoreManager.h"
 #include "game/weapon/AS_Bullet.h"
 #include "game/weapon/AS_Environment.h"
 #include "game/weapon/AS_SniperKit.h"
@@ -85,9 +86,20 @@ float Marksman::AimInput(float wanted, float pending, float maxPending, float de
 
 // --- Playing --------------------------------------------------------------------
 
+void Marksman::UseSkill(const MarksmanSkill& skill, uint64_t seed) {
+    skill_ = skill;
+    ReactionTime = skill.reactionTime;
+    MaxRange = skill.maxRange;
+    AimForHead = skill.headShare >= 1.0f;
+    // Its own stream: a seed gives the same hand every run without shifting the
+    // numbers the animals and the wind draw.
+    hand_.Seed(seed, 0x6d61726b);
+}
+
 bool Marksman::FindRig() {
     if (!look) look = engine::FindObjectOfType<FPSController>();
     if (!guns) guns = engine::FindObjectOfType<GunHanddle>();
+    if (!scores_) scores_ = engine::FindObjectOfType<ScoreManager>();
     if (look && guns) return true;
     if (!warnedNoRig_) {
         engine::Log::Error("Marksman: no {} in the scene; the bot plays through the player "
@@ -114,9 +126,11 @@ void Marksman::Listen() {
     EventManager& events = *EventManager::Instance;
     events.OnPigShoot.AddListener(this, [] { ++runStats.kills; });
     events.onGameCompleted.AddListener(this, [] { ++runStats.wavesCleared; });
-    events.onLevelCompleted.AddListener(this, [] {
+    events.onLevelCompleted.AddListener(this, [this] {
         ++runStats.wavesCleared;
         ++runStats.levelCompleted;
+        if (startedAt_ >= 0.0 && runStats.completedAfterSeconds == 0.0)
+            runStats.completedAfterSeconds = engine::Time::realtimeSinceStartup() - startedAt_;
     });
     events.onGameOver.AddListener(this, [] { ++runStats.gameOvers; });
     listening_ = true;
@@ -130,7 +144,9 @@ void Marksman::Update() {
         if (!FindRig()) return;
     }
     Listen();
+    if (startedAt_ < 0.0) startedAt_ = engine::Time::realtimeSinceStartup();
     CountHits();
+    CountScore();
     const float dt = engine::Time::unscaledDeltaTime();
     zoomTimer_ -= dt;
     reactionTimer_ -= dt;
@@ -149,6 +165,12 @@ void Marksman::Update() {
         look->Aim({0.0f, 0.0f});
         guns->HoldBreath(1);
         SwitchTo(Choose(MaxRange));
+        // A lull: a careful hunter fills the magazine before the next animal comes.
+        Gun* gun = guns->CurrentGun.Get();
+        if (!target_.root && gun && skill_.topUpBelow > 0.0f && gun->gunState() == Gun::kReady &&
+            gun->Clip < gun->ClipSize &&
+            static_cast<float>(gun->Clip) < skill_.topUpBelow * static_cast<float>(gun->ClipSize))
+            guns->Reload();
         return;
     }
     if (rescanned && target_.hasPoint) {
@@ -197,11 +219,42 @@ void Marksman::CountHits() {
         const int lost = w.hp - hp;
         w.hp = hp;
         if (lost <= 0) continue;
-        if (bulletDamage_ > 0 && lost >= 2 * bulletDamage_)
-            ++runStats.hitsHead;
-        else
-            ++runStats.hitsBody;
+        const bool head = bulletDamage_ > 0 && lost >= 2 * bulletDamage_;
+        ++(head ? runStats.hitsHead : runStats.hitsBody);
+        AnimalStats& animal = StatsOf(w.damage->gameObject());
+        ++animal.hits;
+        if (head) ++animal.headHits;
+        if (hp <= 0) ++animal.kills;
     }
+}
+
+Marksman::AnimalStats& Marksman::StatsOf(const engine::GameObject& animal) {
+    // The root carries the template's name: the kind of animal.
+    std::string_view kind = animal.transform().root().gameObject().name();
+    if (kind.ends_with("(Clone)")) kind.remove_suffix(7);
+    for (AnimalStats& a : runStats.animals)
+        if (a.kind == kind) return a;
+    return runStats.animals.emplace_back(AnimalStats{.kind = std::string(kind)});
+}
+
+void Marksman::CountScore() {
+    // The distance score belongs to one visit of the scene; the run's adds every visit's.
+    if (!scores_) return;
+    const int now = scores_->Score;
+    if (now > scoreSeen_) runStats.score += now - scoreSeen_;
+    scoreSeen_ = now;
+}
+
+void Marksman::DrawAimError(float distance) {
+    aimErrorDrawn_ = true;
+    holdBreathThisShot_ = skill_.holdBreathShare >= 1.0f || hand_.Value() < skill_.holdBreathShare;
+    const float radius = skill_.AimErrorAt(distance);
+    if (!(radius > 0.0f)) {
+        aimError_ = Vector2(0.0f);
+        return;
+    }
+    const glm::vec2 off = hand_.InsideUnitCircle() * radius;
+    aimError_ = Vector2(off.x, off.y);
 }
 
 bool Marksman::Visible(const Vector3& from, const Vector3& point,
@@ -225,6 +278,10 @@ Marksman::Target Marksman::Choose(float within) {
     if (!look->FPSCamera) return best;
     const Vector3 eye = look->FPSCamera->transform().position();
     float bestDistance = within;
+    // A novice takes the first animal the eye falls on; the rest the nearest.
+    const bool anyInSight = skill_.pick == MarksmanSkill::Pick::AnyInSight;
+    const bool wantHead =
+        skill_.headShare >= 1.0f || (skill_.headShare > 0.0f && hand_.Value() < skill_.headShare);
     for (const engine::Ref<engine::GameObject>& ref : seen_) {
         engine::GameObject* go = ref.Get();
         if (!go || !go->activeInHierarchy()) continue;
@@ -240,9 +297,9 @@ Marksman::Target Marksman::Choose(float within) {
             const engine::Bounds b = c->bounds();
             if (b.empty()) continue;
             // The head when asked for, else the biggest piece of torso.
-            const float score = (AimForHead && head) ? 1e9f
-                                : body               ? b.extents.x * b.extents.y * b.extents.z
-                                                     : -1.0f;
+            const float score = (AimForHead || wantHead) && head ? 1e9f
+                                : body ? b.extents.x * b.extents.y * b.extents.z
+                                       : -1.0f;
             if (score > partScore) {
                 partScore = score;
                 part = c;
@@ -257,6 +314,7 @@ Marksman::Target Marksman::Choose(float within) {
         best.root = go;
         best.damage = dm;
         best.part = part;
+        if (anyInSight) break;
     }
     return best;
 }
@@ -264,6 +322,7 @@ Marksman::Target Marksman::Choose(float within) {
 void Marksman::SwitchTo(const Target& next) {
     target_ = next;
     reactionTimer_ = ReactionTime;
+    aimErrorDrawn_ = false;
 }
 
 void Marksman::Track() {
@@ -301,7 +360,8 @@ void Marksman::Track() {
 
     Vector2 now = LookAngles(cam.forward());
     now.y -= view.stunY;  // recoil wears off by itself; the hand does not chase it
-    const Vector2 want = LookAngles(wantedForward);
+    if (!aimErrorDrawn_) DrawAimError(distance);
+    const Vector2 want = LookAngles(wantedForward) + aimError_;
     const Vector2 error(math::DeltaAngle(now.x, want.x), want.y - now.y);
     const float offBy = std::sqrt(error.x * error.x + error.y * error.y);
     // How fast the wanted line sweeps across the view: the animal's motion seen from here.
@@ -341,15 +401,16 @@ void Marksman::Track() {
         }
     }
     const bool scoped = gun->Zooming || lastLevel < 1;
-    guns->HoldBreath(scoped && offBy < kHoldBreathAngle ? 0 : 1);
+    guns->HoldBreath(scoped && holdBreathThisShot_ && offBy < kHoldBreathAngle ? 0 : 1);
 
     // Fire once the line is on the part, the view has come to rest and the sway has died.
     const float halfSize =
         std::max(0.02f, std::min({part.extents.x, part.extents.y, part.extents.z}));
     const float tolerance = std::atan2(halfSize * AimTolerance, distance) * math::kRad2Deg;
     target_.onTargetFrames = offBy < tolerance ? target_.onTargetFrames + 1 : 0;
-    const bool steady = target_.onTargetFrames >= kSettleFrames && view.stunY < tolerance &&
-                        (!gun->Zooming || view.breathHolderVal < kSteadyBreath);
+    const bool steady =
+        target_.onTargetFrames >= kSettleFrames && view.stunY < tolerance &&
+        (!gun->Zooming || !holdBreathThisShot_ || view.breathHolderVal < kSteadyBreath);
     const bool ready = gun->gunState() == Gun::kReady && gun->AmmoIn >= 1;
     if (ready && scoped && steady && reactionTimer_ <= 0.0f && shot.flightTime < kMaxFlightTime &&
         Visible(eye, point, *target_.root))
@@ -369,6 +430,7 @@ void Marksman::Fire() {
     if (gun.AmmoIn == ammo && gun.Clip == clip && gun.gunState() == state) return;  // not yet
     ++runStats.shots;
     runStats.lastShotFrame = engine::Time::frameCount();
+    aimErrorDrawn_ = false;  // the next shot is a new pull of the trigger
     if (bulletDamage_ == 0) {
         const std::vector<AS_Bullet*> bullets = engine::FindObjectsOfType<AS_Bullet>();
         if (!bullets.empty()) bulletDamage_ = bullets.back()->Damage;

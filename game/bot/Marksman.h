@@ -6,22 +6,33 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/bot/MarksmanSkill.h"
 
 class DamageManager;
 class FPSController;
 class GunHanddle;
+class ScoreManager;
 namespace engine {
 class Collider;
 }
 
 class Marksman : public engine::Component {
 public:
+    // Hits and kills on one kind of animal (the template's name: "Lion", "Hyena"...).
+    struct AnimalStats {
+        std::string kind;
+        int hits = 0;
+        int headHits = 0;
+        int kills = 0;
+    };
     // What the bot did and what the level did to it.
     struct Stats {
         int shots = 0;
@@ -32,6 +43,10 @@ public:
         int levelCompleted = 0;
         int gameOvers = 0;
         uint64_t lastShotFrame = 0;  // Time::frameCount() of the latest shot; 0 before any
+        // Unscaled seconds from the first hunting frame to the level's completion; 0 before.
+        double completedAfterSeconds = 0.0;
+        int score = 0;                     // distance score over every visit of the hunting scene
+        std::vector<AnimalStats> animals;  // in the order first hit
     };
     // The run's totals, kept class-wide so a reloaded scene's marksman adds to them.
     static Stats runStats;
@@ -47,6 +62,11 @@ public:
     float AimTolerance = 0.35f;
     float MaxRange = 450.0f;  // metres; farther animals wait until they come closer
     bool AimForHead = true;   // the head (three times the damage), else the middle of the torso
+
+    // Plays as `skill` from now on (reaction time, range and aim from its row);
+    // `seed` makes its hand's errors repeat from one run to the next.
+    void UseSkill(const MarksmanSkill& skill, uint64_t seed);
+    const MarksmanSkill& skill() const { return skill_; }
 
     void Start() override;
     void Update() override;
@@ -101,6 +121,9 @@ private:
     };
 
     bool FindRig();
+    void CountScore();
+    void DrawAimError(float distance);
+    AnimalStats& StatsOf(const engine::GameObject& animal);
     void Listen();
     void Rescan();
     void CountHits();
@@ -122,6 +145,14 @@ private:
     float reactionTimer_ = 0.0f;
     float zoomTimer_ = 0.0f;
     int bulletDamage_ = 0;  // of the rifle's bullets, read from the first one fired
+    MarksmanSkill skill_ = MarksmanSkill::Expert();
+    engine::RandomGenerator hand_;    // the skill's errors; the game's own numbers stay untouched
+    engine::Vector2 aimError_{0.0f};  // degrees (yaw, pitch) the hand is off for this shot
+    bool aimErrorDrawn_ = false;
+    bool holdBreathThisShot_ = true;
+    engine::Ref<ScoreManager> scores_;
+    int scoreSeen_ = 0;
+    double startedAt_ = -1.0;  // unscaled clock of the first frame
     bool listening_ = false;
     bool warnedNoRig_ = false;
 };

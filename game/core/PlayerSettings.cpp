@@ -34,7 +34,31 @@ void HoldInRange(engine::Config& config) {
          d.look.sensitivity);
     hold("audio.musicVolume", 0.0f, 1.0f, d.audio.musicVolume);
     hold("audio.effectsVolume", 0.0f, 1.0f, d.audio.effectsVolume);
+    hold("controller.lookSpeed", PlayerSettings::kMinPadLookSpeed, PlayerSettings::kMaxPadLookSpeed,
+         d.controller.lookSpeed);
+    hold("controller.deadZone", 0.0f, PlayerSettings::kMaxPadDeadZone, d.controller.deadZone);
 }
+
+// Reads or writes the controller's fields under "controller.<name>".
+struct ControllerFromConfig {
+    const engine::Config& config;
+    void operator()(const char* name, float& v) const {
+        v = config.GetFloat(std::string("controller.") + name, v);
+    }
+    void operator()(const char* name, bool& v) const {
+        v = config.GetBool(std::string("controller.") + name, v);
+    }
+    void operator()(const char* name, std::string& v) const {
+        v = config.GetString(std::string("controller.") + name, v);
+    }
+};
+struct ControllerToConfig {
+    engine::Config& config;
+    template <class T>
+    void operator()(const char* name, const T& v) const {
+        config.Set(std::string("controller.") + name, v);
+    }
+};
 
 }  // namespace
 
@@ -48,6 +72,10 @@ void PlayerSettings::Clamp() {
         ClampOr(look.sensitivity, kMinSensitivity, kMaxSensitivity, d.look.sensitivity);
     audio.musicVolume = ClampOr(audio.musicVolume, 0.0f, 1.0f, d.audio.musicVolume);
     audio.effectsVolume = ClampOr(audio.effectsVolume, 0.0f, 1.0f, d.audio.effectsVolume);
+    controller.lookSpeed =
+        ClampOr(controller.lookSpeed, kMinPadLookSpeed, kMaxPadLookSpeed, d.controller.lookSpeed);
+    controller.deadZone =
+        ClampOr(controller.deadZone, 0.0f, kMaxPadDeadZone, d.controller.deadZone);
     if (hud.touchControls != kTouchAlways && hud.touchControls != kTouchNever)
         hud.touchControls = kTouchAuto;
     // In the list's spelling whatever the case; a name it does not hold is Auto.
@@ -93,10 +121,14 @@ PlayerSettings PlayerSettings::FromConfig(const engine::Config& config) {
     s.window.fullscreen = config.GetBool("window.fullscreen", s.window.fullscreen);
     s.render.quality = config.GetString("render.quality", s.render.quality);
     s.actionCamera.enabled = config.GetBool("actionCamera.enabled", s.actionCamera.enabled);
+    s.actionCamera.howToShown =
+        config.GetBool("actionCamera.howToShown", s.actionCamera.howToShown);
     s.hud.showAmmo = config.GetBool("hud.showAmmo", s.hud.showAmmo);
     s.hud.showMagnification = config.GetBool("hud.showMagnification", s.hud.showMagnification);
     s.hud.showWind = config.GetBool("hud.showWind", s.hud.showWind);
     s.hud.showRange = config.GetBool("hud.showRange", s.hud.showRange);
+    ControllerFromConfig reader{config};
+    s.controller.Fields(reader);
     s.hud.touchControls = config.GetString("hud.touchControls", s.hud.touchControls);
     s.Clamp();
     return s;
@@ -110,11 +142,15 @@ void PlayerSettings::ApplyTo(engine::Config& config) const {
     config.Set("window.fullscreen", window.fullscreen);
     config.Set("render.quality", render.quality);
     config.Set("actionCamera.enabled", actionCamera.enabled);
+    config.Set("actionCamera.howToShown", actionCamera.howToShown);
     config.Set("hud.showAmmo", hud.showAmmo);
     config.Set("hud.showMagnification", hud.showMagnification);
     config.Set("hud.showWind", hud.showWind);
     config.Set("hud.showRange", hud.showRange);
     config.Set("hud.touchControls", hud.touchControls);
+    ControllerToConfig writer{config};
+    Controller copy = controller;
+    copy.Fields(writer);
 }
 
 void PlayerSettings::LayOver(engine::Config& config, const std::filesystem::path& dataFolder) {

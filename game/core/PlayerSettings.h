@@ -51,9 +51,11 @@ public:
     };
     struct ActionCamera {
         bool enabled = true;
+        bool howToShown = false;  // the guide line has had its one showing of the first hunt
         template <class V>
         void Fields(V& v) {
             v("enabled", enabled);
+            v("howToShown", howToShown);
         }
     };
     struct Hud {
@@ -74,12 +76,47 @@ public:
         }
     };
 
+    // A game controller: its look, its rumble, and which control does what (the names
+    // of engine/input/PadControl.h; a name it does not know keeps the default).
+    struct Controller {
+        float lookSpeed = 1.0f;  // the stick's turn rate, times the look sensitivity
+        float deadZone = 0.15f;  // share of the stick's travel that does nothing
+        bool rumble = true;      // shake on the shot and on a hit
+        std::string fire = "righttrigger";
+        std::string zoom = "lefttrigger";
+        std::string zoomIn = "rightshoulder";
+        std::string zoomOut = "leftshoulder";
+        std::string holdBreath = "a";
+        std::string reload = "x";
+        std::string hint = "y";
+        std::string pause = "start";
+        std::string back = "b";
+        std::string camera = "back";  // steps through the bullet camera's choices
+        template <class V>
+        void Fields(V& v) {
+            v("lookSpeed", lookSpeed);
+            v("deadZone", deadZone);
+            v("rumble", rumble);
+            v("fire", fire);
+            v("zoom", zoom);
+            v("zoomIn", zoomIn);
+            v("zoomOut", zoomOut);
+            v("holdBreath", holdBreath);
+            v("reload", reload);
+            v("hint", hint);
+            v("pause", pause);
+            v("back", back);
+            v("camera", camera);
+        }
+    };
+
     Look look;
     Audio audio;
     Window window;
     Render render;
     ActionCamera actionCamera;
     Hud hud;
+    Controller controller;
 
     template <class V>
     void Fields(V& v) {
@@ -89,6 +126,7 @@ public:
         v("render", render);
         v("actionCamera", actionCamera);
         v("hud", hud);
+        v("controller", controller);
     }
 
     // The graphics qualities the settings screen steps through, in order.
@@ -100,6 +138,9 @@ public:
     // Look sensitivity the settings screen offers; values outside are clamped.
     static constexpr float kMinSensitivity = 0.1f;
     static constexpr float kMaxSensitivity = 4.0f;
+    static constexpr float kMinPadLookSpeed = 0.1f;
+    static constexpr float kMaxPadLookSpeed = 4.0f;
+    static constexpr float kMaxPadDeadZone = 0.9f;
 
     static constexpr const char* kFileName = "settings.json";
     static std::filesystem::path PathIn(const std::filesystem::path& dataFolder);

@@ -7,6 +7,7 @@
 #include "engine/util/Log.h"
 #include "game/core/EventManager.h"
 #include "game/core/HunterRecords.h"
+#include "game/core/PadRumble.h"
 #include "game/level/ScoreManager.h"
 
 namespace {
@@ -23,6 +24,7 @@ void RaiseKill() {
 void DamageManager::ApplyDamage(int damage, const engine::Vector3& /*velosity*/, float distance,
                                 int suffix) {
     if (hp < 1) return;  // already dead: hits in the frame of its death change nothing
+    PadRumble::Hit();
     hp -= damage;
     distancedamage = distance;
     if (hp <= 0) Dead(suffix);
@@ -30,6 +32,7 @@ void DamageManager::ApplyDamage(int damage, const engine::Vector3& /*velosity*/,
 
 void DamageManager::ApplyDamage(int damage, const engine::Vector3& /*velosity*/, float distance) {
     if (hp < 1) return;
+    PadRumble::Hit();
     hp -= damage;
     distancedamage = distance;
 }

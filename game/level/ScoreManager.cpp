@@ -65,14 +65,16 @@ void ScoreManager::OnGUI() {
     style.normal.textColor = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
     style.alignment = engine::TextAnchor::MiddleLeft;
 
-    text_.clear();
-    fmt::format_to(std::back_inserter(text_), "SCORE {}", Score);
-    engine::GUI::Label({20.0f, 20.0f + top, 300.0f, 40.0f}, text_, style);
+    if (showTotals) {
+        text_.clear();
+        fmt::format_to(std::back_inserter(text_), "SCORE {}", Score);
+        engine::GUI::Label({20.0f, 20.0f + top, 300.0f, 40.0f}, text_, style);
 
-    style.fontSize = 20;
-    text_.clear();
-    fmt::format_to(std::back_inserter(text_), "BEST {} M.", Floored(BestDistance));
-    engine::GUI::Label({20.0f, 60.0f + top, 300.0f, 40.0f}, text_, style);
+        style.fontSize = 20;
+        text_.clear();
+        fmt::format_to(std::back_inserter(text_), "BEST {} M.", Floored(BestDistance));
+        engine::GUI::Label({20.0f, 60.0f + top, 300.0f, 40.0f}, text_, style);
+    }
 
     if (!showdistance) return;
     style.fontSize = 35;

@@ -17,6 +17,7 @@ public:
     // GUI pixels the score's labels move down, clear of an ad banner along the top
     // edge (the HUD sets it; 0 without one).
     float top = 0.0f;
+    bool showTotals = true;  // SCORE and BEST; off while the kill's film plays (the pop-up stays)
 
     // A kill worth `score` from `distance` metres: longer shots pay more.
     void AddScore(int score, float distance);

@@ -20,6 +20,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameData.h"
+#include "game/core/PadBindings.h"
 #include "game/core/PersistableSO.h"
 #include "game/level/LevelManager.h"
 #include "game/menu/MainMenu.h"
@@ -105,7 +106,11 @@ void UIEvents::AddListeners(EventManager& hub) {
 void UIEvents::LateUpdate() {
     // After every Update: the desktop look has had its say about the cursor on this
     // Esc (it frees it), so the cursor that Resume locks stays locked.
-    if (engine::Input::GetKeyDown("escape")) {
+    // A controller's pause button works as Esc; its back button backs out of the pause
+    // (and of the settings over it) but does not pause.
+    const PadBindings& pad = PadBindings::Current();
+    const bool padBack = IsPaused() && engine::Input::GetPadDown(pad.back);
+    if (engine::Input::GetKeyDown("escape") || engine::Input::GetPadDown(pad.pause) || padBack) {
         // Esc steps back one screen at a time: settings opened over the pause panel
         // close first (and save), the next Esc resumes.
         if (IsPaused()) {
@@ -114,8 +119,9 @@ void UIEvents::LateUpdate() {
             Pause();
         }
     }
-    // The hint button's key, for a player whose hand is on the mouse.
-    if (engine::Input::GetKeyDown("h") && !IsPaused() && !HoldsCursor()) {
+    // The hint button's key, for a player whose hand is on the mouse or the controller.
+    if ((engine::Input::GetKeyDown("h") || engine::Input::GetPadDown(pad.hint)) && !IsPaused() &&
+        !HoldsCursor()) {
         PlaySfx(&AudioManager::Click);
         Hint();
     }

@@ -14,6 +14,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/HunterRecords.h"
+#include "game/core/PadRumble.h"
 #include "game/weapon/Crosshair.h"
 #include "game/weapon/SlowMotionPitch.h"
 #include "game/weapon/look/FPSController.h"
@@ -70,6 +71,7 @@ void Gun::Shoot() {
     if (AmmoIn >= 1) {
         if (FPSmotor) FPSmotor->stunY = KickPower;
         PlayOnce(SoundGunFire);
+        PadRumble::Shot();
         if (AudioManager::instance) AudioManager::instance->DuckForShot();
 
         if (Bullets) {

@@ -64,11 +64,13 @@ FullScreenAdOverlay::FullScreenAdOverlay(engine::Engine& engine) : engine_(engin
 
 FullScreenAdOverlay::~FullScreenAdOverlay() {
     if (auto* input = engine_.Find<engine::InputSubsystem>()) input->SetCaptured(false);
-    if (busy()) engine::Time::SetHeld(false);
+    if (adUp_) engine::Time::SetHeld(false);
 }
 
 void FullScreenAdOverlay::UpdateHold() {
-    engine::Time::SetHeld(busy());
+    // The consent form is a dialog, not an ad: a phone keeps the app running under it
+    // (the splash counts on), it only takes the input.
+    engine::Time::SetHeld(adUp_);
     engine_.Get<engine::InputSubsystem>().SetCaptured(busy());
 }
 

@@ -2,7 +2,7 @@
 // with its countdown and close button, the consent form with accept and decline, and
 // banner strips of their size at their place. The pages are drawn over everything
 // (the GUI's top layer) and hold the player's input while one is up; the consent form
-// lies over an ad that is up, and no ad opens while it is. While a page is up the
+// lies over an ad that is up, and no ad opens while it is. While an ad is up the
 // game's time and sound are held (engine::Time::SetHeld), as a phone suspends an app
 // under a full-screen ad; whatever pause the game set itself stays when it closes.
 // The ad network and the mediation network share it, so only one full-screen ad can

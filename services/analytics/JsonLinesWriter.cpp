@@ -1,5 +1,9 @@
 #include "services/analytics/JsonLinesWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +12,33 @@
 #include "engine/util/Log.h"
 
 namespace services {
+
+namespace {
+
+// Appends to a regular file only: a pipe in its place would take a few pages and
+// then block the writer, and with it the game's exit, for ever.
+std::FILE* OpenJournal(const std::filesystem::path& file, std::string& reason) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, O_RDWR | O_APPEND);
+    std::FILE* out = ::fdopen(fd, "a+b");
+    if (!out) {
+        reason = std::strerror(errno);
+        ::close(fd);
+    }
+    return out;
+}
+
+}  // namespace
 
 JsonLinesWriter::JsonLinesWriter(std::filesystem::path file, std::size_t maxBufferedBytes)
     : file_(std::move(file)),
@@ -114,8 +145,8 @@ bool JsonLinesWriter::WriteBatch() {
     if (!out_) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
-        out_ = std::fopen(file_.c_str(), "a+b");
-        if (!out_) reason = ec ? ec.message() : std::strerror(errno);
+        out_ = OpenJournal(file_, reason);
+        if (!out_ && ec) reason = ec.message();
         // A write that failed half-way may have left a torn line: start on a fresh one so
         // only that line is lost, not the next one too.
         if (out_ && std::fseek(out_, -1, SEEK_END) == 0 && std::fgetc(out_) != '\n')

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/core/ProgressFile.h"
 #include "tests/support/CoreFixture.h"
 #include "tests/support/RunProgram.h"
@@ -14,6 +16,11 @@
 
 using coretest::ReadBytes;
 using coretest::WriteBytes;
+
+std::string ReadText(const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
 
 namespace {
 
@@ -178,6 +185,39 @@ TEST_F(RidgelineToolTest, AnalyticsSummaryCountsEventsAndAddsRevenueByTypeAndNet
     EXPECT_EQ(Run({"analytics", "summary", "--data-dir", (folder / "events.jsonl").string()}), 1);
     EXPECT_NE(err.find("is not a folder"), std::string::npos) << err;
     EXPECT_EQ(Run({"analytics"}), 2);
+}
+
+TEST_F(RidgelineToolTest, BalancePlaysRealGamesAndWritesTheTableAndCharts) {
+    // Two short games at once: a novice and an expert on level 0 with the heavy rifle.
+    const auto balance = [&](const std::string& out) {
+        return Run({"balance", "--levels", "0", "--rifles", "1", "--skills", "novice,expert",
+                    "--seeds", "1", "--seconds", "45", "--jobs", "2", "--out", out});
+    };
+    const std::filesystem::path out = dir / "balance";
+    ASSERT_EQ(balance(out.string()), 0) << err;
+    const auto table = nlohmann::json::parse(ReadText(out / "balance.json"));
+    ASSERT_EQ(table["rows"].size(), 2u) << table.dump(1);
+    EXPECT_EQ(table["failedRuns"], 0);
+    EXPECT_EQ(table["rows"][0]["skill"], "novice");
+    EXPECT_EQ(table["rows"][1]["skill"], "expert");
+    for (const auto& row : table["rows"]) {
+        EXPECT_EQ(row["games"], 1);
+        EXPECT_GT(row["shots"]["mean"].get<double>(), 0.0) << row.dump();
+    }
+    for (const char* file : {"balance.csv", "completion.svg", "time.svg", "hits-per-kill.svg"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(out / file)) << file;
+    EXPECT_NE(ReadText(out / "hits-per-kill.svg").find("class=\"mark\""), std::string::npos);
+
+    // One seed plays the same games again.
+    ASSERT_EQ(balance((dir / "again").string()), 0) << err;
+    const auto again = nlohmann::json::parse(ReadText(dir / "again" / "balance.json"));
+    EXPECT_EQ(again["rows"], table["rows"]);
+
+    EXPECT_EQ(Run({"balance", "--levels", "0-9"}), 2);
+    EXPECT_NE(err.find("--levels"), std::string::npos) << err;
+    EXPECT_EQ(Run({"balance", "--skills", "novice,champion"}), 2);
+    EXPECT_EQ(Run({"balance", "--levels", "0", "--game", (dir / "nothing").string()}), 1);
+    EXPECT_NE(err.find("--game"), std::string::npos) << err;
 }
 
 // A rename over a pipe or a device would put a plain file in its place (as root even

@@ -7,7 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Light.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/PlayerSettings.h"
+#include "game/level/UIEvents.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/actioncam/AS_ActionCamera.h"
@@ -18,11 +20,18 @@ namespace {
 struct Seen {
     bool viewTaken = false;  // the player's eye was off while the action camera showed
     bool slowed = false;
-    bool lit = false;  // the camera's spot light was on
+    bool lit = false;          // the camera's spot light was on
+    bool hudHidden = false;    // the HUD was off while the action camera had the view
+    bool hudOverFilm = false;  // ... or on over it, which it must never be
+    bool hudBack = true;       // the HUD was on whenever the player's eye had the view
 };
 
 class ActionCameraHuntTest : public HuntingFixture {
 protected:
+    static engine::Canvas* Hud() {
+        const UIEvents* hud = engine::FindObjectOfType<UIEvents>();
+        return hud ? hud->GetComponent<engine::Canvas>() : nullptr;
+    }
     // Plays until the marksman has killed `kills` animals, noting what the camera did.
     Seen PlayUntilKills(int kills) {
         Seen seen;
@@ -35,6 +44,11 @@ protected:
             if (cam && cam->MainCamera && cam->MainCamera->enabled() && !eye->enabled())
                 seen.viewTaken = true;
             if (cam && cam->SpotLight && cam->SpotLight->enabled()) seen.lit = true;
+            if (const engine::Canvas* hud = Hud()) {
+                const bool filming = cam && cam->cameraTemp;
+                if (filming) (hud->enabled() ? seen.hudOverFilm : seen.hudHidden) = true;
+                if (!filming && eye->enabled() && !hud->enabled()) seen.hudBack = false;
+            }
         }
         return seen;
     }
@@ -56,6 +70,9 @@ TEST_F(ActionCameraHuntTest, DistantKillsAreFilmedAndTheScopeComesBack) {
     EXPECT_TRUE(seen.slowed);
     EXPECT_TRUE(seen.viewTaken);
     EXPECT_TRUE(seen.lit);
+    EXPECT_TRUE(seen.hudHidden) << "the kill's film is watched without the HUD";
+    EXPECT_FALSE(seen.hudOverFilm);
+    EXPECT_TRUE(seen.hudBack);
     // With the rifle put down, every hold is over within ten real seconds.
     engine::Destroy(marksman);
     for (int frame = 0; frame < 60 * 11; ++frame) eng.Frame(1.0 / 60.0);

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "content/Scenes.h"
-#include "content/level/LevelLayout.h"
-#include "content/level/TerrainShape.h"
+#include "content/level/Place.h"
+#include "content/level/PlaceAmbience.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -110,6 +111,27 @@ TEST_P(HuntingSceneTest, FirstWaveLandsOnTheGroundAndMoves) {
         if (engine::math::Magnitude(d) > 1.0f) moved = true;
     }
     EXPECT_TRUE(moved);
+}
+
+// The level's place is what the scene builds: its vantage point, and its sound bed
+// looping from the first frame.
+TEST_P(HuntingSceneTest, TheLevelsPlaceIsBuiltWithItsSoundBed) {
+    ASSERT_TRUE(eng.scenes().LoadScene(content::SceneIndex::Hunting));
+    eng.scenes().ProcessPendingLoads();
+    Run(0.05f);
+    const content::Place& place = content::Place::For(GetParam());
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->transform().position().x, place.vantage.x, 0.01f);
+    EXPECT_NEAR(player->transform().position().z, place.vantage.z, 0.01f);
+    GameObject* bed = GameObject::Find("Ambience");
+    ASSERT_NE(bed, nullptr);
+    const auto* source = bed->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->loop);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip, content::PlaceAmbience::Clip(place));
+    EXPECT_NE(source->clip, content::PlaceAmbience::Clip(content::Place::For(GetParam() + 1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HuntingSceneTest, ::testing::Values(0, 1, 4),

@@ -60,6 +60,7 @@ bool Render(const fs::path& folder) {
     engine::Engine eng;
     eng.platform().SetDataFolder(data);
     eng.config().Set("ads.pingHost", "127.0.0.1");
+    eng.config().Set("hud.touchControls", "always");  // the buttons a phone shows
     engine::RenderSubsystem* render =
         visual::OpenWindowRenderer(eng, 1280, 720, "hud_layout_check");
     if (!render) return false;

@@ -38,8 +38,8 @@ Place ForestRidge() {
                  .height = 9.0f,
                  .radius = 17.0f,
                  .flatRadius = 3.5f};
-    p.ground = {.lush = Color::Hex(0x3E7428),
-                .dry = Color::Hex(0x6E8A36),
+    p.ground = {.lush = Color::Hex(0x4A7032),
+                .dry = Color::Hex(0x7A8644),
                 .high = Color::Hex(0x46692C),
                 .shore = Color::Hex(0x6A5A40),
                 .rock = Color::Hex(0x6E6A62),

@@ -45,8 +45,8 @@ Place HighlandMeadow() {
                  .height = 10.0f,
                  .radius = 18.0f,
                  .flatRadius = 3.5f};
-    p.ground = {.lush = Color::Hex(0x4E8C32),
-                .dry = Color::Hex(0x84A04A),
+    p.ground = {.lush = Color::Hex(0x58803E),
+                .dry = Color::Hex(0x8A9A5A),
                 .high = Color::Hex(0x6E8A50),
                 .shore = Color::Hex(0x5E5A44),
                 .rock = Color::Hex(0x84807A),
@@ -61,7 +61,7 @@ Place HighlandMeadow() {
                  .acacia = 0.0f,
                  .broadleaf = 0.35f,
                  .boulders = 0.4f,
-                 .grassTint = Color(0.85f, 1.12f, 0.85f)};
+                 .grassTint = Color(0.9f, 1.05f, 0.9f)};
     p.ambience = {.wind = 0.5f, .water = 0.3f, .birds = 0.45f, .frogs = 0.15f, .seed = 67};
     return p;
 }

@@ -37,6 +37,11 @@ public:
     std::array<float, 32> layerCullDistances{};
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised viewport
     CameraClearFlags clearFlags = CameraClearFlags::Sky;
+    // The sun's shadow map follows this camera when it draws the sky and strays more
+    // than a couple of metres. Off for a camera that flies (one that films a bullet):
+    // re-placing the map draws everything that never moves into it again, every frame
+    // the camera moves on; this one sees the shadows where the map already is.
+    bool movesShadows = true;
     Color backgroundColor = Color::Hex(0x314D79);
 
     // The first enabled camera (in enable order) on an active object tagged

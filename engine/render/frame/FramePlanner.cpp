@@ -183,7 +183,8 @@ void FramePlanner::PlanShadow(const Camera& cam, FramePlan& plan, FrameStats& st
     ShadowView& shadow = plan.shadow;
     const float distance = std::min(rs.shadowDistance, cam.farClipPlane);
     const Vector3 eye = cam.transform().position();
-    if (!hasShadowAnchor_ || glm::length(eye - shadowAnchor_) > kShadowAnchorSlack) {
+    if (!hasShadowAnchor_ ||
+        (cam.movesShadows && glm::length(eye - shadowAnchor_) > kShadowAnchorSlack)) {
         shadowAnchor_ = eye;
         hasShadowAnchor_ = true;
     }

@@ -8,16 +8,36 @@
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
+#include "engine/util/Log.h"
+#include "game/core/PadBindings.h"
+#include "game/core/PlayerSettings.h"
 #include "game/weapon/actioncam/AS_ActionCamera.h"
 #include "game/weapon/actioncam/AS_ActionPreset.h"
 
 void HowTo::Start() {
     if (!ActionCamera) ActionCamera = engine::FindObjectOfType<AS_ActionCamera>();
     Describe();
+    engine::Engine& eng = engine::Engine::Current();
+    PlayerSettings settings = PlayerSettings::FromConfig(eng.config());
+    if (settings.actionCamera.howToShown) return;
+    // The first hunt: shown once by itself, and remembered at once, so a hunt that
+    // ends in a crash does not show it again either.
+    shownAt_ = engine::Time::realtimeSinceStartup();
+    settings.actionCamera.howToShown = true;
+    eng.config().Set("actionCamera.howToShown", true);
+    // A data folder that takes no files has been reported by the progress already.
+    if (auto saved = settings.Save(PlayerSettings::PathIn(eng.platform().DataFolder())); !saved)
+        engine::Log::Debug("HowTo: the bullet camera's guide will show again next hunt: {}",
+                           saved.error());
+}
+
+bool HowTo::showing() const {
+    return engine::Time::realtimeSinceStartup() <= shownAt_ + ShowSeconds;
 }
 
 void HowTo::Update() {
-    if (engine::Input::GetKeyDown(Key)) Next();
+    if (engine::Input::GetKeyDown(Key) || engine::Input::GetPadDown(PadBindings::Current().camera))
+        Next();
 }
 
 void HowTo::Next() {
@@ -33,10 +53,10 @@ void HowTo::Next() {
         ++cam.PresetIndex;
     }
     Describe();
+    shownAt_ = engine::Time::realtimeSinceStartup();
 }
 
 void HowTo::Describe() {
-    shownAt_ = engine::Time::realtimeSinceStartup();
     text_ = "Press ";
     for (char c : Key) text_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     text_ += " to choose the bullet camera: ";
@@ -55,7 +75,7 @@ void HowTo::Describe() {
 }
 
 void HowTo::OnGUI() {
-    if (engine::Time::realtimeSinceStartup() > shownAt_ + ShowSeconds) return;
+    if (!showing()) return;
     engine::GUIStyle style;
     style.fontSize = 18;
     style.alignment = engine::TextAnchor::LowerCenter;

@@ -1,6 +1,8 @@
 // HowTo: the desktop's short guide to the action camera. A key steps through the
 // camera's presets (random first, then each in turn) and a line at the foot of the
-// screen says which one films the next shot.
+// screen says which one films the next shot. The line shows by itself in the
+// player's first hunt only (remembered in the settings, "actionCamera.howToShown"),
+// and after that whenever the key is pressed.
 #pragma once
 
 #include <string>
@@ -24,10 +26,12 @@ public:
     void Next();
     // What films the next shot, as the line reads it.
     const std::string& text() const { return text_; }
+    // The line is on screen now.
+    bool showing() const;
 
 private:
     void Describe();
 
     std::string text_;
-    double shownAt_ = 0.0;
+    double shownAt_ = -1e9;  // real time the line last came up
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/util/Log.h"
+#include "game/core/PadBindings.h"
 #include "game/level/UIEvents.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
@@ -75,7 +76,18 @@ engine::Vector2 FPSInputController::LookInput(const engine::Vector2& counts) con
             axis(counts.y, editor.y, look.sensitivityYMult)};
 }
 
+engine::Vector2 FPSInputController::PadLookCounts(const PadBindings& pad) const {
+    const engine::Vector2 stick(Input::GetPadAxis(engine::PadAxis::RightX),
+                                Input::GetPadAxis(engine::PadAxis::RightY));
+    // In mouse counts, so the scope's scaling and the player's sensitivity apply to the
+    // stick as they do to the mouse; in real time, as the hand moves it.
+    const float countsPerSecond =
+        degreesPerCount > 0.0f ? padDegreesPerSecond * pad.lookSpeed / degreesPerCount : 0.0f;
+    return pad.StickResponse(stick) * countsPerSecond * engine::Time::unscaledDeltaTime();
+}
+
 void FPSInputController::Update() {
+    const PadBindings& pad = PadBindings::Current();
     if (MouseLock::mouseLocked && Input::GetKeyDown("escape")) {
         MouseLock::MouseLocked(false);
         GiveBackSmoothing();
@@ -91,7 +103,10 @@ void FPSInputController::Update() {
     if (!MouseLock::mouseLocked) {
         // The click that takes the cursor back is not a shot. While a HUD panel is
         // open the clicks are the panel's, and its buttons decide about the cursor.
-        if (Input::GetMouseButtonDown(0) && !UIEvents::HoldsCursor()) MouseLock::MouseLocked(true);
+        // A controller in hand takes the game back as the click does.
+        const bool padBack = Input::lastDevice() == engine::InputDevice::Controller;
+        if ((Input::GetMouseButtonDown(0) || padBack) && !UIEvents::HoldsCursor())
+            MouseLock::MouseLocked(true);
         GiveBackSmoothing();
         return;
     }
@@ -99,11 +114,13 @@ void FPSInputController::Update() {
     FPSController& look = *FPSmotor;
     TakeSmoothing();
 
-    look.Aim(LookInput(Input::mouseDelta()));
+    look.Aim(LookInput(Input::mouseDelta() + PadLookCounts(pad)));
     look.Move({Input::GetAxis("Horizontal"), 0.0f, Input::GetAxis("Vertical")});
     look.Jump(Input::GetButton("Jump"));
     if (Input::GetKey("left shift")) {
         look.Boost(1.7f);
+        look.Holdbreath(0.0f);
+    } else if (Input::GetPad(pad.holdBreath)) {
         look.Holdbreath(0.0f);
     } else {
         look.Holdbreath(1.0f);
@@ -111,12 +128,12 @@ void FPSInputController::Update() {
 
     if (!gunHanddle) return;
     GunHanddle& guns = *gunHanddle;
-    if (Input::GetButton("Fire1")) guns.Shoot();
-    if (Input::GetButtonDown("Fire2")) guns.Zoom();
+    if (Input::GetButton("Fire1") || Input::GetPad(pad.fire)) guns.Shoot();
+    if (Input::GetButtonDown("Fire2") || Input::GetPadDown(pad.zoom)) guns.Zoom();
     const float wheel = Input::GetAxis("Mouse ScrollWheel");
-    if (wheel < 0.0f) guns.ZoomAdjust(-1);
-    if (wheel > 0.0f) guns.ZoomAdjust(1);
-    if (Input::GetKeyDown("r")) guns.Reload();
+    if (wheel < 0.0f || Input::GetPadDown(pad.zoomOut)) guns.ZoomAdjust(-1);
+    if (wheel > 0.0f || Input::GetPadDown(pad.zoomIn)) guns.ZoomAdjust(1);
+    if (Input::GetKeyDown("r") || Input::GetPadDown(pad.reload)) guns.Reload();
     if (Input::GetKeyDown("q")) guns.SwitchGun();
     if (Input::GetKeyDown("z")) guns.OffsetAdjust({0.0f, -1.0f});
     if (Input::GetKeyDown("x")) guns.OffsetAdjust({0.0f, 1.0f});

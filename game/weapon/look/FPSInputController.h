@@ -8,6 +8,10 @@
 // a degree per count (times the player's sensitivity), scaled with the scope so the
 // reticle crosses the same share of the screen per count at every magnification, and
 // with the look's smoothing cut so the view stops when the hand stops.
+//
+// A game controller plays beside them (PadBindings): the right stick turns the view
+// through the same scaling, as mouse counts per second; the triggers fire and zoom,
+// the shoulders step the magnification, A holds the breath and X reloads.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,6 +19,7 @@
 #include "engine/math/Math.h"
 
 class FPSController;
+class PadBindings;
 class GunHanddle;
 
 class FPSInputController : public engine::Component {
@@ -27,6 +32,9 @@ public:
     // The look's smoothing divisor while the mouse drives (FPSController::delayMouse):
     // 1 settles in the frame of the motion. The touch areas keep the look's own value.
     float mouseSmoothing = 1.0f;
+    // Degrees per second of the right stick pushed fully, unzoomed, at look sensitivity
+    // and controller look speed 1.
+    float padDegreesPerSecond = 120.0f;
 
     void Awake() override;
     void Start() override;
@@ -35,6 +43,8 @@ public:
 
     // The look input that turns the view by `counts` of mouse motion this frame.
     engine::Vector2 LookInput(const engine::Vector2& counts) const;
+    // The right stick's turn this frame, in mouse counts.
+    engine::Vector2 PadLookCounts(const PadBindings& pad) const;
 
 private:
     // The look's smoothing goes to mouseSmoothing while this driver drives and back

@@ -156,3 +156,60 @@ TEST_F(InputTest, RawKeyNamesAreLowerCasedAndScrollIsScaled) {
     EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, -2));
     EXPECT_FLOAT_EQ(Input::GetAxis("No Such Axis"), 0.0f);
 }
+
+TEST_F(InputTest, AControllersButtonsTriggersAndPluggingReadAsThePlayersDevice) {
+    input.Feed(RawInputEvent::PadsChanged(1));
+    input.Feed(RawInputEvent::PadAxis(static_cast<int>(PadAxis::RightX), 0.2f));  // drift
+    Frame();
+    EXPECT_EQ(Input::padsConnected(), 1);
+    EXPECT_EQ(Input::lastDevice(), InputDevice::KeyboardMouse) << "a drifting stick is nobody's";
+    EXPECT_FLOAT_EQ(Input::GetPadAxis(PadAxis::RightX), 0.2f);
+
+    input.Feed(RawInputEvent::PadButton(static_cast<int>(PadControl::A), true));
+    input.Feed(RawInputEvent::PadAxis(static_cast<int>(PadAxis::RightTrigger), 0.7f));
+    Frame();
+    EXPECT_EQ(Input::lastDevice(), InputDevice::Controller);
+    EXPECT_TRUE(Input::GetPadDown(PadControl::A));
+    EXPECT_TRUE(Input::GetPadDown(PadControl::RightTrigger)) << "a trigger past half way is held";
+    Frame();
+    EXPECT_TRUE(Input::GetPad(PadControl::A));
+    EXPECT_FALSE(Input::GetPadDown(PadControl::A)) << "an edge lasts one frame";
+
+    input.Feed(RawInputEvent::PadAxis(static_cast<int>(PadAxis::RightTrigger), 0.3f));
+    input.Feed(RawInputEvent::MouseMove(5, 5, 3, 0));
+    Frame();
+    EXPECT_TRUE(Input::GetPadUp(PadControl::RightTrigger));
+    EXPECT_EQ(Input::lastDevice(), InputDevice::KeyboardMouse);
+
+    // Pulled out with A held: released, with its edge, and the sticks at rest.
+    input.Feed(RawInputEvent::PadsChanged(0));
+    Frame();
+    EXPECT_EQ(Input::padsConnected(), 0);
+    EXPECT_TRUE(Input::GetPadUp(PadControl::A));
+    EXPECT_FALSE(Input::GetPad(PadControl::A));
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::RightX), 0.0f);
+
+    // Out-of-range values from a backend are held to the axis' range.
+    input.Feed(RawInputEvent::PadAxis(static_cast<int>(PadAxis::LeftTrigger), -0.5f));
+    input.Feed(RawInputEvent::PadAxis(static_cast<int>(PadAxis::LeftY), 3.0f));
+    input.Feed(RawInputEvent::PadAxis(99, 1.0f));
+    input.Feed(RawInputEvent::PadButton(static_cast<int>(PadControl::LeftTrigger), true));
+    Frame();
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::LeftTrigger), 0.0f);
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::LeftY), 1.0f);
+    EXPECT_FALSE(Input::GetPad(PadControl::LeftTrigger)) << "a trigger is an axis, not a button";
+}
+
+TEST_F(InputTest, RumbleRequestsOfOneFrameMakeOneAndAreTakenOnce) {
+    input.Rumble(0.4f, 0.1f);
+    input.Rumble(0.9f, 0.05f);
+    input.Rumble(0.0f, 5.0f);  // no strength: no request
+    const auto r = input.TakeRumble();
+    EXPECT_FLOAT_EQ(r.strength, 0.9f);
+    EXPECT_FLOAT_EQ(r.seconds, 0.1f);
+    EXPECT_EQ(input.TakeRumble().strength, 0.0f);
+    input.Rumble(7.0f, 60.0f);
+    const auto big = input.TakeRumble();
+    EXPECT_FLOAT_EQ(big.strength, 1.0f);
+    EXPECT_FLOAT_EQ(big.seconds, 2.0f);
+}

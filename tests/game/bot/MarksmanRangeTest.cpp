@@ -130,3 +130,32 @@ TEST_F(MarksmanRangeTest, HoldsFireWhileTheTargetIsOutOfSightAndStopsAfterTheLev
     EXPECT_EQ(Marksman::runStats.levelCompleted, 1);
     EXPECT_EQ(deer.hp, 1000000 - 30 * shots);
 }
+
+TEST_F(MarksmanRangeTest, ALesserHandMissesAFarHeadAndRepeatsItsMissesPerSeed) {
+    // The same crossing head at 220 m as above, which the expert strikes every time.
+    struct Run {
+        int shots = 0, hits = 0;
+        bool operator==(const Run&) const = default;
+    };
+    const auto play = [&](const char* skill, uint64_t seed) {
+        Marksman::runStats = {};
+        DamageManager& deer = Target(220.0f, {5.0f, 0.0f, 0.0f});
+        auto& bot = scene().Create("Marksman").AddComponent<Marksman>();
+        bot.UseSkill(*MarksmanSkill::Named(skill), seed);
+        EXPECT_EQ(bot.skill().name, std::string(skill));
+        Frames(600);
+        engine::Destroy(bot.gameObject());
+        engine::Destroy(deer.gameObject());
+        Frames(1);
+        return Run{Marksman::runStats.shots,
+                   Marksman::runStats.hitsHead + Marksman::runStats.hitsBody};
+    };
+    const Run novice = play("novice", 5);
+    EXPECT_GE(novice.shots, 3);
+    // Two thirds of a degree of hand at 220 m against a 0.3 m head (0.08 degrees).
+    EXPECT_LT(novice.hits * 2, novice.shots) << novice.hits << " of " << novice.shots;
+    EXPECT_EQ(play("novice", 5), novice);  // the same seed, the same hand
+    const Run expert = play("expert", 5);
+    EXPECT_EQ(expert.hits, expert.shots);
+    EXPECT_FALSE(MarksmanSkill::Named("champion"));
+}

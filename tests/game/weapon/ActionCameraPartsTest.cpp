@@ -10,6 +10,8 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/components/Camera.h"
+#include "engine/util/Config.h"
+#include "game/core/PlayerSettings.h"
 #include "game/weapon/AS_rotation.h"
 #include "game/weapon/AnimationClone.h"
 #include "game/weapon/CameraClone.h"
@@ -18,6 +20,7 @@
 #include "game/weapon/actioncam/AS_ActionPreset.h"
 #include "game/weapon/actioncam/HowTo.h"
 #include "tests/support/BulletFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace weapontest {
 namespace {
@@ -117,6 +120,8 @@ TEST_F(ActionCameraPartsTest, ASpinTurnsByItsSpeedEveryFrameWhateverTheFrameLeng
 }
 
 TEST_F(ActionCameraPartsTest, HowToStepsFromRandomThroughEveryPresetAndBack) {
+    testsupport::TempDir data("howto");
+    eng.platform().SetDataFolder(data.path());
     engine::GameObject& rig = scene().Create("ActionCamera");
     auto& cam = rig.AddComponent<AS_ActionCamera>();
     std::vector<std::string> names;
@@ -134,6 +139,35 @@ TEST_F(ActionCameraPartsTest, HowToStepsFromRandomThroughEveryPresetAndBack) {
     }
     EXPECT_FALSE(cam.RandomIndex);
     EXPECT_EQ(cam.GetPresets(), cam.ActionPresets[0].Get());
+}
+
+// The guide line comes up by itself in the first hunt only; later hunts show it when
+// the key is pressed. The first showing is remembered in the player's settings file.
+TEST_F(ActionCameraPartsTest, HowToShowsItselfInTheFirstHuntOnly) {
+    testsupport::TempDir data("howto");
+    eng.platform().SetDataFolder(data.path());
+    auto hunt = [&] {
+        engine::GameObject& rig = scene().Create("ActionCamera");
+        rig.AddComponent<AS_ActionCamera>();
+        auto& howTo = rig.AddComponent<HowTo>();
+        Frames(1);
+        return &howTo;
+    };
+    HowTo* first = hunt();
+    EXPECT_TRUE(first->showing());
+    Frames(static_cast<int>(first->ShowSeconds / kStep) + 2);
+    EXPECT_FALSE(first->showing());
+    auto saved = PlayerSettings::Load(PlayerSettings::PathIn(data.path()), PlayerSettings{});
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_TRUE(saved.value().actionCamera.howToShown);
+
+    // The next start reads the file over its settings, as the game does.
+    eng.config() = engine::Config();
+    PlayerSettings::LayOver(eng.config(), data.path());
+    HowTo* later = hunt();
+    EXPECT_FALSE(later->showing());
+    later->Next();
+    EXPECT_TRUE(later->showing()) << "on the key";
 }
 
 }  // namespace

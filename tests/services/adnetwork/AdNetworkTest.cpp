@@ -180,6 +180,7 @@ TEST_F(AdNetworkTest, TheConsentFormLiesOverAnAdAndNoAdOpensOverIt) {
     EXPECT_FALSE(overlay().busy());
 
     ASSERT_TRUE(overlay().OpenConsent([](bool) {}));
+    EXPECT_FALSE(engine::Time::held()) << "a dialog, not an ad: the game runs on under it";
     auto second = Load("u").ad;
     ASSERT_TRUE(second);
     seen.clear();

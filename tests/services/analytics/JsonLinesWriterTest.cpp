@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -72,14 +73,19 @@ TEST_F(JsonLinesWriterTest, FailingDiskCostsOneErrorLineAndTheWriterGoesOn) {
     // A regular file where the folder should be: nothing can be created under it.
     const auto blocker = dir / "blocker";
     std::ofstream(blocker) << "not a folder";
+    // A pipe takes a few pages and then blocks its writer (and the game's exit) for ever.
+    const auto pipe = dir / "pipe.jsonl";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const Case cases[] = {{"disk full", "/dev/full"},
-                          {"unwritable folder", blocker / "analytics" / "events.jsonl"}};
+                          {"unwritable folder", blocker / "analytics" / "events.jsonl"},
+                          {"a named pipe", pipe}};
+    const std::string pad(40 * 1024, ' ');  // three batches fill a pipe's buffer
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Log::Capture log;
         JsonLinesWriter writer(c.file);
         for (int batch = 0; batch < 3; ++batch) {
-            writer.Append("{\"batch\":" + std::to_string(batch) + "}");
+            writer.Append("{\"batch\":" + std::to_string(batch) + "}" + pad);
             writer.Flush();
         }
         EXPECT_TRUE(writer.failing());

@@ -234,3 +234,24 @@ TEST_F(ShadowPlanTest, FixedCastersAreDrawnAgainOnlyWhenTheirDepthChanges) {
         EXPECT_EQ(render.stats().shadowDrawCalls, 1) << change.what << ", the frame after";
     }
 }
+
+// A camera that flies (one filming a bullet) sees the shadows where the map is: its
+// view never re-places the map, so nothing is drawn into it again as it moves on.
+TEST_F(ShadowPlanTest, AFlyingCameraLeavesTheMapWhereItIs) {
+    Prop({0, 0, 20}, Material::Create(), true);
+    const FramePlan& first = Plan();
+    const uint64_t version = first.shadow.staticVersion;
+    const Matrix4 box = first.shadow.viewProjection;
+
+    Camera& cam = *Camera::main();
+    cam.movesShadows = false;
+    for (const Vector3& at : {Vector3{30, 2, 0}, Vector3{60, 2, 40}, Vector3{120, 5, 90}}) {
+        cam.transform().SetPosition(at);
+        const FramePlan& plan = Plan();
+        EXPECT_EQ(plan.shadow.staticVersion, version) << at.x;
+        EXPECT_EQ(plan.shadow.viewProjection, box) << at.x;
+        EXPECT_EQ(render.stats().shadowDrawCalls, 0) << at.x;
+    }
+    cam.movesShadows = true;  // the player's eye again, far from the map: it follows
+    EXPECT_NE(Plan().shadow.staticVersion, version);
+}
