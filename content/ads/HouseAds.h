@@ -2,8 +2,6 @@
 // with its name, a line and a call to action, handed to the ads' overlay once.
 #pragma once
 
-#include <vector>
-
 #include "services/adnetwork/AdCreative.h"
 
 namespace engine {
@@ -14,9 +12,13 @@ namespace content {
 
 class HouseAds {
 public:
-    // One creative per level's place, in level order.
-    static std::vector<services::AdCreative> Creatives();
-    // Gives `engine`'s ad overlay the creatives unless it has some already.
+    // Posters are this many pixels: a full-screen ad shows them at twice the size.
+    static constexpr int kPosterWidth = 640;
+    static constexpr int kPosterHeight = 360;
+
+    // The creative of level `level`'s place (its picture is painted on first use).
+    static services::AdCreative Creative(int level);
+    // Gives `engine`'s ad overlay one creative per level unless it has some already.
     static void InstallIn(engine::Engine& engine);
 };
 

@@ -10,7 +10,6 @@
 #include "content/menu/MenuArt.h"
 #include "content/menu/MenuWidgets.h"
 #include "content/menu/PanelCover.h"
-#include "content/menu/PlacePoster.h"
 #include "content/menu/RecordsPanel.h"
 #include "content/menu/SettingsPanel.h"
 #include "content/weapon/RifleModel.h"
@@ -278,22 +277,24 @@ const std::vector<std::string>& HuntingTips() {
     return tips;
 }
 
+// The loading screen's picture of the place, in pixels and canvas units alike.
+constexpr Vector2 kPoster{640.0f, 360.0f};
+
 GameObject& LoadingPanel(GameObject& canvas, MainMenu& menu) {
     GameObject& panel = W::Panel(canvas, "LoadingPanel", W::kSolid);
     panel.SetActive(false);
     auto& screen = panel.AddComponent<LoadingScreen>();
     screen.menu = &menu;
     screen.title = W::Label(panel, "Title", {{0.5f, 1.0f}, {0.0f, -36.0f}, {1000, 60}}, "", 44);
-    engine::Image& picture =
-        W::Picture(panel, "Place", {{0.5f, 0.5f}, {0.0f, 40.0f}, {640, 360}}, PlacePoster::Of(0));
-    screen.picture = picture;
+    screen.picture = W::Picture(panel, "Place", {{0.5f, 0.5f}, {0.0f, 40.0f}, kPoster}, {});
     screen.tip = W::Label(panel, "Tip", {{0.5f, 0.0f}, {0.0f, 110.0f}, {1000, 50}}, "", 26);
     screen.progress = W::Bar(panel, "Progress", {{0.5f, 0.0f}, {0.0f, 60.0f}, {640, 14}});
     W::Label(panel, "Text", {{0.5f, 0.0f}, {0.0f, 20.0f}, {640, 36}}, "Loading the hunt...", 22);
-    for (int level = 0; level < GameData::kLevelCount; ++level) {
-        screen.levelNames.emplace_back(PlacePoster::NameOf(level));
-        screen.pictures.push_back(PlacePoster::Of(level));
-    }
+    for (int level = 0; level < GameData::kLevelCount; ++level)
+        screen.levelNames.emplace_back(Place::For(level).name);
+    screen.pictureOf = [](int level) {
+        return PlacePicture::For(level, static_cast<int>(kPoster.x), static_cast<int>(kPoster.y));
+    };
     screen.tips = HuntingTips();
     return panel;
 }
@@ -302,6 +303,8 @@ GameObject& LoadingPanel(GameObject& canvas, MainMenu& menu) {
 
 void MenuScene::PrepareArt() {
     PlacePicture::Prepare(static_cast<int>(kTilePicture.x), static_cast<int>(kTilePicture.y));
+    // The loading screen's larger pictures, painted on the worker while the player chooses.
+    PlacePicture::Prepare(static_cast<int>(kPoster.x), static_cast<int>(kPoster.y));
 }
 
 void MenuScene::Build(engine::Scene& scene) {

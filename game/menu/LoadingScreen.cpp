@@ -29,9 +29,9 @@ void LoadingScreen::Show(int level) {
     if (title)
         title->text = "Level " + std::to_string(level + 1) + (known ? ": " + levelNames[i] : "");
     if (picture) {
-        const bool drawn = level >= 0 && i < pictures.size() && pictures[i];
-        picture->gameObject().SetActive(drawn);
-        if (drawn) picture->sprite = pictures[i];
+        const engine::Sprite drawn = known && pictureOf ? pictureOf(level) : engine::Sprite{};
+        picture->gameObject().SetActive(static_cast<bool>(drawn));
+        if (drawn) picture->sprite = drawn;
     }
     if (tip && !tips.empty()) tip->text = level >= 0 ? tips[i % tips.size()] : "";
 }

@@ -3,6 +3,7 @@
 // start has come.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ public:
     engine::Ref<engine::Slider> progress;
     // By level number; a level beyond them shows its number alone and no picture.
     std::vector<std::string> levelNames;
-    std::vector<engine::Sprite> pictures;
+    // The picture of a level's place, asked for when that level is chosen (the
+    // pictures may still be painting while the menu is up).
+    std::function<engine::Sprite(int level)> pictureOf;
     std::vector<std::string> tips;  // level n shows tip n (wrapping)
 
     void OnEnable() override;

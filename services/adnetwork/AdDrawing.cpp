@@ -15,7 +15,6 @@ constexpr Color kAction = Color::Hex(0xE0902E);  // call-to-action buttons
 constexpr Color kInk = Color::Hex(0x1A1A1A);
 constexpr Color kPlain = Color::Hex(0x1B232B);  // a page or strip without a poster
 
-
 void Label(engine::GuiDrawList& list, const Rect& r, std::string_view text, Color ink, int size,
            TextAnchor anchor = TextAnchor::MiddleLeft) {
     AdDrawing::Add(list, GuiDrawCommand::Kind::Label, r, text, ink, Color::Clear(), size, anchor);
@@ -23,7 +22,8 @@ void Label(engine::GuiDrawList& list, const Rect& r, std::string_view text, Colo
 
 void Box(engine::GuiDrawList& list, const Rect& r, Color fill, std::string_view text = {},
          Color ink = Color::White(), int size = 0) {
-    AdDrawing::Add(list, GuiDrawCommand::Kind::Box, r, text, ink, fill, size, TextAnchor::MiddleCenter);
+    AdDrawing::Add(list, GuiDrawCommand::Kind::Box, r, text, ink, fill, size,
+                   TextAnchor::MiddleCenter);
 }
 
 void Picture(engine::GuiDrawList& list, const Rect& r, const engine::TextureRef& texture) {
@@ -38,8 +38,8 @@ void Picture(engine::GuiDrawList& list, const Rect& r, const engine::TextureRef&
 }  // namespace
 
 GuiDrawCommand& AdDrawing::Add(engine::GuiDrawList& list, GuiDrawCommand::Kind kind, const Rect& r,
-                    std::string_view text, Color ink, Color panel, int fontSize,
-                    TextAnchor anchor) {
+                               std::string_view text, Color ink, Color panel, int fontSize,
+                               TextAnchor anchor) {
     GuiDrawCommand& c = list.Add(text);
     c.kind = kind;
     c.rect = r;
@@ -73,8 +73,8 @@ void AdDrawing::DrawPage(engine::GuiDrawList& list, const Page& p) {
     Label(list, {p.close.x - 190, p.close.y, 180, p.close.height}, p.countdown, Color::White(), 20,
           TextAnchor::MiddleRight);
     AdDrawing::Add(list, GuiDrawCommand::Kind::Button, p.close, "Close",
-        p.closable ? Color::White() : Color(1, 1, 1, 0.35f), Color::Hex(0x3A4A5A), 18,
-        TextAnchor::MiddleCenter);
+                   p.closable ? Color::White() : Color(1, 1, 1, 0.35f), Color::Hex(0x3A4A5A), 18,
+                   TextAnchor::MiddleCenter);
 
     // The creative's words and its call to action.
     const float x = 40.0f, top = s.y + s.height * 0.64f;
@@ -84,16 +84,15 @@ void AdDrawing::DrawPage(engine::GuiDrawList& list, const Page& p) {
           Color::White(), 40);
     if (c) Label(list, {x, top + 82, words, 30}, c->line, Color(1, 1, 1, 0.9f), 22);
     AdDrawing::Add(list, GuiDrawCommand::Kind::Button, p.callToAction,
-        c ? std::string_view(c->callToAction) : "OPEN", Color::White(), kAction, 28,
-        TextAnchor::MiddleCenter);
+                   c ? std::string_view(c->callToAction) : "OPEN", Color::White(), kAction, 28,
+                   TextAnchor::MiddleCenter);
 
     const float bottom = s.y + s.height;
     if (p.format == AdFormat::Rewarded) {
         Label(list, {x, bottom - 74, s.width - 2 * x, 28}, p.rewardLine, Color::White(), 20);
         const Rect bar{x, bottom - 38, s.width - 2 * x, 10};
         Box(list, bar, Color(1, 1, 1, 0.25f));
-        Box(list, {bar.x, bar.y, bar.width * std::clamp(p.watched, 0.0f, 1.0f), bar.height},
-            kMark);
+        Box(list, {bar.x, bar.y, bar.width * std::clamp(p.watched, 0.0f, 1.0f), bar.height}, kMark);
     } else if (p.format == AdFormat::AppOpen) {
         Label(list, {x, bottom - 56, s.width - 2 * x, 28}, "Continue to the game after the ad",
               Color(1, 1, 1, 0.75f), 18, TextAnchor::MiddleCenter);
@@ -106,16 +105,15 @@ void AdDrawing::DrawStrip(engine::GuiDrawList& list, const Rect& r, const AdCrea
     const bool tall = r.height >= 120.0f;
     // A wide strip: picture, words, button in a row. A tall one (a medium rectangle):
     // the picture on top, the words and the button under it.
-    const Rect picture = tall ? Rect{r.x, r.y, r.width, r.height * 0.58f}
-                              : Rect{r.x, r.y, std::min(r.height * 16.0f / 9.0f, r.width * 0.3f),
-                                     r.height};
+    const Rect picture =
+        tall ? Rect{r.x, r.y, r.width, r.height * 0.58f}
+             : Rect{r.x, r.y, std::min(r.height * 16.0f / 9.0f, r.width * 0.3f), r.height};
     if (c && c->poster) Picture(list, picture, c->poster);
     const float chip = std::clamp(r.height * 0.3f, 12.0f, 18.0f);
     const float ctaW = std::min(96.0f, r.width * 0.25f);
-    const Rect cta = tall ? Rect{r.x + r.width - ctaW - 8, r.y + r.height - 8 - chip * 2.2f, ctaW,
-                                 chip * 2.2f}
-                          : Rect{r.x + r.width - ctaW - 6, r.y + r.height * 0.18f, ctaW,
-                                 r.height * 0.64f};
+    const Rect cta =
+        tall ? Rect{r.x + r.width - ctaW - 8, r.y + r.height - 8 - chip * 2.2f, ctaW, chip * 2.2f}
+             : Rect{r.x + r.width - ctaW - 6, r.y + r.height * 0.18f, ctaW, r.height * 0.64f};
     const float left = tall ? r.x + 8 : picture.x + picture.width + 8;
     const float top = tall ? picture.y + picture.height + 6 : r.y + 3;
     const float lineH = tall ? 26.0f : (r.height - 6) * 0.5f;
@@ -127,8 +125,9 @@ void AdDrawing::DrawStrip(engine::GuiDrawList& list, const Rect& r, const AdCrea
           c ? std::string_view(c->title) : "Test banner", Color::White(), size);
     Label(list, {left, top + lineH, words, lineH}, label, Color(1, 1, 1, 0.7f),
           std::max(9, size - 3));
-    AdDrawing::Add(list, GuiDrawCommand::Kind::Button, cta, c ? std::string_view(c->callToAction) : "OPEN",
-        Color::White(), kAction, std::max(9, size - 2), TextAnchor::MiddleCenter);
+    AdDrawing::Add(list, GuiDrawCommand::Kind::Button, cta,
+                   c ? std::string_view(c->callToAction) : "OPEN", Color::White(), kAction,
+                   std::max(9, size - 2), TextAnchor::MiddleCenter);
 }
 
 }  // namespace services

@@ -34,10 +34,10 @@ public:
                           const AdCreative* creative, std::string_view label);
 
     // One command of `kind` with its text, colours and size, word-wrapped.
-    static engine::GuiDrawCommand& Add(engine::GuiDrawList& list,
-                                       engine::GuiDrawCommand::Kind kind, const engine::Rect& r,
-                                       std::string_view text, engine::Color ink,
-                                       engine::Color panel, int fontSize, engine::TextAnchor anchor);
+    static engine::GuiDrawCommand& Add(engine::GuiDrawList& list, engine::GuiDrawCommand::Kind kind,
+                                       const engine::Rect& r, std::string_view text,
+                                       engine::Color ink, engine::Color panel, int fontSize,
+                                       engine::TextAnchor anchor);
 
     // Where the page's call to action sits on a screen of `w` x `h` GUI pixels.
     static engine::Rect CallToAction(float w, float h);

@@ -78,6 +78,7 @@ bool FullScreenAdOverlay::OpenAd(AdPage page) {
     if (busy()) return false;
     page_ = std::move(page);
     pageCreative_ = nextCreative_++;
+    Creative(pageCreative_);
     adUp_ = true;
     openedAt_ = engine::Time::realtimeSinceStartup();
     countdownEnded_ = false;
@@ -131,9 +132,22 @@ Rect FullScreenAdOverlay::adBody() const {
     return AdDrawing::CallToAction(W(), H());
 }
 
-void FullScreenAdOverlay::SetCreatives(std::vector<AdCreative> creatives) {
-    creatives_ = std::move(creatives);
+void FullScreenAdOverlay::SetCreatives(std::size_t count,
+                                       std::function<AdCreative(std::size_t)> make) {
+    make_ = std::move(make);
+    creatives_.assign(make_ ? count : 0, AdCreative{});
+    made_.assign(creatives_.size(), false);
     nextCreative_ = pageCreative_ = 0;
+}
+
+const AdCreative* FullScreenAdOverlay::Creative(std::size_t i) {
+    if (creatives_.empty()) return nullptr;
+    i %= creatives_.size();
+    if (!made_[i]) {
+        made_[i] = true;
+        creatives_[i] = make_(i);
+    }
+    return &creatives_[i];
 }
 
 const AdCreative* FullScreenAdOverlay::pageCreative() const {
@@ -159,6 +173,7 @@ Vector2 FullScreenAdOverlay::InputPoint(const Rect& r) {
 
 void FullScreenAdOverlay::ShowStrip(std::uint64_t id, const AdSize& size, AdPosition position,
                                     std::string label) {
+    Creative(static_cast<std::size_t>(id));
     for (Strip& s : strips_) {
         if (s.id != id) continue;
         s.size = size;

@@ -54,9 +54,10 @@ public:
     ~FullScreenAdOverlay() override;
 
     // --- Creatives ---
-    // The in-house creatives the ads show (a page takes the next one in turn, a strip
-    // keeps one by its id); none: plain pages and strips.
-    void SetCreatives(std::vector<AdCreative> creatives);
+    // The in-house creatives the ads show: `count` of them, each made by `make` the
+    // first time an ad shows it (a page takes the next one in turn, a strip keeps one
+    // by its id). None: plain pages and strips.
+    void SetCreatives(std::size_t count, std::function<AdCreative(std::size_t)> make);
     bool hasCreatives() const { return !creatives_.empty(); }
     // The creative of the open page, null when none.
     const AdCreative* pageCreative() const;
@@ -139,8 +140,12 @@ private:
     engine::Vector2 mousePressedAt_{0.0f};
     std::vector<std::pair<int, engine::Vector2>> touchPresses_;
     std::vector<Release> releases_;
-    std::string text_;  // reused for the countdown label
+    std::string text_;                          // reused for the countdown label
+    const AdCreative* Creative(std::size_t i);  // made on first use; null without any
+
     std::vector<AdCreative> creatives_;
+    std::vector<bool> made_;
+    std::function<AdCreative(std::size_t)> make_;
     std::size_t nextCreative_ = 0;
     std::size_t pageCreative_ = 0;
 };

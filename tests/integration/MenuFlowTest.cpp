@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/level/Place.h"
 #include "content/weapon/RifleTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -116,7 +117,7 @@ TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
     auto text = [&](const char* name) -> const std::string& {
         return loading.transform().Find(name)->gameObject().GetComponent<engine::Text>()->text;
     };
-    EXPECT_EQ(text("Title"), "Level 1: Golden morning");
+    EXPECT_EQ(text("Title"), std::string("Level 1: ") + content::Place::For(0).name);
     EXPECT_FALSE(text("Tip").empty());
     EXPECT_TRUE(loading.transform().Find("Place")->gameObject().activeSelf());
     auto* bar = loading.transform().Find("Progress")->gameObject().GetComponent<engine::Slider>();
