@@ -25,8 +25,6 @@ services::AdCreative HouseAds::Creative(int level) {
 void HouseAds::InstallIn(engine::Engine& engine) {
     auto& overlay = engine.Get<services::FullScreenAdOverlay>();
     if (overlay.hasCreatives()) return;
-    // Painted on the worker from now on, so the first ad seldom waits for its poster.
-    PlacePicture::Prepare(kPosterWidth, kPosterHeight);
     overlay.SetCreatives(GameData::kLevelCount,
                          [](std::size_t i) { return Creative(static_cast<int>(i)); });
 }

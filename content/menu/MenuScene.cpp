@@ -303,8 +303,6 @@ GameObject& LoadingPanel(GameObject& canvas, MainMenu& menu) {
 
 void MenuScene::PrepareArt() {
     PlacePicture::Prepare(static_cast<int>(kTilePicture.x), static_cast<int>(kTilePicture.y));
-    // The loading screen's larger pictures, painted on the worker while the player chooses.
-    PlacePicture::Prepare(static_cast<int>(kPoster.x), static_cast<int>(kPoster.y));
 }
 
 void MenuScene::Build(engine::Scene& scene) {
