@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +12,7 @@
 #include "game/analytics/FirebaseInitialize.h"
 #include "services/analytics/LocalEventAnalytics.h"
 #include "services/analytics/LocalRevenueAnalytics.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -20,9 +20,6 @@ namespace {
 class AnalyticsBench {
 public:
     AnalyticsBench() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ridgeline-analytics-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
         eng.platform().SetDataFolder(dir_);
         engine::Log::SetLevel(engine::Log::Channel::Debug, engine::Log::Level::Off);
         auto& go = eng.scenes().activeScene().Create("Analytics");
@@ -32,15 +29,13 @@ public:
     ~AnalyticsBench() {
         events->journal()->Flush();
         revenue->journal()->Flush();
-        std::filesystem::remove_all(dir_);
     }
 
+    // First, so that it outlives the engine writing into it.
+    testsupport::TempDir dir_{"analytics-bench"};
     engine::Engine eng;
     services::LocalEventAnalytics* events = nullptr;
     services::LocalRevenueAnalytics* revenue = nullptr;
-
-private:
-    std::filesystem::path dir_;
 };
 
 // The level-start report: JSON text built, record kept, line handed to the writer.

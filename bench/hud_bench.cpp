@@ -5,8 +5,6 @@
 // call each in a window), and the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "AllocationCounter.h"
@@ -24,6 +22,7 @@
 #include "game/level/UIEvents.h"
 #include "game/menu/MainMenu.h"
 #include "game/weapon/GunHanddle.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -31,9 +30,7 @@ enum class View { InPlay, Zoomed, Paused };
 
 void BM_HudFrame(benchmark::State& state) {
     const auto view = static_cast<View>(state.range(0));
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("ridgeline-hud-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("hud-bench");
     {
         engine::Engine eng;
         eng.platform().SetDataFolder(dir);
@@ -79,7 +76,6 @@ void BM_HudFrame(benchmark::State& state) {
             static_cast<double>(allocations) / static_cast<double>(state.iterations());
         engine::Time::SetTimeScale(1.0f);
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HudFrame)
     ->Arg(static_cast<int>(View::InPlay))

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 #include "content/Scenes.h"
 #include "content/animals/AnimalTemplates.h"
@@ -16,17 +15,14 @@
 #include "engine/render/components/MeshRenderer.h"
 #include "game/core/GameData.h"
 #include "game/menu/MainMenu.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 std::filesystem::path DataDir() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() /
-                 ("ridgeline-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    // Removed when the program ends.
+    static const testsupport::TempDir dir("hunting-bench");
+    return dir.path();
 }
 
 double LoadHunting(engine::Engine& eng) {

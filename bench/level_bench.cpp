@@ -4,8 +4,6 @@
 // allocations of a frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,13 +17,12 @@
 #include "game/core/GameData.h"
 #include "game/level/Enemy.h"
 #include "game/menu/MainMenu.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 void BM_HuntingFrameWaveOfNine(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("ridgeline-level-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("level-bench");
     {
         engine::Engine eng;
         eng.platform().SetDataFolder(dir);
@@ -64,7 +61,6 @@ void BM_HuntingFrameWaveOfNine(benchmark::State& state) {
         state.counters["allocs_per_frame"] =
             static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(ms.size(), 1));
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HuntingFrameWaveOfNine)->Arg(1)->Iterations(3000)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <unistd.h>
 
 #include "content/Scenes.h"
 #include "content/animals/AnimalTemplates.h"
@@ -16,6 +15,7 @@
 #include "engine/runtime/StandardSubsystems.h"
 #include "game/core/GameData.h"
 #include "game/menu/MainMenu.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -23,13 +23,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double kStep = 1.0 / 60.0;
 
 std::filesystem::path DataDir() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() /
-                 ("ridgeline-menu-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    // Removed when the program ends.
+    static const testsupport::TempDir dir("menu-bench");
+    return dir.path();
 }
 
 // One menu visit ending in level 0: returns the milliseconds from the end of the

@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 #include <time.h>
-#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +19,7 @@
 #include "engine/util/Log.h"
 #include "services/ping/IcmpEcho.h"
 #include "services/remoteconfig/LocalRemoteConfig.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -61,9 +61,6 @@ void StartAndDeliver(benchmark::State& state, engine::Engine& eng, Start start) 
 class ServicesBench {
 public:
     ServicesBench() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ridgeline-services-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
         eng.platform().SetDataFolder(dir_);
         engine::Log::SetLevel(engine::Log::Level::Warn);
         // About a megabyte of settings: many keys, as an operator's document might grow.
@@ -73,9 +70,7 @@ public:
             doc << ",\"key" << i << "\": \"value " << i << "\"";
         doc << "}";
     }
-    ~ServicesBench() { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
+    testsupport::TempDir dir_{"services-bench"};
     engine::Engine eng;
 };
 

@@ -56,7 +56,7 @@ ClipData Sample(const AnimalRig& rig, std::string name, float length, bool loop,
     return clip;
 }
 
-Offset& At(Pose& pose, int bone) {
+Offset& OffsetOf(Pose& pose, int bone) {
     static Offset scratch;
     return bone >= 0 ? pose[static_cast<size_t>(bone)] : (scratch = Offset{});
 }
@@ -89,18 +89,19 @@ ClipData AnimalClips::Run(const AnimalRig& rig, const AnimalTraits& traits) {
             const float p = kTwoPi * (u + phase[i]);
             // Negative turns about x swing a hanging leg forward.
             const float swing = traits.swing * (limb.front ? 1.0f : 0.9f);
-            At(pose, limb.upper).turn = Rx(-swing * std::sin(p));
+            OffsetOf(pose, limb.upper).turn = Rx(-swing * std::sin(p));
             // The lower leg folds while the leg swings forward, to clear the ground.
             const float lift = std::max(0.0f, std::cos(p));
-            At(pose, limb.lower).turn = Rx((limb.front ? 55.0f : -45.0f) * lift);
+            OffsetOf(pose, limb.lower).turn = Rx((limb.front ? 55.0f : -45.0f) * lift);
         }
         const float bob = std::cos(2.0f * kTwoPi * u);
-        At(pose, rig.body).move = Vector3(0.0f, traits.bob * bob, 0.0f);
-        At(pose, rig.body).turn = Rx(2.5f * std::sin(kTwoPi * u)) * Rz(2.0f * std::sin(kTwoPi * u));
-        At(pose, rig.neck).turn = Rx(4.0f * std::sin(2.0f * kTwoPi * u + 0.8f));
-        At(pose, rig.head).turn = Rx(-3.0f * std::sin(2.0f * kTwoPi * u + 0.8f));
-        At(pose, rig.tail).turn = Ry(14.0f * std::sin(kTwoPi * u)) * Rx(12.0f);
-        At(pose, rig.tailTip).turn = Ry(18.0f * std::sin(kTwoPi * u - 1.0f));
+        OffsetOf(pose, rig.body).move = Vector3(0.0f, traits.bob * bob, 0.0f);
+        OffsetOf(pose, rig.body).turn =
+            Rx(2.5f * std::sin(kTwoPi * u)) * Rz(2.0f * std::sin(kTwoPi * u));
+        OffsetOf(pose, rig.neck).turn = Rx(4.0f * std::sin(2.0f * kTwoPi * u + 0.8f));
+        OffsetOf(pose, rig.head).turn = Rx(-3.0f * std::sin(2.0f * kTwoPi * u + 0.8f));
+        OffsetOf(pose, rig.tail).turn = Ry(14.0f * std::sin(kTwoPi * u)) * Rx(12.0f);
+        OffsetOf(pose, rig.tailTip).turn = Ry(18.0f * std::sin(kTwoPi * u - 1.0f));
     });
 }
 
@@ -109,8 +110,8 @@ ClipData AnimalClips::Idle(const AnimalRig& rig, const AnimalTraits& /*traits*/)
     return Sample(rig, "Idle", length, true, 36, [&](float t, Pose& pose) {
         // A breath every 2 s: the chest rises a little.
         const float breath = std::sin(kTwoPi * t / 2.0f);
-        At(pose, rig.body).move = Vector3(0.0f, 0.008f * breath, 0.0f);
-        At(pose, rig.body).turn = Rx(-0.6f * breath);
+        OffsetOf(pose, rig.body).move = Vector3(0.0f, 0.008f * breath, 0.0f);
+        OffsetOf(pose, rig.body).turn = Rx(-0.6f * breath);
         // Looks to one side, back, to the other side, lowers the head to sniff.
         const float look = Curve(t, {{0.0f, 0.0f},
                                      {1.0f, 28.0f},
@@ -121,10 +122,10 @@ ClipData AnimalClips::Idle(const AnimalRig& rig, const AnimalTraits& /*traits*/)
                                      {6.0f, 0.0f}});
         const float dip =
             Curve(t, {{0.0f, 0.0f}, {2.6f, 0.0f}, {3.0f, 12.0f}, {3.4f, 0.0f}, {6.0f, 0.0f}});
-        At(pose, rig.neck).turn = Ry(look * 0.45f) * Rx(dip);
-        At(pose, rig.head).turn = Ry(look * 0.55f) * Rx(dip * 0.5f - 1.0f * breath);
-        At(pose, rig.tail).turn = Ry(10.0f * std::sin(kTwoPi * t / 3.0f));
-        At(pose, rig.tailTip).turn = Ry(16.0f * std::sin(kTwoPi * t / 3.0f - 0.9f));
+        OffsetOf(pose, rig.neck).turn = Ry(look * 0.45f) * Rx(dip);
+        OffsetOf(pose, rig.head).turn = Ry(look * 0.55f) * Rx(dip * 0.5f - 1.0f * breath);
+        OffsetOf(pose, rig.tail).turn = Ry(10.0f * std::sin(kTwoPi * t / 3.0f));
+        OffsetOf(pose, rig.tailTip).turn = Ry(16.0f * std::sin(kTwoPi * t / 3.0f - 0.9f));
     });
 }
 
@@ -134,8 +135,8 @@ ClipData AnimalClips::Attack(const AnimalRig& rig, const AnimalTraits& traits) {
         return Sample(rig, "Attack", length, false, 30, [&](float t, Pose& pose) {
             // Rears up, beats the chest left-right-left, then slams both fists down.
             const float rear = Curve(t, {{0.0f, 0.0f}, {0.25f, 1.0f}, {0.9f, 1.0f}, {1.2f, 0.0f}});
-            At(pose, rig.body).move = Vector3(0.0f, 0.0f, 0.18f) * rear;
-            At(pose, rig.body).turn = Rx(-28.0f * rear);
+            OffsetOf(pose, rig.body).move = Vector3(0.0f, 0.0f, 0.18f) * rear;
+            OffsetOf(pose, rig.body).turn = Rx(-28.0f * rear);
             for (int i = 0; i < 2; ++i) {
                 const LimbDef& arm = rig.limbs[static_cast<size_t>(i)];
                 const float beat = i == 0 ? Curve(t, {{0.25f, 0.0f},
@@ -150,11 +151,11 @@ ClipData AnimalClips::Attack(const AnimalRig& rig, const AnimalTraits& traits) {
                                                       {0.9f, 0.0f}});
                 const float slam =
                     Curve(t, {{0.0f, 0.0f}, {0.9f, 0.0f}, {1.0f, -60.0f}, {1.2f, 0.0f}});
-                At(pose, arm.upper).turn = Rx(-95.0f * rear + 30.0f * beat + slam) *
-                                           Rz((arm.left ? -1.0f : 1.0f) * 15.0f * rear);
-                At(pose, arm.lower).turn = Rx(70.0f * rear - 20.0f * beat);
+                OffsetOf(pose, arm.upper).turn = Rx(-95.0f * rear + 30.0f * beat + slam) *
+                                                 Rz((arm.left ? -1.0f : 1.0f) * 15.0f * rear);
+                OffsetOf(pose, arm.lower).turn = Rx(70.0f * rear - 20.0f * beat);
             }
-            At(pose, rig.head).turn = Rx(-12.0f * rear);
+            OffsetOf(pose, rig.head).turn = Rx(-12.0f * rear);
         });
     }
     return Sample(rig, "Attack", length, false, 30, [&](float t, Pose& pose) {
@@ -165,29 +166,29 @@ ClipData AnimalClips::Attack(const AnimalRig& rig, const AnimalTraits& traits) {
             Curve(t, {{0.0f, 0.0f}, {0.3f, -0.1f}, {0.55f, 0.18f}, {0.8f, 0.04f}, {1.2f, 0.0f}});
         const float pitch =
             Curve(t, {{0.0f, 0.0f}, {0.3f, 6.0f}, {0.55f, -20.0f}, {0.8f, 4.0f}, {1.2f, 0.0f}});
-        At(pose, rig.body).move = Vector3(0.0f, keysY, keysZ) * (rig.length / 2.0f);
-        At(pose, rig.body).turn = Rx(pitch);
+        OffsetOf(pose, rig.body).move = Vector3(0.0f, keysY, keysZ) * (rig.length / 2.0f);
+        OffsetOf(pose, rig.body).turn = Rx(pitch);
         const float reach =
             Curve(t, {{0.0f, 0.0f}, {0.3f, 12.0f}, {0.55f, -75.0f}, {0.8f, -35.0f}, {1.2f, 0.0f}});
         const float push =
             Curve(t, {{0.0f, 0.0f}, {0.3f, -18.0f}, {0.55f, 30.0f}, {0.8f, 8.0f}, {1.2f, 0.0f}});
         for (const LimbDef& limb : rig.limbs) {
             if (limb.front) {
-                At(pose, limb.upper).turn = Rx(reach - pitch);
-                At(pose, limb.lower).turn = Rx(-reach * 0.7f);
+                OffsetOf(pose, limb.upper).turn = Rx(reach - pitch);
+                OffsetOf(pose, limb.lower).turn = Rx(-reach * 0.7f);
             } else {
-                At(pose, limb.upper).turn = Rx(push - pitch);
-                At(pose, limb.lower).turn = Rx(-push * 0.4f);
+                OffsetOf(pose, limb.upper).turn = Rx(push - pitch);
+                OffsetOf(pose, limb.lower).turn = Rx(-push * 0.4f);
             }
         }
         const float neck =
             Curve(t, {{0.0f, 0.0f}, {0.3f, 10.0f}, {0.55f, -12.0f}, {0.75f, 22.0f}, {1.2f, 0.0f}});
-        At(pose, rig.neck).turn = Rx(neck);
-        At(pose, rig.head).turn =
+        OffsetOf(pose, rig.neck).turn = Rx(neck);
+        OffsetOf(pose, rig.head).turn =
             Rx(Curve(t, {{0.0f, 0.0f}, {0.55f, -22.0f}, {0.75f, 18.0f}, {1.2f, 0.0f}}));
         const float lash = Curve(t, {{0.0f, 0.0f}, {0.3f, 25.0f}, {0.6f, 40.0f}, {1.2f, 0.0f}});
-        At(pose, rig.tail).turn = Rx(lash);
-        At(pose, rig.tailTip).turn = Ry(20.0f * std::sin(kTwoPi * t * 2.0f));
+        OffsetOf(pose, rig.tail).turn = Rx(lash);
+        OffsetOf(pose, rig.tailTip).turn = Ry(20.0f * std::sin(kTwoPi * t * 2.0f));
     });
 }
 

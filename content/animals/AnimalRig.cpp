@@ -20,8 +20,8 @@ Quaternion TurnX(float degrees) {
     return math::AngleAxis(degrees, math::kRight);
 }
 
-Matrix4 At(const Vector3& p, const Quaternion& r = math::kIdentity,
-           const Vector3& s = Vector3(1.0f)) {
+Matrix4 PartAt(const Vector3& p, const Quaternion& r = math::kIdentity,
+               const Vector3& s = Vector3(1.0f)) {
     return math::TRS(p, r, s);
 }
 
@@ -76,22 +76,28 @@ struct LegSize {
 MeshPtr UpperLegMesh(const LegSize& s, bool front, const Color& coat, const Paint& paint) {
     MeshBuilder b;
     AddPart(b, MeshBuilder::Capsule(s.radius, s.upper + 2.0f * s.radius * 0.6f, coat),
-            At({0, -s.upper * 0.5f, 0}), paint);
+            PartAt({0, -s.upper * 0.5f, 0}), paint);
     // Shoulder blade or haunch muscle where the leg meets the body.
     const float bulk = front ? 1.5f : 1.9f;
     AddPart(b, Ellipsoid(coat, 10, 8),
-            At({0, -s.upper * 0.2f, front ? 0.0f : -s.radius * 0.3f}, math::kIdentity,
-               {s.radius * bulk * 0.9f, s.upper * 0.45f, s.radius * bulk}),
+            PartAt({0, -s.upper * 0.2f, front ? 0.0f : -s.radius * 0.3f}, math::kIdentity,
+                   {s.radius * bulk * 0.9f, s.upper * 0.45f, s.radius * bulk}),
             paint);
     return b.Build("upperLeg");
+}
+
+// The coat's paint every part of a four-legged animal starts from.
+Paint CoatPaint(const AnimalTraits& s) {
+    return Paint{s.pattern, 0.0f, s.dark, true, s.belly};
 }
 
 MeshPtr LowerLegMesh(const LegSize& s, const Color& coat, const Color& paw, const Paint& paint) {
     MeshBuilder b;
     const float r = s.radius * 0.72f;
-    AddPart(b, MeshBuilder::Capsule(r, s.lower, coat), At({0, -s.lower * 0.5f, 0}), paint);
-    AddPart(b, Ellipsoid(paw, 8, 6),
-            At({0, -s.lower + 0.045f, r * 0.5f}, math::kIdentity, {r * 1.35f, 0.055f, r * 1.9f}));
+    AddPart(b, MeshBuilder::Capsule(r, s.lower, coat), PartAt({0, -s.lower * 0.5f, 0}), paint);
+    AddPart(
+        b, Ellipsoid(paw, 8, 6),
+        PartAt({0, -s.lower + 0.045f, r * 0.5f}, math::kIdentity, {r * 1.35f, 0.055f, r * 1.9f}));
     return b.Build("lowerLeg");
 }
 
@@ -122,7 +128,6 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
     auto rig = std::make_shared<AnimalRig>();
     AnimalRig& r = *rig;
     const float L = s.bodyLength, W = s.bodyWidth, D = s.bodyDepth;
-    const Paint coatPaint{s.pattern, 0.0f, s.dark, true, s.belly};
 
     // The back slopes when the front and back legs differ (a hyena's high
     // shoulders): pitch the torso so both pairs of legs reach the ground.
@@ -135,25 +140,46 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
     r.frontLegLength = s.frontLegLength;
     r.backLegLength = s.backLegLength;
 
-    r.body = r.Add(std::string(BoneNames::Body), -1, {0, hip, 0}, TurnX(-pitch));
+    r.AddQuadrupedTorso(s, hip, pitch);
+    r.AddQuadrupedLegs(s, pitch, y0, zf, zb);
+    r.AddNeckAndHead(s, pitch);
+    if (s.tailLength > 0.0f) r.AddTail(s);
+
+    r.hits.push_back(
+        {r.body, HitShape::Capsule, {0, 0, 0}, {std::min(W, D) * 0.5f, L, 0}, 2, HitZone::Vitals});
+    r.length = L + s.neckLength * std::cos(s.neckRaise * math::kDeg2Rad) + s.headLength;
+    r.width = W;
+    r.height = hip + D * 0.2f + s.neckLength * std::sin((s.neckRaise + pitch) * math::kDeg2Rad) +
+               s.headHeight * 0.5f;
+    return rig;
+}
+
+void AnimalRig::AddQuadrupedTorso(const AnimalTraits& s, float hip, float pitch) {
+    const float L = s.bodyLength, W = s.bodyWidth, D = s.bodyDepth;
+    body = Add(std::string(BoneNames::Body), -1, {0, hip, 0}, TurnX(-pitch));
     {
         MeshBuilder b;
-        Paint torso = coatPaint;
+        Paint torso = CoatPaint(s);
         torso.scale = 7.0f;  // stripe bands per unit of the unit sphere's length
         if (s.pattern == CoatPattern::Spots) torso.scale = 9.0f;
         // Ellipsoid along z: the sphere's poles turned from y to z.
         AddPart(b, Ellipsoid(s.coat, 16, 18),
-                At({0, 0, 0}, TurnX(90), {W * 0.5f, L * 0.5f, D * 0.5f}), torso);
+                PartAt({0, 0, 0}, TurnX(90), {W * 0.5f, L * 0.5f, D * 0.5f}), torso);
         // Chest and haunches give the torso a waist.
         AddPart(b, Ellipsoid(s.coat, 12, 10),
-                At({0, D * 0.05f, L * 0.28f}, TurnX(90), {W * 0.52f, L * 0.26f, D * 0.56f}), torso);
+                PartAt({0, D * 0.05f, L * 0.28f}, TurnX(90), {W * 0.52f, L * 0.26f, D * 0.56f}),
+                torso);
         AddPart(b, Ellipsoid(s.coat, 12, 10),
-                At({0, D * 0.02f, -L * 0.3f}, TurnX(90), {W * 0.5f, L * 0.24f, D * 0.5f}), torso);
-        r.bones[static_cast<size_t>(r.body)].mesh = b.Build(s.name + ".body");
-        r.bones[static_cast<size_t>(r.body)].mass = 0.5f;
+                PartAt({0, D * 0.02f, -L * 0.3f}, TurnX(90), {W * 0.5f, L * 0.24f, D * 0.5f}),
+                torso);
+        bones[static_cast<size_t>(body)].mesh = b.Build(s.name + ".body");
+        bones[static_cast<size_t>(body)].mass = 0.5f;
     }
+}
 
-    // Legs: front left, front right, back left, back right.
+// Legs: front left, front right, back left, back right, hung from the pitched torso.
+void AnimalRig::AddQuadrupedLegs(const AnimalTraits& s, float pitch, float y0, float zf, float zb) {
+    const float W = s.bodyWidth;
     const char* names[4][2] = {{"upperLeg_FL", "lowerLeg_FL"},
                                {"upperLeg_FR", "lowerLeg_FR"},
                                {"upperLeg_BL", "lowerLeg_BL"},
@@ -163,123 +189,117 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
         const float len = front ? s.frontLegLength : s.backLegLength;
         const LegSize size{len * 0.5f, len * 0.5f, s.legThickness};
         const float x = (left ? -1.0f : 1.0f) * (W * 0.5f - s.legThickness * 0.8f);
-        const int upper = r.Add(names[i][0], r.body, {x, y0, front ? zf : zb}, TurnX(pitch));
-        const int lower = r.Add(names[i][1], upper, {0, -size.upper, 0}, math::kIdentity);
-        Paint legPaint = coatPaint;
+        const int upper = Add(names[i][0], body, {x, y0, front ? zf : zb}, TurnX(pitch));
+        const int lower = Add(names[i][1], upper, {0, -size.upper, 0}, math::kIdentity);
+        Paint legPaint = CoatPaint(s);
         legPaint.bellyShade = false;
         legPaint.scale = s.pattern == CoatPattern::Stripes ? 9.0f : 22.0f;
-        r.bones[static_cast<size_t>(upper)].mesh = UpperLegMesh(size, front, s.coat, legPaint);
-        r.bones[static_cast<size_t>(lower)].mesh = LowerLegMesh(size, s.coat, s.dark, legPaint);
-        r.bones[static_cast<size_t>(upper)].mass = 0.05f;
-        r.bones[static_cast<size_t>(lower)].mass = 0.03f;
-        r.limbs[static_cast<size_t>(i)] = {upper, lower, front, left};
-        r.hits.push_back({upper,
-                          HitShape::Capsule,
-                          {0, -size.upper * 0.5f, 0},
-                          {s.legThickness * 1.3f, size.upper + s.legThickness * 2.0f, 0},
-                          1,
-                          HitZone::Leg});
-        r.hits.push_back({lower,
-                          HitShape::Capsule,
-                          {0, -size.lower * 0.5f, 0},
-                          {s.legThickness, size.lower, 0},
-                          1,
-                          HitZone::Leg});
+        bones[static_cast<size_t>(upper)].mesh = UpperLegMesh(size, front, s.coat, legPaint);
+        bones[static_cast<size_t>(lower)].mesh = LowerLegMesh(size, s.coat, s.dark, legPaint);
+        bones[static_cast<size_t>(upper)].mass = 0.05f;
+        bones[static_cast<size_t>(lower)].mass = 0.03f;
+        limbs[static_cast<size_t>(i)] = {upper, lower, front, left};
+        hits.push_back({upper,
+                        HitShape::Capsule,
+                        {0, -size.upper * 0.5f, 0},
+                        {s.legThickness * 1.3f, size.upper + s.legThickness * 2.0f, 0},
+                        1,
+                        HitZone::Leg});
+        hits.push_back({lower,
+                        HitShape::Capsule,
+                        {0, -size.lower * 0.5f, 0},
+                        {s.legThickness, size.lower, 0},
+                        1,
+                        HitZone::Leg});
     }
+}
 
+void AnimalRig::AddNeckAndHead(const AnimalTraits& s, float pitch) {
+    const float L = s.bodyLength, D = s.bodyDepth;
     // Neck and head: the neck rises from the chest; the head is turned back level.
-    r.neck =
-        r.Add(std::string(BoneNames::Neck), r.body, {0, D * 0.2f, L * 0.4f}, TurnX(-s.neckRaise));
+    neck = Add(std::string(BoneNames::Neck), body, {0, D * 0.2f, L * 0.4f}, TurnX(-s.neckRaise));
     {
         MeshBuilder b;
         const float nT = s.neckThickness;
-        Paint neckPaint = coatPaint;
+        Paint neckPaint = CoatPaint(s);
         neckPaint.scale = s.pattern == CoatPattern::Stripes ? 8.0f : 20.0f;
         AddPart(b, MeshBuilder::Capsule(nT, s.neckLength + 2.0f * nT, s.coat),
-                At({0, 0, s.neckLength * 0.5f}, TurnX(90)), neckPaint);
+                PartAt({0, 0, s.neckLength * 0.5f}, TurnX(90)), neckPaint);
         if (s.mane)
             AddPart(b, Ellipsoid(s.accent, 12, 10),
-                    At({0, nT * 0.4f, s.neckLength * 0.55f}, TurnX(90),
-                       {nT * 2.0f, s.neckLength * 0.85f, nT * 2.1f}));
-        r.bones[static_cast<size_t>(r.neck)].mesh = b.Build(s.name + ".neck");
-        r.bones[static_cast<size_t>(r.neck)].mass = 0.08f;
-        r.hits.push_back({r.neck,
-                          HitShape::Capsule,
-                          {0, 0, s.neckLength * 0.5f},
-                          {nT * 1.2f, s.neckLength + 2.0f * nT, 0},
-                          2,
-                          HitZone::Neck});
+                    PartAt({0, nT * 0.4f, s.neckLength * 0.55f}, TurnX(90),
+                           {nT * 2.0f, s.neckLength * 0.85f, nT * 2.1f}));
+        bones[static_cast<size_t>(neck)].mesh = b.Build(s.name + ".neck");
+        bones[static_cast<size_t>(neck)].mass = 0.08f;
+        hits.push_back({neck,
+                        HitShape::Capsule,
+                        {0, 0, s.neckLength * 0.5f},
+                        {nT * 1.2f, s.neckLength + 2.0f * nT, 0},
+                        2,
+                        HitZone::Neck});
     }
-    r.head = r.Add(std::string(BoneNames::Head), r.neck, {0, 0, s.neckLength},
-                   TurnX(s.neckRaise + pitch));
+    head =
+        Add(std::string(BoneNames::Head), neck, {0, 0, s.neckLength}, TurnX(s.neckRaise + pitch));
     {
         MeshBuilder b;
         const float hL = s.headLength, hW = s.headWidth, hH = s.headHeight, sn = s.snoutLength;
-        Paint headPaint = coatPaint;
+        Paint headPaint = CoatPaint(s);
         headPaint.scale = s.pattern == CoatPattern::Stripes ? 3.2f : 9.0f;
         AddPart(b, Ellipsoid(s.coat, 12, 10),
-                At({0, 0, hL * 0.25f}, TurnX(90), {hW * 0.5f, hL * 0.5f, hH * 0.5f}), headPaint);
+                PartAt({0, 0, hL * 0.25f}, TurnX(90), {hW * 0.5f, hL * 0.5f, hH * 0.5f}),
+                headPaint);
         // Muzzle and nose.
         AddPart(b, MeshBuilder::Box({hW * 0.56f, hH * 0.5f, sn}, s.coat),
-                At({0, -hH * 0.14f, hL * 0.6f + sn * 0.3f}), headPaint);
+                PartAt({0, -hH * 0.14f, hL * 0.6f + sn * 0.3f}), headPaint);
         AddPart(b, MeshBuilder::Box({hW * 0.3f, hH * 0.16f, 0.04f}, s.dark),
-                At({0, -hH * 0.02f, hL * 0.6f + sn * 0.8f}));
+                PartAt({0, -hH * 0.02f, hL * 0.6f + sn * 0.8f}));
         AddPart(b, MeshBuilder::Box({hW * 0.5f, hH * 0.14f, sn * 0.9f}, s.belly),
-                At({0, -hH * 0.4f, hL * 0.55f + sn * 0.25f}));  // lower jaw
+                PartAt({0, -hH * 0.4f, hL * 0.55f + sn * 0.25f}));  // lower jaw
         for (float side : {-1.0f, 1.0f}) {
             AddPart(b, MeshBuilder::Sphere(hW * 0.09f, 6, 4, s.dark),
-                    At({side * hW * 0.3f, hH * 0.16f, hL * 0.58f}));
-            AddPart(
-                b, MeshBuilder::Cone(s.earSize, s.earSize * 1.5f, 6, s.coat),
-                At({side * hW * 0.34f, hH * 0.5f, hL * 0.05f}, math::Euler(-10, 0, -side * 18)));
+                    PartAt({side * hW * 0.3f, hH * 0.16f, hL * 0.58f}));
+            AddPart(b, MeshBuilder::Cone(s.earSize, s.earSize * 1.5f, 6, s.coat),
+                    PartAt({side * hW * 0.34f, hH * 0.5f, hL * 0.05f},
+                           math::Euler(-10, 0, -side * 18)));
         }
         if (s.mane) {
             AddPart(b, Ellipsoid(s.accent, 14, 10),
-                    At({0, hH * 0.05f, -hL * 0.05f}, math::kIdentity,
-                       {hW * 1.05f, hH * 1.15f, hL * 0.55f}));
+                    PartAt({0, hH * 0.05f, -hL * 0.05f}, math::kIdentity,
+                           {hW * 1.05f, hH * 1.15f, hL * 0.55f}));
         }
         if (s.horns) {
             AddPart(b, MeshBuilder::Cone(hW * 0.16f, hH * 1.05f, 8, s.accent),
-                    At({0, hH * 0.35f, hL * 0.6f + sn * 0.55f}, TurnX(-62)));
+                    PartAt({0, hH * 0.35f, hL * 0.6f + sn * 0.55f}, TurnX(-62)));
             AddPart(b, MeshBuilder::Cone(hW * 0.12f, hH * 0.55f, 8, s.accent),
-                    At({0, hH * 0.42f, hL * 0.4f}, TurnX(-70)));
+                    PartAt({0, hH * 0.42f, hL * 0.4f}, TurnX(-70)));
         }
-        r.bones[static_cast<size_t>(r.head)].mesh = b.Build(s.name + ".head");
-        r.bones[static_cast<size_t>(r.head)].mass = 0.08f;
+        bones[static_cast<size_t>(head)].mesh = b.Build(s.name + ".head");
+        bones[static_cast<size_t>(head)].mass = 0.08f;
         const float radius = std::max(hW, hH) * (s.mane ? 0.75f : 0.6f);
-        r.hits.push_back(
-            {r.head, HitShape::Sphere, {0, 0, hL * 0.3f}, {radius, 0, 0}, 1, HitZone::Head});
+        hits.push_back(
+            {head, HitShape::Sphere, {0, 0, hL * 0.3f}, {radius, 0, 0}, 1, HitZone::Head});
     }
+}
 
-    // Tail: two segments so it can curl and sway.
-    if (s.tailLength > 0.0f) {
-        const float half = s.tailLength * 0.5f, t = s.tailThickness;
-        Paint tailPaint = coatPaint;
-        tailPaint.bellyShade = false;
-        tailPaint.scale = s.pattern == CoatPattern::Stripes ? 8.0f : 20.0f;
-        r.tail = r.Add(std::string(BoneNames::Tail), r.body, {0, D * 0.22f, -L * 0.47f},
-                       TurnX(-s.tailDroop));
-        r.tailTip = r.Add(std::string(BoneNames::TailTip), r.tail, {0, 0, -half},
-                          TurnX(s.tailDroop * 0.45f));
-        MeshBuilder b;
-        AddPart(b, MeshBuilder::Capsule(t, half + 2.0f * t, s.coat),
-                At({0, 0, -half * 0.5f}, TurnX(-90)), tailPaint);
-        r.bones[static_cast<size_t>(r.tail)].mesh = b.Build(s.name + ".tail");
-        AddPart(b, MeshBuilder::Capsule(t * 0.8f, half + 1.6f * t, s.coat),
-                At({0, 0, -half * 0.5f}, TurnX(-90)), tailPaint);
-        if (s.tailTuft)
-            AddPart(b, Ellipsoid(s.dark, 8, 6),
-                    At({0, 0, -half}, math::kIdentity, {t * 2.2f, t * 2.2f, t * 3.5f}));
-        r.bones[static_cast<size_t>(r.tailTip)].mesh = b.Build(s.name + ".tail_tip");
-    }
-
-    r.hits.push_back(
-        {r.body, HitShape::Capsule, {0, 0, 0}, {std::min(W, D) * 0.5f, L, 0}, 2, HitZone::Vitals});
-    r.length = L + s.neckLength * std::cos(s.neckRaise * math::kDeg2Rad) + s.headLength;
-    r.width = W;
-    r.height = hip + D * 0.2f + s.neckLength * std::sin((s.neckRaise + pitch) * math::kDeg2Rad) +
-               s.headHeight * 0.5f;
-    return rig;
+// Tail: two segments so it can curl and sway.
+void AnimalRig::AddTail(const AnimalTraits& s) {
+    const float L = s.bodyLength, D = s.bodyDepth;
+    const float half = s.tailLength * 0.5f, t = s.tailThickness;
+    Paint tailPaint = CoatPaint(s);
+    tailPaint.bellyShade = false;
+    tailPaint.scale = s.pattern == CoatPattern::Stripes ? 8.0f : 20.0f;
+    tail = Add(std::string(BoneNames::Tail), body, {0, D * 0.22f, -L * 0.47f}, TurnX(-s.tailDroop));
+    tailTip = Add(std::string(BoneNames::TailTip), tail, {0, 0, -half}, TurnX(s.tailDroop * 0.45f));
+    MeshBuilder b;
+    AddPart(b, MeshBuilder::Capsule(t, half + 2.0f * t, s.coat),
+            PartAt({0, 0, -half * 0.5f}, TurnX(-90)), tailPaint);
+    bones[static_cast<size_t>(tail)].mesh = b.Build(s.name + ".tail");
+    AddPart(b, MeshBuilder::Capsule(t * 0.8f, half + 1.6f * t, s.coat),
+            PartAt({0, 0, -half * 0.5f}, TurnX(-90)), tailPaint);
+    if (s.tailTuft)
+        AddPart(b, Ellipsoid(s.dark, 8, 6),
+                PartAt({0, 0, -half}, math::kIdentity, {t * 2.2f, t * 2.2f, t * 3.5f}));
+    bones[static_cast<size_t>(tailTip)].mesh = b.Build(s.name + ".tail_tip");
 }
 
 std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
@@ -304,15 +324,15 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
     {
         MeshBuilder b;
         AddPart(b, Ellipsoid(s.coat, 16, 14),
-                At({0, 0, 0}, TurnX(90), {W * 0.45f, L * 0.52f, D * 0.5f}));
+                PartAt({0, 0, 0}, TurnX(90), {W * 0.45f, L * 0.52f, D * 0.5f}));
         // Heavy shoulders and chest.
         AddPart(b, Ellipsoid(s.coat, 14, 10),
-                At({0, D * 0.05f, L * 0.3f}, TurnX(90), {W * 0.58f, L * 0.28f, D * 0.58f}));
+                PartAt({0, D * 0.05f, L * 0.3f}, TurnX(90), {W * 0.58f, L * 0.28f, D * 0.58f}));
         // The grey saddle across the lower back.
         AddPart(b, Ellipsoid(s.accent, 12, 8),
-                At({0, D * 0.28f, -L * 0.12f}, TurnX(90), {W * 0.4f, L * 0.3f, D * 0.24f}));
+                PartAt({0, D * 0.28f, -L * 0.12f}, TurnX(90), {W * 0.4f, L * 0.3f, D * 0.24f}));
         AddPart(b, Ellipsoid(s.belly, 10, 8),
-                At({0, -D * 0.3f, L * 0.12f}, TurnX(90), {W * 0.3f, L * 0.28f, D * 0.2f}));
+                PartAt({0, -D * 0.3f, L * 0.12f}, TurnX(90), {W * 0.3f, L * 0.28f, D * 0.2f}));
         r.bones[static_cast<size_t>(r.body)].mesh = b.Build(s.name + ".body");
         r.bones[static_cast<size_t>(r.body)].mass = 0.5f;
     }
@@ -335,12 +355,12 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
             MeshBuilder b;
             const float rr = radius * (front ? 0.9f : 0.8f);
             AddPart(b, MeshBuilder::Capsule(rr, size.lower, s.coat),
-                    At({0, -size.lower * 0.5f, 0}));
+                    PartAt({0, -size.lower * 0.5f, 0}));
             // Knuckles for the arms, broad feet for the legs.
             AddPart(b, Ellipsoid(s.dark, 8, 6),
-                    At({0, -size.lower + 0.06f, front ? rr * 0.3f : rr * 0.9f}, math::kIdentity,
-                       front ? Vector3(rr * 1.4f, 0.07f, rr * 1.3f)
-                             : Vector3(rr * 1.3f, 0.06f, rr * 2.4f)));
+                    PartAt({0, -size.lower + 0.06f, front ? rr * 0.3f : rr * 0.9f}, math::kIdentity,
+                           front ? Vector3(rr * 1.4f, 0.07f, rr * 1.3f)
+                                 : Vector3(rr * 1.3f, 0.06f, rr * 2.4f)));
             r.bones[static_cast<size_t>(lower)].mesh = b.Build(s.name + "." + names[i][1]);
         }
         r.bones[static_cast<size_t>(upper)].mass = 0.06f;
@@ -367,7 +387,7 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
         MeshBuilder b;
         AddPart(
             b, MeshBuilder::Capsule(s.neckThickness, s.neckLength + 2.0f * s.neckThickness, s.coat),
-            At({0, 0, s.neckLength * 0.5f}, TurnX(90)));
+            PartAt({0, 0, s.neckLength * 0.5f}, TurnX(90)));
         r.bones[static_cast<size_t>(r.neck)].mesh = b.Build(s.name + ".neck");
         r.bones[static_cast<size_t>(r.neck)].mass = 0.05f;
     }
@@ -378,20 +398,20 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
         const float hL = s.headLength, hW = s.headWidth, hH = s.headHeight;
         const Color face = s.dark;
         AddPart(b, Ellipsoid(s.coat, 12, 10),
-                At({0, hH * 0.1f, 0}, math::kIdentity, {hW * 0.5f, hH * 0.55f, hL * 0.5f}));
+                PartAt({0, hH * 0.1f, 0}, math::kIdentity, {hW * 0.5f, hH * 0.55f, hL * 0.5f}));
         // Crest on the crown, brow ridge, flat dark face and muzzle.
         AddPart(b, MeshBuilder::Cone(hW * 0.3f, hH * 0.5f, 8, s.coat),
-                At({0, hH * 0.62f, -hL * 0.1f}, TurnX(-15)));
+                PartAt({0, hH * 0.62f, -hL * 0.1f}, TurnX(-15)));
         AddPart(b, MeshBuilder::Box({hW * 0.9f, hH * 0.14f, hL * 0.2f}, face),
-                At({0, hH * 0.22f, hL * 0.4f}));
-        AddPart(
-            b, Ellipsoid(face, 10, 8),
-            At({0, -hH * 0.12f, hL * 0.38f}, math::kIdentity, {hW * 0.4f, hH * 0.34f, hL * 0.22f}));
+                PartAt({0, hH * 0.22f, hL * 0.4f}));
+        AddPart(b, Ellipsoid(face, 10, 8),
+                PartAt({0, -hH * 0.12f, hL * 0.38f}, math::kIdentity,
+                       {hW * 0.4f, hH * 0.34f, hL * 0.22f}));
         for (float side : {-1.0f, 1.0f}) {
             AddPart(b, MeshBuilder::Sphere(hW * 0.07f, 6, 4, Color::Hex(0x1A120C)),
-                    At({side * hW * 0.2f, hH * 0.1f, hL * 0.47f}));
+                    PartAt({side * hW * 0.2f, hH * 0.1f, hL * 0.47f}));
             AddPart(b, MeshBuilder::Sphere(s.earSize, 6, 4, face),
-                    At({side * hW * 0.5f, hH * 0.1f, 0}));
+                    PartAt({side * hW * 0.5f, hH * 0.1f, 0}));
         }
         r.bones[static_cast<size_t>(r.head)].mesh = b.Build(s.name + ".head");
         r.bones[static_cast<size_t>(r.head)].mass = 0.07f;

@@ -86,6 +86,11 @@ public:
 private:
     int Add(std::string name, int parent, const engine::Vector3& position,
             const engine::Quaternion& rotation);
+    // The parts of Quadruped, in the order the bones are added.
+    void AddQuadrupedTorso(const AnimalTraits& s, float hip, float pitch);
+    void AddQuadrupedLegs(const AnimalTraits& s, float pitch, float y0, float zf, float zb);
+    void AddNeckAndHead(const AnimalTraits& s, float pitch);
+    void AddTail(const AnimalTraits& s);
 };
 
 }  // namespace content

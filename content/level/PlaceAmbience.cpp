@@ -2,12 +2,14 @@
 
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "content/sound/AmbienceSounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/threads/WorkerThread.h"
 
 namespace content {
 
@@ -23,10 +25,14 @@ std::map<const Place*, std::shared_future<engine::AudioClipPtr>>& Beds() {
 void PlaceAmbience::Prepare(const Place& place) {
     if (Beds().contains(&place)) return;
     // The bed is plain samples: nothing of the engine is touched off the main thread.
-    Beds()[&place] = std::async(std::launch::async, [&place] {
-                         return ToClip(std::string("Ambience ") + place.name,
-                                       MakeAmbience(place.ambience), 0.5f);
-                     }).share();
+    // One thread for the run's beds: they are asked for one level at a time.
+    static engine::WorkerThread mixer("ambience");
+    auto promise = std::make_shared<std::promise<engine::AudioClipPtr>>();
+    Beds()[&place] = promise->get_future().share();
+    mixer.Post([&place, promise](std::stop_token) {
+        promise->set_value(
+            ToClip(std::string("Ambience ") + place.name, MakeAmbience(place.ambience), 0.5f));
+    });
 }
 
 engine::AudioClipPtr PlaceAmbience::Clip(const Place& place) {

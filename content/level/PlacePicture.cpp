@@ -4,12 +4,14 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "content/level/LevelLayout.h"
 #include "content/level/PropScatter.h"
 #include "content/level/TerrainShape.h"
 #include "engine/render/resources/Texture.h"
+#include "engine/threads/WorkerThread.h"
 
 namespace content {
 namespace {
@@ -374,12 +376,16 @@ void PlacePicture::Prepare(int width, int height) {
     const Size size = Clamped(width, height);
     if (Painting().contains(size) || PaintedSprites().contains({0, size.first, size.second}))
         return;
-    Painting()[size] = std::async(std::launch::async, [size] {
-                           Pictures out;
-                           for (int level = 0; level < Place::kCount; ++level)
-                               out.push_back(Render(Place::For(level), size.first, size.second));
-                           return out;
-                       }).share();
+    // One painter thread for the run: sizes are asked for one after another anyway.
+    static engine::WorkerThread painter("place pictures");
+    auto promise = std::make_shared<std::promise<Pictures>>();
+    Painting()[size] = promise->get_future().share();
+    painter.Post([size, promise](std::stop_token) {
+        Pictures out;
+        for (int level = 0; level < Place::kCount; ++level)
+            out.push_back(Render(Place::For(level), size.first, size.second));
+        promise->set_value(std::move(out));
+    });
 }
 
 const engine::Sprite& PlacePicture::For(int level, int width, int height) {

@@ -15,8 +15,8 @@ using engine::Quaternion;
 using engine::Vector3;
 namespace math = engine::math;
 
-Matrix4 At(const Vector3& p, const Vector3& scale = Vector3(1.0f),
-           const Quaternion& r = math::kIdentity) {
+Matrix4 ScaledAt(const Vector3& p, const Vector3& scale = Vector3(1.0f),
+                 const Quaternion& r = math::kIdentity) {
     return math::TRS(p, r, scale);
 }
 
@@ -28,47 +28,50 @@ MeshPtr Acacia() {
     // wide, thin canopy.
     MeshBuilder b;
     b.AddCylinder(0.22f, 3.2f, 7,
-                  {.transform = At({0.15f, 1.6f, 0.0f}, Vector3(1.0f), math::Euler(0, 0, -6)),
+                  {.transform = ScaledAt({0.15f, 1.6f, 0.0f}, Vector3(1.0f), math::Euler(0, 0, -6)),
                    .color = kBarkPale});
     b.AddCylinder(0.13f, 2.6f, 6,
-                  {.transform = At({0.9f, 3.9f, 0.2f}, Vector3(1.0f), math::Euler(8, 0, -32)),
+                  {.transform = ScaledAt({0.9f, 3.9f, 0.2f}, Vector3(1.0f), math::Euler(8, 0, -32)),
                    .color = kBarkPale});
-    b.AddCylinder(0.12f, 2.4f, 6,
-                  {.transform = At({-0.5f, 3.8f, -0.2f}, Vector3(1.0f), math::Euler(-6, 0, 28)),
-                   .color = kBarkPale});
+    b.AddCylinder(
+        0.12f, 2.4f, 6,
+        {.transform = ScaledAt({-0.5f, 3.8f, -0.2f}, Vector3(1.0f), math::Euler(-6, 0, 28)),
+         .color = kBarkPale});
     const Color leaf = Color::Hex(0x56702E), leafDark = Color::Hex(0x435A24);
     b.AddSphere(1.0f, 10, 5,
-                {.transform = At({0.4f, 5.3f, 0.0f}, {3.6f, 0.65f, 3.1f}), .color = leaf});
+                {.transform = ScaledAt({0.4f, 5.3f, 0.0f}, {3.6f, 0.65f, 3.1f}), .color = leaf});
     b.AddSphere(1.0f, 7, 4,
-                {.transform = At({1.8f, 5.0f, 0.8f}, {2.0f, 0.5f, 1.8f}), .color = leafDark});
-    b.AddSphere(1.0f, 7, 4,
-                {.transform = At({-1.3f, 5.05f, -0.6f}, {2.1f, 0.5f, 1.9f}), .color = leafDark});
+                {.transform = ScaledAt({1.8f, 5.0f, 0.8f}, {2.0f, 0.5f, 1.8f}), .color = leafDark});
+    b.AddSphere(
+        1.0f, 7, 4,
+        {.transform = ScaledAt({-1.3f, 5.05f, -0.6f}, {2.1f, 0.5f, 1.9f}), .color = leafDark});
     return b.Build("Acacia");
 }
 
 MeshPtr Conifer() {
     MeshBuilder b;
-    b.AddCylinder(0.28f, 3.0f, 7, {.transform = At({0, 1.5f, 0}), .color = kBark});
+    b.AddCylinder(0.28f, 3.0f, 7, {.transform = ScaledAt({0, 1.5f, 0}), .color = kBark});
     const Color needles[3] = {Color::Hex(0x2C4A2A), Color::Hex(0x335532), Color::Hex(0x3B5F36)};
     for (int i = 0; i < 3; ++i) {
         const float fi = static_cast<float>(i);
         b.AddCone(2.6f - fi * 0.65f, 4.2f - fi * 0.7f, 9,
-                  {.transform = At({0, 3.6f + fi * 2.1f, 0}), .color = needles[i]});
+                  {.transform = ScaledAt({0, 3.6f + fi * 2.1f, 0}), .color = needles[i]});
     }
     return b.Build("Conifer");
 }
 
 MeshPtr Broadleaf() {
     MeshBuilder b;
-    b.AddCylinder(0.3f, 3.6f, 7, {.transform = At({0, 1.8f, 0}), .color = kBark});
-    b.AddCylinder(
-        0.14f, 2.0f, 6,
-        {.transform = At({0.5f, 3.9f, 0}, Vector3(1.0f), math::Euler(0, 0, -35)), .color = kBark});
+    b.AddCylinder(0.3f, 3.6f, 7, {.transform = ScaledAt({0, 1.8f, 0}), .color = kBark});
+    b.AddCylinder(0.14f, 2.0f, 6,
+                  {.transform = ScaledAt({0.5f, 3.9f, 0}, Vector3(1.0f), math::Euler(0, 0, -35)),
+                   .color = kBark});
     const Color leaf = Color::Hex(0x3F6B2B), leafLight = Color::Hex(0x55803A);
-    b.AddSphere(2.3f, 9, 6, {.transform = At({0, 5.4f, 0}, {1.0f, 0.85f, 1.0f}), .color = leaf});
-    b.AddSphere(1.6f, 7, 5, {.transform = At({1.5f, 5.0f, 0.6f}), .color = leafLight});
-    b.AddSphere(1.5f, 7, 5, {.transform = At({-1.2f, 4.9f, -0.9f}), .color = leafLight});
-    b.AddSphere(1.3f, 7, 5, {.transform = At({0.2f, 6.7f, -0.3f}), .color = leaf});
+    b.AddSphere(2.3f, 9, 6,
+                {.transform = ScaledAt({0, 5.4f, 0}, {1.0f, 0.85f, 1.0f}), .color = leaf});
+    b.AddSphere(1.6f, 7, 5, {.transform = ScaledAt({1.5f, 5.0f, 0.6f}), .color = leafLight});
+    b.AddSphere(1.5f, 7, 5, {.transform = ScaledAt({-1.2f, 4.9f, -0.9f}), .color = leafLight});
+    b.AddSphere(1.3f, 7, 5, {.transform = ScaledAt({0.2f, 6.7f, -0.3f}), .color = leaf});
     return b.Build("Broadleaf");
 }
 
@@ -76,9 +79,9 @@ MeshPtr DeadTree() {
     // Bare and grey: a crooked trunk and a few forked limbs, no leaves.
     MeshBuilder b;
     const Color wood = Color::Hex(0x8A7E70), dark = Color::Hex(0x6A6056);
-    b.AddCylinder(
-        0.2f, 3.4f, 6,
-        {.transform = At({0.1f, 1.7f, 0.0f}, Vector3(1.0f), math::Euler(4, 0, -5)), .color = wood});
+    b.AddCylinder(0.2f, 3.4f, 6,
+                  {.transform = ScaledAt({0.1f, 1.7f, 0.0f}, Vector3(1.0f), math::Euler(4, 0, -5)),
+                   .color = wood});
     struct Limb {
         Vector3 at;
         float length, pitch, yaw, roll;
@@ -88,9 +91,10 @@ MeshPtr DeadTree() {
                           {{0.2f, 4.3f, 0.5f}, 1.8f, 30, 0, 6},
                           {{1.4f, 4.8f, 0.1f}, 1.1f, 0, 0, -70}};
     for (const Limb& l : limbs)
-        b.AddCylinder(0.08f, l.length, 5,
-                      {.transform = At(l.at, Vector3(1.0f), math::Euler(l.pitch, l.yaw, l.roll)),
-                       .color = dark});
+        b.AddCylinder(
+            0.08f, l.length, 5,
+            {.transform = ScaledAt(l.at, Vector3(1.0f), math::Euler(l.pitch, l.yaw, l.roll)),
+             .color = dark});
     return b.Build("DeadTree");
 }
 
@@ -105,12 +109,12 @@ MeshPtr Reed() {
         const Vector3 base{r * std::cos(a * math::kDeg2Rad), 0.0f,
                            r * std::sin(a * math::kDeg2Rad)};
         b.AddCone(0.05f, h, 3,
-                  {.transform =
-                       At(base + Vector3(0, h * 0.5f, 0), Vector3(1.0f), math::Euler(6.0f, a, 0)),
+                  {.transform = ScaledAt(base + Vector3(0, h * 0.5f, 0), Vector3(1.0f),
+                                         math::Euler(6.0f, a, 0)),
                    .color = stem});
         if (i % 2 == 0)
             b.AddCylinder(0.05f, 0.3f, 4,
-                          {.transform = At(base + Vector3(0, h * 0.8f, 0)), .color = head});
+                          {.transform = ScaledAt(base + Vector3(0, h * 0.8f, 0)), .color = head});
     }
     return b.Build("Reed");
 }
@@ -118,11 +122,12 @@ MeshPtr Reed() {
 MeshPtr Bush() {
     MeshBuilder b;
     const Color c0 = Color::Hex(0x46682C), c1 = Color::Hex(0x577A34);
-    b.AddSphere(0.9f, 7, 4, {.transform = At({0, 0.55f, 0}, {1.2f, 0.8f, 1.0f}), .color = c0});
+    b.AddSphere(0.9f, 7, 4,
+                {.transform = ScaledAt({0, 0.55f, 0}, {1.2f, 0.8f, 1.0f}), .color = c0});
     b.AddSphere(0.65f, 6, 4,
-                {.transform = At({0.8f, 0.4f, 0.3f}, {1.0f, 0.8f, 1.0f}), .color = c1});
+                {.transform = ScaledAt({0.8f, 0.4f, 0.3f}, {1.0f, 0.8f, 1.0f}), .color = c1});
     b.AddSphere(0.6f, 6, 4,
-                {.transform = At({-0.7f, 0.35f, -0.2f}, {1.0f, 0.8f, 1.0f}), .color = c1});
+                {.transform = ScaledAt({-0.7f, 0.35f, -0.2f}, {1.0f, 0.8f, 1.0f}), .color = c1});
     return b.Build("Bush");
 }
 
@@ -142,17 +147,18 @@ MeshPtr Rock() {
     MeshBuilder b;
     b.AddSphere(
         1.0f, 7, 5,
-        {.transform = At({0, 0.25f, 0}, {1.3f, 0.75f, 1.0f}), .color = Color::Hex(0x8A857C)});
+        {.transform = ScaledAt({0, 0.25f, 0}, {1.3f, 0.75f, 1.0f}), .color = Color::Hex(0x8A857C)});
     return Roughen(b.Build("Rock"), 0.22f, 1.3f);
 }
 
 MeshPtr Boulder() {
     MeshBuilder b;
-    b.AddSphere(1.0f, 8, 6,
-                {.transform = At({0, 0.7f, 0}, {1.6f, 1.2f, 1.3f}), .color = Color::Hex(0x7E786D)});
     b.AddSphere(
-        0.7f, 7, 5,
-        {.transform = At({1.2f, 0.35f, 0.5f}, {1.0f, 0.8f, 1.1f}), .color = Color::Hex(0x948E82)});
+        1.0f, 8, 6,
+        {.transform = ScaledAt({0, 0.7f, 0}, {1.6f, 1.2f, 1.3f}), .color = Color::Hex(0x7E786D)});
+    b.AddSphere(0.7f, 7, 5,
+                {.transform = ScaledAt({1.2f, 0.35f, 0.5f}, {1.0f, 0.8f, 1.1f}),
+                 .color = Color::Hex(0x948E82)});
     return Roughen(b.Build("Boulder"), 0.18f, 2.9f);
 }
 
@@ -162,9 +168,9 @@ MeshPtr GrassTuft() {
     for (int i = 0; i < 3; ++i) {
         const float a = static_cast<float>(i) * 120.0f;
         b.AddCone(0.07f, 0.7f + 0.12f * static_cast<float>(i % 3), 3,
-                  {.transform = At({0.12f * std::cos(a * math::kDeg2Rad), 0.33f,
-                                    0.12f * std::sin(a * math::kDeg2Rad)},
-                                   Vector3(1.0f), math::Euler(14.0f, a, 0)),
+                  {.transform = ScaledAt({0.12f * std::cos(a * math::kDeg2Rad), 0.33f,
+                                          0.12f * std::sin(a * math::kDeg2Rad)},
+                                         Vector3(1.0f), math::Euler(14.0f, a, 0)),
                    .color = (i % 2) ? blade : tip});
     }
     return b.Build("GrassTuft");

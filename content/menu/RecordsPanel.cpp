@@ -81,6 +81,7 @@ engine::GameObject& RecordsPanel::Create(engine::GameObject& canvas) {
 
     screen.back = &W::Button(panel, "RecordsBack", {{0.5f, 0.0f}, {0.0f, 30.0f}, {220, 64}}, "Back",
                              W::kAccent);
+    screen.back->cancel = true;
     return panel;
 }
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include <spdlog/spdlog.h>
 
@@ -13,6 +11,7 @@
 #include "content/sound/Synth.h"
 #include "content/sound/UiSounds.h"
 #include "content/sound/WeaponSounds.h"
+#include "engine/threads/JobBatch.h"
 
 namespace content {
 namespace {
@@ -63,18 +62,13 @@ GameSounds::GameSounds() {
     // threads: start-up waits for the longest clip (the music) instead of the sum.
     // The list starts with the music so the long jobs begin first.
     clips_.resize(kRecipes.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < kRecipes.size(); i = next++) {
+    engine::JobBatch::Run(
+        kRecipes.size(),
+        [this](size_t i) {
             const Recipe& r = kRecipes[i];
             clips_[i] = ToClip(std::string(r.name), r.make(), r.peak);
-        }
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
+        },
+        4);
 }
 
 engine::AudioClipPtr GameSounds::Get(std::string_view name) const {

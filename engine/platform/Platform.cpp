@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/threads/WorkerThread.h"
 #include "engine/util/Log.h"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -228,13 +230,18 @@ bool Platform::OpenURL(std::string_view url) {
         Log::Error("OpenURL could not start '{}' for {}: {}", program, argument, ErrnoText(rc));
         return false;
     }
-    // The browser launcher may take its time (or never return while the
-    // browser runs); reap it off the main loop so it never becomes a zombie.
-    std::thread([pid] {
+    // The browser launcher may take its time (or never return while the browser
+    // runs); it is reaped off the main loop so it never stays a zombie. The wait
+    // looks up now and then, so a platform going away is not held up by a browser.
+    if (!reaper_) reaper_ = std::make_shared<WorkerThread>("url launcher");
+    reaper_->Post([pid](std::stop_token stop) {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        while (!stop.stop_requested()) {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR)) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-    }).detach();
+    });
     return true;
 }
 

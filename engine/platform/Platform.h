@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ enum class NetworkReachability {
     ReachableViaCarrierDataNetwork,
     ReachableViaLocalAreaNetwork,
 };
+
+class WorkerThread;
 
 class Platform {
 public:
@@ -112,6 +115,8 @@ private:
     mutable std::optional<int> memoryMB_;
     std::optional<NetworkReachability> reachability_;
     std::string launcher_ = "xdg-open";
+    // Reaps the launchers OpenURL starts, one after another; made on the first.
+    std::shared_ptr<WorkerThread> reaper_;
     std::deque<bool> pauseChanges_;
     bool lastReported_ = false;
     std::deque<bool> focusChanges_;

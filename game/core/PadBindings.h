@@ -23,7 +23,6 @@ public:
     engine::PadControl reload = engine::PadControl::X;
     engine::PadControl hint = engine::PadControl::Y;
     engine::PadControl pause = engine::PadControl::Start;
-    engine::PadControl back = engine::PadControl::B;
     engine::PadControl camera = engine::PadControl::Back;
     float lookSpeed = 1.0f;
     float deadZone = 0.15f;
@@ -33,6 +32,9 @@ public:
     // ((|stick| - deadZone) / (1 - deadZone)) ^ kCurve along the stick's direction.
     static constexpr float kCurve = 2.0f;
     engine::Vector2 StickResponse(const engine::Vector2& stick) const;
+
+    // How an on-screen prompt names a control: "A", "LB", "RT", "BACK", "D-PAD UP", ...
+    static const char* PromptName(engine::PadControl control);
 
     // The bindings of the settings; a control name it does not know is a warning and
     // keeps the default.

@@ -160,92 +160,110 @@ void Gun::Update() {
         FPSmotor->HideGun(!Zooming);
     if (!animation_ || !Active) return;
     engine::Animation& anim = *animation_;
-    const double now = engine::Time::time();
-
     switch (gunState_) {
         case kReady:
-            if (AmmoIn > 0) break;
-            if (Clip < 1) {
-                gunState_ = kReloadRequested;
-                break;
-            }
-            anim.CrossFade(BoltPose, kBoltFade);
-            gunState_ = kBolting;
-            if (Zooming && FPSmotor) {
-                FPSmotor->localCameraRotationOffset = engine::Vector3(0.0f, 0.0f, 20.0f);
-                FPSmotor->stunY = 0.2f;
-            }
-            PlayOnce(SoundBoltStart);
-            Clip -= 1;
+            UpdateReady(anim);
             break;
         case kCoolingDown:
-            if (now >= cooldowntime + CooldownTime) gunState_ = kReady;
+            if (engine::Time::time() >= cooldowntime + CooldownTime) gunState_ = kReady;
             break;
-        case kBolting: {
-            // A clip that has already run out counts as finished, so a long frame
-            // cannot leave the bolt half-worked forever.
-            const bool playing = anim.IsPlaying(BoltPose);
-            const float t = playing ? NormalizedTime(anim, BoltPose) : 1.0f;
-            if (t > BoltTime && !boltout) {
-                EjectShell();
-                boltout = true;
-                if (Zooming && FPSmotor) {
-                    FPSmotor->localCameraRotationOffset = engine::Vector3(0.0f, 0.0f, -5.0f);
-                    FPSmotor->stunY = 0.1f;
-                }
-            }
-            if (t > kBoltDone) {
-                gunState_ = kReady;
-                AmmoIn = 1;
-                anim.CrossFade(IdlePose);
-                PlayOnce(SoundBoltEnd);
-            }
+        case kBolting:
+            UpdateBolting(anim);
             break;
-        }
         case kReloadRequested:
-            if (!anim.HasClip(ReloadPose)) {
-                gunState_ = kReady;
-            } else if (AmmoPack > 0 || InfinityAmmo) {
-                anim.CrossFade(ReloadPose, kBoltFade);
-                gunState_ = kReloading;
-                Zooming = false;
-                PlayOnce(SoundReloadStart);
-            } else {
-                gunState_ = kReady;
-            }
+            UpdateReloadRequested(anim);
             break;
-        case kReloading: {
-            if (!anim.HasClip(ReloadPose)) {
-                gunState_ = kReady;
-                break;
-            }
-            const bool playing = anim.IsPlaying(ReloadPose);
-            if (!playing) anim.CrossFade(ReloadPose, kBoltFade);
-            if (NormalizedTime(anim, ReloadPose) > kReloadDone) {
-                gunState_ = kReady;
-                if (InfinityAmmo) {
-                    Clip = ClipSize;
-                } else if (AmmoPack >= ClipSize) {
-                    Clip = ClipSize;
-                    AmmoPack -= ClipSize;
-                } else {
-                    Clip = AmmoPack;
-                    AmmoPack = 0;
-                }
-                if (Clip >= 1) {
-                    anim.CrossFade(IdlePose);
-                    PlayOnce(SoundReloadEnd);
-                }
-            }
+        case kReloading:
+            UpdateReloading(anim);
             break;
-        }
         default:
             engine::Log::Error("Gun '{}': unknown state {}; back to ready", gameObject().name(),
                                gunState_);
             gunState_ = kReady;
             break;
     }
+    UpdateLookAndZoom();
+    if (audiosource) audiosource->pitch = SlowMotionPitch();
+}
 
+// The chamber is empty: work the bolt for the next cartridge, or ask for a reload.
+void Gun::UpdateReady(engine::Animation& anim) {
+    if (AmmoIn > 0) return;
+    if (Clip < 1) {
+        gunState_ = kReloadRequested;
+        return;
+    }
+    anim.CrossFade(BoltPose, kBoltFade);
+    gunState_ = kBolting;
+    if (Zooming && FPSmotor) {
+        FPSmotor->localCameraRotationOffset = engine::Vector3(0.0f, 0.0f, 20.0f);
+        FPSmotor->stunY = 0.2f;
+    }
+    PlayOnce(SoundBoltStart);
+    Clip -= 1;
+}
+
+void Gun::UpdateBolting(engine::Animation& anim) {
+    // A clip that has already run out counts as finished, so a long frame
+    // cannot leave the bolt half-worked forever.
+    const bool playing = anim.IsPlaying(BoltPose);
+    const float t = playing ? NormalizedTime(anim, BoltPose) : 1.0f;
+    if (t > BoltTime && !boltout) {
+        EjectShell();
+        boltout = true;
+        if (Zooming && FPSmotor) {
+            FPSmotor->localCameraRotationOffset = engine::Vector3(0.0f, 0.0f, -5.0f);
+            FPSmotor->stunY = 0.1f;
+        }
+    }
+    if (t > kBoltDone) {
+        gunState_ = kReady;
+        AmmoIn = 1;
+        anim.CrossFade(IdlePose);
+        PlayOnce(SoundBoltEnd);
+    }
+}
+
+void Gun::UpdateReloadRequested(engine::Animation& anim) {
+    if (!anim.HasClip(ReloadPose)) {
+        gunState_ = kReady;
+    } else if (AmmoPack > 0 || InfinityAmmo) {
+        anim.CrossFade(ReloadPose, kBoltFade);
+        gunState_ = kReloading;
+        Zooming = false;
+        PlayOnce(SoundReloadStart);
+    } else {
+        gunState_ = kReady;
+    }
+}
+
+void Gun::UpdateReloading(engine::Animation& anim) {
+    if (!anim.HasClip(ReloadPose)) {
+        gunState_ = kReady;
+        return;
+    }
+    const bool playing = anim.IsPlaying(ReloadPose);
+    if (!playing) anim.CrossFade(ReloadPose, kBoltFade);
+    if (NormalizedTime(anim, ReloadPose) > kReloadDone) {
+        gunState_ = kReady;
+        if (InfinityAmmo) {
+            Clip = ClipSize;
+        } else if (AmmoPack >= ClipSize) {
+            Clip = ClipSize;
+            AmmoPack -= ClipSize;
+        } else {
+            Clip = AmmoPack;
+            AmmoPack = 0;
+        }
+        if (Clip >= 1) {
+            anim.CrossFade(IdlePose);
+            PlayOnce(SoundReloadEnd);
+        }
+    }
+}
+
+// Look sensitivity and the field of view follow the zoom every frame.
+void Gun::UpdateLookAndZoom() {
     if (FPSmotor) {
         FPSmotor->Noise = Zooming;
         const float sensitivity = Zooming ? MouseSensitiveZoom : MouseSensitive;
@@ -265,8 +283,6 @@ void Gun::Update() {
         }
         NormalCamera->fieldOfView += (target - NormalCamera->fieldOfView) / 10.0f;
     }
-
-    if (audiosource) audiosource->pitch = SlowMotionPitch();
 }
 
 void Gun::ZoomToggle() {

@@ -98,6 +98,12 @@ public:
     float mouseSensitiveZoom() const { return MouseSensitiveZoom; }
 
 private:
+    // Update's state machine, one state each, then what follows the zoom.
+    void UpdateReady(engine::Animation& anim);
+    void UpdateBolting(engine::Animation& anim);
+    void UpdateReloadRequested(engine::Animation& anim);
+    void UpdateReloading(engine::Animation& anim);
+    void UpdateLookAndZoom();
     void EjectShell();
     void PlayOnce(const engine::AudioClipPtr& clip);
     void SpawnBullet(const engine::Vector3& position, const engine::Quaternion& rotation,

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/threads/WorkerThread.h"
 #include "engine/util/Log.h"
 
 namespace services {
@@ -43,12 +44,16 @@ std::FILE* OpenJournal(const std::filesystem::path& file, std::string& reason) {
 JsonLinesWriter::JsonLinesWriter(std::filesystem::path file, std::size_t maxBufferedBytes)
     : file_(std::move(file)),
       maxBufferedBytes_(maxBufferedBytes),
-      thread_([this](std::stop_token stop) { Run(stop); }) {}
+      worker_(std::make_unique<engine::WorkerThread>("journal writer")) {
+    // The writer's one job runs as long as the writer: it comes round every
+    // kWritePeriod, or at once when woken, and ends when the worker is stopped.
+    worker_->Post([this](std::stop_token stop) { Run(stop); });
+}
 
 JsonLinesWriter::~JsonLinesWriter() {
-    thread_.request_stop();
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    worker_.reset();  // stops the loop (what is buffered is written first) and joins
+    // A writer destroyed before its loop ever started still writes what it was given.
+    if (!pending_.empty()) WritePending();
     if (out_) std::fclose(out_);
 }
 
@@ -118,21 +123,28 @@ void JsonLinesWriter::Run(std::stop_token stop) {
                 if (stop.stop_requested()) return;  // stopped with nothing left to write
                 continue;
             }
-            batch_.swap(pending_);
-            pendingBytes_ = 0;
         }
-        const bool ok = WriteBatch();
-        {
-            std::lock_guard lock(mutex_);
-            finished_ += batch_.size();
-            if (ok)
-                written_ += batch_.size();
-            else
-                dropped_ += batch_.size();
-        }
-        batch_.clear();
-        done_.notify_all();
+        WritePending();
     }
+}
+
+void JsonLinesWriter::WritePending() {
+    {
+        std::lock_guard lock(mutex_);
+        batch_.swap(pending_);
+        pendingBytes_ = 0;
+    }
+    const bool ok = WriteBatch();
+    {
+        std::lock_guard lock(mutex_);
+        finished_ += batch_.size();
+        if (ok)
+            written_ += batch_.size();
+        else
+            dropped_ += batch_.size();
+    }
+    batch_.clear();
+    done_.notify_all();
 }
 
 bool JsonLinesWriter::WriteBatch() {

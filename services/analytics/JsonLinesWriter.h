@@ -9,11 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
+
+namespace engine {
+class WorkerThread;
+}
 
 namespace services {
 
@@ -54,6 +58,8 @@ public:
 
 private:
     void Run(std::stop_token stop);
+    // Takes what is pending and writes it (on the writer's thread, or in the destructor).
+    void WritePending();
     bool WriteBatch();
 
     const std::filesystem::path file_;
@@ -73,12 +79,12 @@ private:
     bool failing_ = false;
     bool quiet_ = false;
 
-    // Owned by the writer thread.
+    // Owned by the thread that writes.
     std::vector<std::string> batch_;
     std::string bytes_;
     std::FILE* out_ = nullptr;
 
-    std::jthread thread_;  // last: starts after everything above exists
+    std::unique_ptr<engine::WorkerThread> worker_;  // last: starts after everything above exists
 };
 
 }  // namespace services

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/threads/WorkerThread.h"
 #include "engine/util/Log.h"
 
 namespace services {
@@ -37,22 +38,26 @@ void LocalEventAnalytics::OnDestroy() {
 }
 
 void LocalEventAnalytics::StopChecks() {
-    for (std::jthread& check : checks_) check.request_stop();
-    checks_.clear();  // joins; a stopped check returns at once
+    checker_.reset();  // stops the waiting check, drops the rest and joins
 }
 
 void LocalEventAnalytics::CheckAndFixDependenciesAsync(DependencyCallback onMainThread) {
     if (!onMainThread) return;
     const auto wait = std::chrono::duration<float>(checkSeconds < 0.0f ? 0.0f : checkSeconds);
-    checks_.emplace_back([queue = engine::MainThreadQueue::Current(), alive = alive_,
-                          outcome = dependencyOutcome, wait,
-                          callback = std::move(onMainThread)](std::stop_token stop) mutable {
+    // Checks wait their turn on one thread, each until its own time: a second check
+    // asked for meanwhile is not held up by the first's wait.
+    const auto due = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(wait);
+    if (!checker_) checker_ = std::make_unique<engine::WorkerThread>("analytics check");
+    checker_->Post([queue = engine::MainThreadQueue::Current(), alive = alive_,
+                    outcome = dependencyOutcome, due,
+                    callback = std::move(onMainThread)](std::stop_token stop) {
         std::mutex mutex;
         std::condition_variable_any sleeper;
         std::unique_lock lock(mutex);
-        if (sleeper.wait_for(lock, stop, wait, [] { return false; }) || stop.stop_requested())
+        if (sleeper.wait_until(lock, stop, due, [] { return false; }) || stop.stop_requested())
             return;
-        queue->Post([alive = std::move(alive), outcome, callback = std::move(callback)] {
+        queue->Post([alive, outcome, callback] {
             if (*alive) callback(outcome);
         });
     });

@@ -6,9 +6,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/threads/WorkerThread.h"
 #include "services/analytics/EventAnalytics.h"
 #include "services/analytics/LocalAnalyticsService.h"
 
@@ -49,7 +49,7 @@ private:
     std::map<std::string, std::string, std::less<>> userProperties_;
     // False once destroyed: a result already posted to the main loop is then not delivered.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::vector<std::jthread> checks_;
+    std::unique_ptr<engine::WorkerThread> checker_;  // made on the first check
 };
 
 }  // namespace services

@@ -8,13 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/threads/WorkerThread.h"
 
 namespace services {
 namespace {
@@ -22,6 +23,7 @@ namespace {
 constexpr std::uint8_t kEchoRequest = 8;
 constexpr std::uint8_t kEchoReply = 0;
 constexpr std::uint8_t kDestinationUnreachable = 3;
+constexpr int kStopCheckMs = 50;
 
 std::uint16_t Checksum(const std::uint8_t* data, std::size_t size) {
     std::uint32_t sum = 0;
@@ -63,7 +65,7 @@ const char* IcmpEcho::StatusName(PingReply::Status status) {
     return "failed";
 }
 
-PingReply IcmpEcho::Ping(const std::string& address, int timeoutMs) {
+PingReply IcmpEcho::Ping(const std::string& address, int timeoutMs, std::stop_token stop) {
     PingReply reply;
     reply.address = address;
     sockaddr_in target{};
@@ -120,12 +122,19 @@ PingReply IcmpEcho::Ping(const std::string& address, int timeoutMs) {
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) break;
-        const int waitMs =
+        int waitMs =
             static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
+        // A stoppable wait looks up now and then, so a closing game is not held up.
+        if (stop.stop_possible()) waitMs = std::min(waitMs, kStopCheckMs);
         pollfd p{sock.fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, waitMs);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
+        if (ready < 0) break;
+        if (ready == 0) {
+            if (stop.stop_requested())
+                return Fail(reply, PingReply::Status::Failed, "stopped: the game is closing");
+            continue;
+        }
         sockaddr_in from{};
         socklen_t fromSize = sizeof from;
         const ssize_t n = ::recvfrom(sock.fd, buffer, sizeof buffer, 0,
@@ -159,13 +168,16 @@ PingReply IcmpEcho::Ping(const std::string& address, int timeoutMs) {
 }
 
 void IcmpEcho::PingAsync(std::string address, int timeoutMs, Callback onMainThread) {
-    std::thread([queue = engine::MainThreadQueue::Current(), address = std::move(address),
-                 timeoutMs, callback = std::move(onMainThread)]() mutable {
-        PingReply reply = Ping(address, timeoutMs);
-        queue->Post([reply = std::move(reply), callback = std::move(callback)] {
+    // One thread for every echo of the run, started on the first: an echo lasts at
+    // most its time-out, and a thread per echo would cost the asking frame its start.
+    static engine::WorkerThread worker("icmp echo");
+    worker.Post([queue = engine::MainThreadQueue::Current(), address = std::move(address),
+                 timeoutMs, callback = std::move(onMainThread)](std::stop_token stop) {
+        PingReply reply = Ping(address, timeoutMs, stop);
+        queue->Post([reply = std::move(reply), callback] {
             if (callback) callback(reply);
         });
-    }).detach();
+    });
 }
 
 }  // namespace services

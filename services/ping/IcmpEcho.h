@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string>
 
 namespace services {
@@ -25,15 +26,16 @@ class IcmpEcho {
 public:
     using Callback = std::function<void(const PingReply&)>;
 
-    // Starts the echo on a worker thread; `onMainThread` runs on the main loop with the
-    // outcome. `address` is a dotted IPv4 address (no name lookup: the check must not
-    // depend on a resolver answering, so a name is unreachable). The worker owns
+    // Starts the echo on the echo's worker thread (echoes wait their turn); `onMainThread` runs on
+    // the main loop with the outcome. `address` is a dotted IPv4 address (no name lookup: the check
+    // must not depend on a resolver answering, so a name is unreachable). The worker owns
     // everything it uses, so the caller
     // may go away meanwhile; its callback must check that it is still there.
     static void PingAsync(std::string address, int timeoutMs, Callback onMainThread);
 
-    // The same on the calling thread (blocks up to timeoutMs). For workers and tests.
-    static PingReply Ping(const std::string& address, int timeoutMs);
+    // The same on the calling thread (blocks up to timeoutMs, or until `stop` is
+    // requested, then Failed). For workers and tests.
+    static PingReply Ping(const std::string& address, int timeoutMs, std::stop_token stop = {});
 
     static const char* StatusName(PingReply::Status status);
 };

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/WorkerThread.h"
+#include "engine/threads/WorkerThread.h"
 #include "services/remoteconfig/RemoteConfig.h"
 #include "services/remoteconfig/RemoteDocument.h"
 

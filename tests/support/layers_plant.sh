@@ -13,6 +13,9 @@ cp "$repo/ARCHITECTURE.md" "$tree/"
 printf '#include "engine/core/Ref.h"\n#include "engine/ui/Canvas.h"\n' >"$tree/engine/render/Reach.cpp"
 printf '#include "engine/math/Math.h"\n#include "engine/core/Ref.h"\n' >"$tree/engine/base/Down.h"
 printf '#include "engine/core/Ref.h"\n' >"$tree/engine/sound3d/New.cpp"
+printf 'void F() {\n    std::thread([] {}).detach();\n}\n' >"$tree/services/Loose.cpp"
+mkdir -p "$tree/engine/threads"
+printf 'std::jthread helper;\n' >"$tree/engine/threads/Pool.cpp"
 printf '#include <SDL.h>\n#include "engine/core/Ref.h"\n' >"$tree/engine/render/Fine.cpp"
 printf '// up\n\n#include "game/level/LevelManager.h"\n' >"$tree/engine/render/Up.cpp"
 printf '#include "content/Scenes.h"\n' >"$tree/services/Up.h"
@@ -26,13 +29,13 @@ fail() { echo "layers_plant: $1"; echo "$out"; exit 1; }
 [[ $status -eq 1 ]] || fail "expected status 1, got $status"
 for want in engine/render/Up.cpp:3: services/Up.h:1: game/level/Lib.cpp:2: content/Two.cpp:1: \
             content/Two.cpp:2: services/Net.cpp:1: engine/base/Down.h:2: \
-            'engine/sound3d/: a module missing'; do
+            services/Loose.cpp:2: 'engine/sound3d/: a module missing'; do
   grep -q "^$want" <<<"$out" || fail "not reported: $want"
 done
-[[ $(grep -c '^[a-z]*/.*:[0-9]*:' <<<"$out") -eq 7 ]] || fail "reported more than the seven plants"
+[[ $(grep -c '^[a-z]*/.*:[0-9]*:' <<<"$out") -eq 8 ]] || fail "reported more than the eight plants"
 
 # A table whose rows lean back on each other is itself reported.
 sed -i -E 's/^(\| `engine\/math` \|.*\| )\(nothing\) \|$/\1`core` |/' "$tree/ARCHITECTURE.md"
 out=$("$check" "$tree" 2>&1)
 grep -q 'reaches itself through the table' <<<"$out" || fail "a circle in the table was not reported"
-echo "layers_plant: all eight plants named"
+echo "layers_plant: all nine plants named"

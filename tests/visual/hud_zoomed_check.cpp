@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // The engine linked here carries the image decoder.
@@ -20,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/RenderSubsystem.h"
 #include "game/weapon/GunHanddle.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -32,9 +32,7 @@ int Bright(const visual::Screenshot& shot, int x0, int y0, int x1, int y1, float
 }
 
 int Render(const std::string& png) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("ridgeline-hud-visual-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
+    const testsupport::TempDir data("hud-visual");
     engine::Engine eng;
     eng.platform().SetDataFolder(data);
     // The ad timer's connectivity check echoes to this host: runs stay on the machine.
@@ -57,7 +55,6 @@ int Render(const std::string& png) {
     // is narrow enough.
     for (int i = 0; i < 60; ++i) eng.Frame(1.0 / 60.0);
     const auto saved = render.SaveScreenshot(png);
-    std::filesystem::remove_all(data);
     if (!saved) {
         std::fprintf(stderr, "hud_zoomed_check: %s\n", saved.error().c_str());
         return 1;

@@ -297,18 +297,25 @@ void WorldImpl::RecoverFromPenetration(ColliderRec& rec, btVector3& center) {
     }
 }
 
-namespace {
-struct PassResult {
+// What one Move asks for, shared by its passes.
+struct WorldImpl::ControllerMotion {
+    CharacterController& cc;
+    ColliderRec& rec;
+    float skin;
+    float cosLimit;  // cosine of the slope limit: normals with a larger y are walkable
+    btVector3 horizontal;
+    float up, down;  // the vertical motion split by sign, both >= 0
+};
+
+struct WorldImpl::MovePass {
     btVector3 center;
     CollisionFlags flags = CollisionFlags::None;
     bool groundSteep = false;
 };
-}  // namespace
 
 CollisionFlags WorldImpl::MoveController(CharacterController& cc, const Vector3& motion) {
     Flush();
     ColliderRec* rec = cc.rec_;
-    Transform& t = cc.transform();
     const float dt = Time::deltaTime();
     if (!rec || !rec->object) {
         Log::Error("CharacterController.Move on '{}': the controller is not enabled and active; "
@@ -316,20 +323,7 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, const Vector3&
                    cc.gameObject().name());
         return CollisionFlags::None;
     }
-    // Game code may have placed the object since the last step.
-    const Pose now = WorldPose(t);
-    if (!(now == rec->pose)) {
-        if (now.scale != rec->builtScale) {
-            world_->removeCollisionObject(rec->object.get());
-            BuildShape(*rec, now.scale);
-            rec->object->setCollisionShape(rec->shape.get());
-            world_->addCollisionObject(rec->object.get(), rec->group, MaskOf(rec->group));
-            world_->updateSingleAabb(rec->object.get());
-            rec->object->forceActivationState(DISABLE_DEACTIVATION);
-        }
-        PlaceOwnObject(*rec, now);
-        rec->needsRecovery = true;
-    }
+    FollowPlacedController(cc, *rec);
     const btVector3 start = rec->object->getWorldTransform().getOrigin();
     btVector3 center = start;
     if (rec->needsRecovery) {
@@ -337,133 +331,180 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, const Vector3&
         rec->needsRecovery = false;
     }
 
-    const float skin = std::max(cc.skinWidth(), 0.001f);
-    const float cosLimit = std::cos(std::clamp(cc.slopeLimit(), 0.0f, 90.0f) * math::kDeg2Rad);
+    const ControllerMotion m{
+        cc,
+        *rec,
+        std::max(cc.skinWidth(), 0.001f),
+        std::cos(std::clamp(cc.slopeLimit(), 0.0f, 90.0f) * math::kDeg2Rad),
+        btVector3(motion.x, 0, motion.z),
+        std::max(motion.y, 0.0f),
+        std::max(-motion.y, 0.0f),
+    };
     const float stepOffset = std::max(cc.stepOffset(), 0.0f);
-    const btVector3 horizontal(motion.x, 0, motion.z);
-    const float up = std::max(motion.y, 0.0f), down = std::max(-motion.y, 0.0f);
     controllerHits_.clear();
-
-    auto record = [&](const Sweep& s, const btVector3& dir, float moved) {
-        ControllerColliderHit& h = controllerHits_.emplace_back();
-        h.controller = &cc;
-        h.collider = s.rec->collider;
-        h.point = FromBt(s.point);
-        h.normal = FromBt(s.normal);
-        h.moveDirection = FromBt(dir);
-        h.moveLength = moved;
-    };
-
-    auto passes = [&](btVector3 c, float step) {
-        PassResult r;
-        Sweep s;
-        // Up: the step offset (when walking) and any upward motion.
-        float lifted = 0.0f;
-        const float upDist = step + up;
-        if (upDist > 0.0f) {
-            const btVector3 dir(0, 1, 0);
-            if (SweepCapsule(*rec, c, c + dir * (upDist + skin), s)) {
-                lifted = std::clamp(s.distance - skin, 0.0f, upDist);
-                if (s.distance - skin <= upDist) {
-                    r.flags |= CollisionFlags::Above;
-                    record(s, dir, lifted);
-                }
-            } else {
-                lifted = upDist;
-            }
-            c += dir * lifted;
-        }
-        const float undo = std::max(0.0f, lifted - up);
-
-        // Along: slide over walls; slopes too steep to walk count as walls.
-        btVector3 remaining = horizontal;
-        const btVector3 wanted = horizontal;
-        float movedAlong = 0.0f;
-        for (int i = 0; i < kSideIterations; ++i) {
-            const btScalar dist = remaining.length();
-            if (dist < btScalar(1e-5)) break;
-            const btVector3 dir = remaining / dist;
-            if (!SweepCapsule(*rec, c, c + dir * (dist + skin), s)) {
-                c += remaining;
-                movedAlong += static_cast<float>(dist);
-                break;
-            }
-            const float travel = std::clamp(s.distance - skin, 0.0f, static_cast<float>(dist));
-            c += dir * travel;
-            movedAlong += travel;
-            btVector3 rest = dir * (dist - travel);
-            btVector3 n = s.normal;
-            const bool walkable = n.y() >= cosLimit;
-            if (walkable) {
-                r.flags |= CollisionFlags::Below;
-            } else {
-                r.flags |= n.y() < -0.5f ? CollisionFlags::Above : CollisionFlags::Sides;
-                n.setY(0);
-                if (n.length2() < btScalar(1e-8)) {
-                    record(s, dir, movedAlong);
-                    break;
-                }
-                n.normalize();
-            }
-            record(s, dir, movedAlong);
-            rest -= n * rest.dot(n);
-            // Never slide back against the way we wanted to go (corners).
-            if (rest.dot(wanted) <= 0) break;
-            remaining = rest;
-        }
-
-        // Down: undo the step, follow any downward motion, feel for the ground.
-        btVector3 dir(0, -1, 0);
-        float remainingDown = undo + down;
-        float movedDown = 0.0f;
-        for (int i = 0; i < kDownIterations; ++i) {
-            const float reach = remainingDown + skin + (i == 0 ? kGroundProbe : 0.0f);
-            if (!SweepCapsule(*rec, c, c + dir * reach, s)) {
-                c += dir * remainingDown;
-                break;
-            }
-            const float travel = std::clamp(s.distance - skin, 0.0f, remainingDown);
-            c += dir * travel;
-            movedDown += travel;
-            if (s.distance - skin > remainingDown + kGroundProbe) break;  // ground beyond reach
-            if (s.normal.y() <= 0.0f) {
-                // Met an overhang on the way down: stop there.
-                r.flags |= CollisionFlags::Sides;
-                record(s, dir, movedDown);
-                break;
-            }
-            r.flags |= CollisionFlags::Below;
-            record(s, dir, movedDown);
-            r.groundSteep = s.normal.y() < cosLimit;
-            if (!r.groundSteep) break;
-            // Too steep to stand on: slide down along it with what is left.
-            btVector3 rest = dir * (remainingDown - travel);
-            rest -= s.normal * rest.dot(s.normal);
-            const btScalar len = rest.length();
-            if (len < btScalar(1e-5)) break;
-            dir = rest / len;
-            remainingDown = static_cast<float>(len);
-        }
-        r.center = c;
-        return r;
-    };
-
-    const bool walking = cc.isGrounded() && horizontal.length2() > btScalar(1e-10);
-    PassResult result = passes(center, walking ? stepOffset : 0.0f);
+    const bool walking = cc.isGrounded() && m.horizontal.length2() > btScalar(1e-10);
+    MovePass result = MovePasses(m, center, walking ? stepOffset : 0.0f);
     if (walking && stepOffset > 0.0f && result.groundSteep &&
-        result.center.y() > center.y() + up + 1e-4f) {
+        result.center.y() > center.y() + m.up + 1e-4f) {
         // The step offset carried us up onto a slope we may not climb: walk again without it.
         controllerHits_.clear();
-        result = passes(center, 0.0f);
+        result = MovePasses(m, center, 0.0f);
     }
     btVector3 end = result.center;
+    KeepAboveTerrains(m, end, result.flags);
 
+    btTransform w = rec->object->getWorldTransform();
+    w.setOrigin(end);
+    rec->object->setWorldTransform(w);
+    rec->object->setInterpolationWorldTransform(w);
+    world_->updateSingleAabb(rec->object.get());
+    Transform& t = cc.transform();
+    const Vector3 shift = FromBt(end - start);
+    t.SetPosition(t.position() + shift);
+    rec->pose = WorldPose(t);
+
+    cc.flags_ = result.flags;
+    cc.velocity_ = dt > 0.0f ? shift / dt : Vector3(0.0f);
+    DeliverControllerHits(cc);
+    return result.flags;
+}
+
+void WorldImpl::FollowPlacedController(CharacterController& cc, ColliderRec& rec) {
+    // Game code may have placed the object since the last step.
+    const Pose now = WorldPose(cc.transform());
+    if (now == rec.pose) return;
+    if (now.scale != rec.builtScale) {
+        world_->removeCollisionObject(rec.object.get());
+        BuildShape(rec, now.scale);
+        rec.object->setCollisionShape(rec.shape.get());
+        world_->addCollisionObject(rec.object.get(), rec.group, MaskOf(rec.group));
+        world_->updateSingleAabb(rec.object.get());
+        rec.object->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    PlaceOwnObject(rec, now);
+    rec.needsRecovery = true;
+}
+
+void WorldImpl::RecordControllerHit(const ControllerMotion& m, const Sweep& s, const btVector3& dir,
+                                    float moved) {
+    ControllerColliderHit& h = controllerHits_.emplace_back();
+    h.controller = &m.cc;
+    h.collider = s.rec->collider;
+    h.point = FromBt(s.point);
+    h.normal = FromBt(s.normal);
+    h.moveDirection = FromBt(dir);
+    h.moveLength = moved;
+}
+
+WorldImpl::MovePass WorldImpl::MovePasses(const ControllerMotion& m, btVector3 c, float step) {
+    MovePass r;
+    const float lifted = SweepUp(m, c, step + m.up, r);
+    SlideAlong(m, c, r);
+    // Down: undo the step, follow any downward motion, feel for the ground.
+    SettleDown(m, c, std::max(0.0f, lifted - m.up) + m.down, r);
+    r.center = c;
+    return r;
+}
+
+float WorldImpl::SweepUp(const ControllerMotion& m, btVector3& c, float distance, MovePass& r) {
+    // Up: the step offset (when walking) and any upward motion.
+    if (distance <= 0.0f) return 0.0f;
+    const btVector3 dir(0, 1, 0);
+    Sweep s;
+    float lifted = distance;
+    if (SweepCapsule(m.rec, c, c + dir * (distance + m.skin), s)) {
+        lifted = std::clamp(s.distance - m.skin, 0.0f, distance);
+        if (s.distance - m.skin <= distance) {
+            r.flags |= CollisionFlags::Above;
+            RecordControllerHit(m, s, dir, lifted);
+        }
+    }
+    c += dir * lifted;
+    return lifted;
+}
+
+void WorldImpl::SlideAlong(const ControllerMotion& m, btVector3& c, MovePass& r) {
+    // Along: slide over walls; slopes too steep to walk count as walls.
+    btVector3 remaining = m.horizontal;
+    float movedAlong = 0.0f;
+    Sweep s;
+    for (int i = 0; i < kSideIterations; ++i) {
+        const btScalar dist = remaining.length();
+        if (dist < btScalar(1e-5)) break;
+        const btVector3 dir = remaining / dist;
+        if (!SweepCapsule(m.rec, c, c + dir * (dist + m.skin), s)) {
+            c += remaining;
+            movedAlong += static_cast<float>(dist);
+            break;
+        }
+        const float travel = std::clamp(s.distance - m.skin, 0.0f, static_cast<float>(dist));
+        c += dir * travel;
+        movedAlong += travel;
+        btVector3 rest = dir * (dist - travel);
+        btVector3 n = s.normal;
+        const bool walkable = n.y() >= m.cosLimit;
+        if (walkable) {
+            r.flags |= CollisionFlags::Below;
+        } else {
+            r.flags |= n.y() < -0.5f ? CollisionFlags::Above : CollisionFlags::Sides;
+            n.setY(0);
+            if (n.length2() < btScalar(1e-8)) {
+                RecordControllerHit(m, s, dir, movedAlong);
+                break;
+            }
+            n.normalize();
+        }
+        RecordControllerHit(m, s, dir, movedAlong);
+        rest -= n * rest.dot(n);
+        // Never slide back against the way we wanted to go (corners).
+        if (rest.dot(m.horizontal) <= 0) break;
+        remaining = rest;
+    }
+}
+
+void WorldImpl::SettleDown(const ControllerMotion& m, btVector3& c, float distance, MovePass& r) {
+    btVector3 dir(0, -1, 0);
+    float remainingDown = distance;
+    float movedDown = 0.0f;
+    Sweep s;
+    for (int i = 0; i < kDownIterations; ++i) {
+        const float reach = remainingDown + m.skin + (i == 0 ? kGroundProbe : 0.0f);
+        if (!SweepCapsule(m.rec, c, c + dir * reach, s)) {
+            c += dir * remainingDown;
+            break;
+        }
+        const float travel = std::clamp(s.distance - m.skin, 0.0f, remainingDown);
+        c += dir * travel;
+        movedDown += travel;
+        if (s.distance - m.skin > remainingDown + kGroundProbe) break;  // ground beyond reach
+        if (s.normal.y() <= 0.0f) {
+            // Met an overhang on the way down: stop there.
+            r.flags |= CollisionFlags::Sides;
+            RecordControllerHit(m, s, dir, movedDown);
+            break;
+        }
+        r.flags |= CollisionFlags::Below;
+        RecordControllerHit(m, s, dir, movedDown);
+        r.groundSteep = s.normal.y() < m.cosLimit;
+        if (!r.groundSteep) break;
+        // Too steep to stand on: slide down along it with what is left.
+        btVector3 rest = dir * (remainingDown - travel);
+        rest -= s.normal * rest.dot(s.normal);
+        const btScalar len = rest.length();
+        if (len < btScalar(1e-5)) break;
+        dir = rest / len;
+        remainingDown = static_cast<float>(len);
+    }
+}
+
+void WorldImpl::KeepAboveTerrains(const ControllerMotion& m, btVector3& end,
+                                  CollisionFlags& flags) {
     // The last guard: a capsule whose lower cap centre is under a heightfield's surface
     // went through it (sweeps starting inside a surface see nothing).
-    const float radius = rec->radius, halfSeg = rec->halfSegment;
+    const float radius = m.rec.radius, halfSeg = m.rec.halfSegment;
     for (const ColliderRec* tr : terrains_) {
         if (!tr->terrain || !tr->object) continue;
-        if (!LayersCollide(cc.gameObject().layer(), tr->collider->gameObject().layer())) continue;
+        if (!LayersCollide(m.cc.gameObject().layer(), tr->collider->gameObject().layer())) continue;
         const TerrainData& td = *tr->terrain;
         const float fx = (static_cast<float>(end.x()) - td.origin.x) / td.cellX;
         const float fz = (static_cast<float>(end.z()) - td.origin.z) / td.cellZ;
@@ -471,52 +512,39 @@ CollisionFlags WorldImpl::MoveController(CharacterController& cc, const Vector3&
             fz > static_cast<float>(td.resZ - 1))
             continue;
         const float h = td.HeightAt(static_cast<float>(end.x()), static_cast<float>(end.z()));
-        if (static_cast<float>(end.y()) - halfSeg < h) {
-            // Drop the lower cap from above the patch onto the surface.
-            float top = h;
-            td.MaxHeightOver(
-                static_cast<float>(end.x()) - radius, static_cast<float>(end.z()) - radius,
-                static_cast<float>(end.x()) + radius, static_cast<float>(end.z()) + radius, top);
-            const btScalar above = top + radius + 1.0f;
-            btScalar t;
-            btVector3 n, p;
-            const btVector3 cap(end.x(), above, end.z());
-            if (SphereDownOnTerrain(td, cap, radius, above - h + 2.0f * radius, t, n, p))
-                end.setY(above - t + halfSeg + skin);
-            else
-                end.setY(h + halfSeg + radius + skin);
-            result.flags |= CollisionFlags::Below;
-        }
+        if (static_cast<float>(end.y()) - halfSeg >= h) continue;
+        // Drop the lower cap from above the patch onto the surface.
+        float top = h;
+        td.MaxHeightOver(static_cast<float>(end.x()) - radius, static_cast<float>(end.z()) - radius,
+                         static_cast<float>(end.x()) + radius, static_cast<float>(end.z()) + radius,
+                         top);
+        const btScalar above = top + radius + 1.0f;
+        btScalar t;
+        btVector3 n, p;
+        const btVector3 cap(end.x(), above, end.z());
+        if (SphereDownOnTerrain(td, cap, radius, above - h + 2.0f * radius, t, n, p))
+            end.setY(above - t + halfSeg + m.skin);
+        else
+            end.setY(h + halfSeg + radius + m.skin);
+        flags |= CollisionFlags::Below;
     }
+}
 
-    btTransform w = rec->object->getWorldTransform();
-    w.setOrigin(end);
-    rec->object->setWorldTransform(w);
-    rec->object->setInterpolationWorldTransform(w);
-    world_->updateSingleAabb(rec->object.get());
-    const Vector3 shift = FromBt(end - start);
-    t.SetPosition(t.position() + shift);
-    rec->pose = WorldPose(t);
-
-    cc.flags_ = result.flags;
-    cc.velocity_ = dt > 0.0f ? shift / dt : Vector3(0.0f);
-
-    if (!controllerHits_.empty()) {
-        // Handlers may move controllers themselves: work on a buffer of our own.
-        std::vector<ControllerColliderHit> hits;
-        hits.swap(controllerHits_);
-        GameObject& go = cc.gameObject();
-        for (const ControllerColliderHit& h : hits) {
-            if (!go.activeInHierarchy() || go.destroyRequested()) break;
-            const auto& comps = go.components();
-            for (size_t i = 0; i < comps.size(); ++i)
-                if (Component* c = comps[i].get(); c && !c->destroyRequested())
-                    c->OnControllerColliderHit(h);
-        }
-        hits.clear();
-        if (controllerHits_.capacity() < hits.capacity()) hits.swap(controllerHits_);
+void WorldImpl::DeliverControllerHits(CharacterController& cc) {
+    if (controllerHits_.empty()) return;
+    // Handlers may move controllers themselves: work on a buffer of our own.
+    std::vector<ControllerColliderHit> hits;
+    hits.swap(controllerHits_);
+    GameObject& go = cc.gameObject();
+    for (const ControllerColliderHit& h : hits) {
+        if (!go.activeInHierarchy() || go.destroyRequested()) break;
+        const auto& comps = go.components();
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (Component* c = comps[i].get(); c && !c->destroyRequested())
+                c->OnControllerColliderHit(h);
     }
-    return result.flags;
+    hits.clear();
+    if (controllerHits_.capacity() < hits.capacity()) hits.swap(controllerHits_);
 }
 
 }  // namespace engine::physics_detail

@@ -25,6 +25,148 @@ float MaxAbs(float a, float b) {
     return std::max(std::fabs(a), std::fabs(b));
 }
 
+// One builder per kind of collider: `scale` is the object's world scale, `s` its
+// magnitude per axis (mirrored objects keep their shapes the right way out).
+void BuildBox(ColliderRec& rec, const BoxCollider& b, const Vector3& scale, const Vector3& s) {
+    rec.kind = ShapeKind::Box;
+    rec.halfExtents = glm::max(glm::abs(b.size() * s) * 0.5f, Vector3(kMinExtent));
+    auto box = std::make_unique<btBoxShape>(ToBt(rec.halfExtents));
+    // Bullet rounds box corners by its margin; keep that small beside small boxes.
+    const float smallest = std::min({rec.halfExtents.x, rec.halfExtents.y, rec.halfExtents.z});
+    box->setMargin(std::min(0.04f, smallest * 0.2f));
+    rec.shape = std::move(box);
+    rec.offset.setOrigin(ToBt(b.center() * scale));
+}
+
+void BuildSphere(ColliderRec& rec, const SphereCollider& sp, const Vector3& scale,
+                 const Vector3& s) {
+    rec.kind = ShapeKind::Sphere;
+    rec.radius = std::max(std::fabs(sp.radius()) * std::max({s.x, s.y, s.z}), kMinExtent);
+    rec.shape = std::make_unique<btSphereShape>(rec.radius);
+    rec.offset.setOrigin(ToBt(sp.center() * scale));
+}
+
+// Capsules and character controllers: a capsule along one axis.
+void BuildCapsule(ColliderRec& rec, const Collider& c, const Vector3& scale, const Vector3& s) {
+    float radius, height;
+    Vector3 center;
+    int axis = 1;
+    if (c.type() == ColliderType::Capsule) {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        axis = cap.direction();
+        radius = cap.radius() * MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        height = cap.height() * s[axis];
+        center = cap.center();
+    } else {
+        const auto& cc = static_cast<const CharacterController&>(c);
+        radius = cc.radius() * MaxAbs(s.x, s.z);
+        height = cc.height() * s.y;
+        center = cc.center();
+    }
+    rec.kind = ShapeKind::Capsule;
+    rec.axis = axis;
+    rec.radius = std::max(std::fabs(radius), kMinExtent);
+    rec.halfSegment = std::max(0.0f, height * 0.5f - rec.radius);
+    const float seg = rec.halfSegment * 2.0f;
+    if (axis == 0)
+        rec.shape = std::make_unique<btCapsuleShapeX>(rec.radius, seg);
+    else if (axis == 2)
+        rec.shape = std::make_unique<btCapsuleShapeZ>(rec.radius, seg);
+    else
+        rec.shape = std::make_unique<btCapsuleShape>(rec.radius, seg);
+    rec.offset.setOrigin(ToBt(center * scale));
+}
+
+void BuildMesh(ColliderRec& rec, const MeshCollider& m, const Vector3& scale) {
+    const bool hull = m.convex() || rec.inCompound;
+    if (!m.convex() && rec.inCompound)
+        Log::Warn("MeshCollider on '{}': a body can only carry convex meshes; using the "
+                  "hull of the mesh (set convex, or remove the Rigidbody)",
+                  m.gameObject().name());
+    if (m.vertices().empty() || (!hull && m.indices().size() < 3)) {
+        rec.kind = ShapeKind::Mesh;
+        rec.shape = std::make_unique<btEmptyShape>();
+        return;
+    }
+    if (hull) {
+        rec.kind = ShapeKind::Hull;
+        auto h = std::make_unique<btConvexHullShape>();
+        for (const Vector3& v : m.vertices()) h->addPoint(ToBt(v * scale), false);
+        h->recalcLocalAabb();
+        h->setMargin(0.0f);
+        h->initializePolyhedralFeatures();
+        if (const btConvexPolyhedron* poly = h->getConvexPolyhedron())
+            for (int f = 0; f < poly->m_faces.size(); ++f) {
+                const auto& pl = poly->m_faces[f].m_plane;
+                rec.planes.emplace_back(pl[0], pl[1], pl[2], pl[3]);
+            }
+        rec.shape = std::move(h);
+    } else {
+        rec.kind = ShapeKind::Mesh;
+        auto md = std::make_unique<MeshData>();
+        md->vertices.reserve(m.vertices().size() * 3);
+        for (const Vector3& v : m.vertices()) {
+            md->vertices.push_back(v.x);
+            md->vertices.push_back(v.y);
+            md->vertices.push_back(v.z);
+        }
+        md->indices.assign(m.indices().begin(), m.indices().end());
+        md->array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(md->indices.size() / 3), md->indices.data(),
+            static_cast<int>(3 * sizeof(int)), static_cast<int>(m.vertices().size()),
+            md->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+        md->bvh = std::make_unique<btBvhTriangleMeshShape>(md->array.get(), true);
+        rec.shape = std::make_unique<btScaledBvhTriangleMeshShape>(md->bvh.get(), ToBt(scale));
+        rec.mesh = std::move(md);
+    }
+}
+
+void BuildTerrain(ColliderRec& rec, const TerrainCollider& t, const Vector3& s) {
+    rec.kind = ShapeKind::Terrain;
+    if (t.resolutionX() < 2 || t.resolutionZ() < 2) {
+        rec.shape = std::make_unique<btEmptyShape>();
+        return;
+    }
+    auto td = std::make_unique<TerrainData>();
+    td->resX = t.resolutionX();
+    td->resZ = t.resolutionZ();
+    td->heights = t.heights();
+    auto [mn, mx] = std::minmax_element(td->heights.begin(), td->heights.end());
+    td->minH = *mn;
+    td->maxH = *mx;
+    if (td->maxH - td->minH < 1e-3f) td->maxH = td->minH + 1e-3f;
+    td->cellX = std::max(t.size().x * s.x / static_cast<float>(td->resX - 1), kMinExtent);
+    td->cellZ = std::max(t.size().y * s.z / static_cast<float>(td->resZ - 1), kMinExtent);
+    td->scaleY = std::max(s.y, kMinExtent);
+    td->blocksX = (td->resX - 2) / TerrainData::kBlock + 1;
+    td->blocksZ = (td->resZ - 2) / TerrainData::kBlock + 1;
+    td->blockMax.assign(static_cast<size_t>(td->blocksX) * td->blocksZ, -BT_LARGE_FLOAT);
+    td->blockMin.assign(static_cast<size_t>(td->blocksX) * td->blocksZ, BT_LARGE_FLOAT);
+    for (int z = 0; z < td->resZ; ++z)
+        for (int x = 0; x < td->resX; ++x) {
+            // A sample on a block border belongs to both blocks.
+            const float h = td->Sample(x, z);
+            const int bx1 = std::min(x / TerrainData::kBlock, td->blocksX - 1);
+            const int bz1 = std::min(z / TerrainData::kBlock, td->blocksZ - 1);
+            const int bx0 = (x % TerrainData::kBlock == 0 && x > 0) ? bx1 - 1 : bx1;
+            const int bz0 = (z % TerrainData::kBlock == 0 && z > 0) ? bz1 - 1 : bz1;
+            for (int bz = std::max(bz0, 0); bz <= bz1; ++bz)
+                for (int bx = std::max(bx0, 0); bx <= bx1; ++bx) {
+                    const size_t b = static_cast<size_t>(bz) * td->blocksX + bx;
+                    td->blockMax[b] = std::max(td->blockMax[b], h);
+                    td->blockMin[b] = std::min(td->blockMin[b], h);
+                }
+        }
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(td->resX, td->resZ, td->heights.data(),
+                                                             td->minH, td->maxH, 1, false);
+    shape->setLocalScaling(btVector3(td->cellX, td->scaleY, td->cellZ));
+    rec.offset.setOrigin(btVector3(td->cellX * (td->resX - 1) * 0.5f,
+                                   (td->minH + td->maxH) * 0.5f * td->scaleY,
+                                   td->cellZ * (td->resZ - 1) * 0.5f));
+    rec.shape = std::move(shape);
+    rec.terrain = std::move(td);
+}
+
 }  // namespace
 
 void WorldImpl::BuildShape(ColliderRec& rec, const Vector3& scale) {
@@ -38,151 +180,22 @@ void WorldImpl::BuildShape(ColliderRec& rec, const Vector3& scale) {
     rec.builtScale = scale;
     rec.shapeDirty = false;
     switch (c.type()) {
-        case ColliderType::Box: {
-            const auto& b = static_cast<const BoxCollider&>(c);
-            rec.kind = ShapeKind::Box;
-            rec.halfExtents = glm::max(glm::abs(b.size() * s) * 0.5f, Vector3(kMinExtent));
-            auto box = std::make_unique<btBoxShape>(ToBt(rec.halfExtents));
-            // Bullet rounds box corners by its margin; keep that small beside small boxes.
-            const float smallest =
-                std::min({rec.halfExtents.x, rec.halfExtents.y, rec.halfExtents.z});
-            box->setMargin(std::min(0.04f, smallest * 0.2f));
-            rec.shape = std::move(box);
-            rec.offset.setOrigin(ToBt(b.center() * scale));
+        case ColliderType::Box:
+            BuildBox(rec, static_cast<const BoxCollider&>(c), scale, s);
             break;
-        }
-        case ColliderType::Sphere: {
-            const auto& sp = static_cast<const SphereCollider&>(c);
-            rec.kind = ShapeKind::Sphere;
-            rec.radius = std::max(std::fabs(sp.radius()) * std::max({s.x, s.y, s.z}), kMinExtent);
-            rec.shape = std::make_unique<btSphereShape>(rec.radius);
-            rec.offset.setOrigin(ToBt(sp.center() * scale));
+        case ColliderType::Sphere:
+            BuildSphere(rec, static_cast<const SphereCollider&>(c), scale, s);
             break;
-        }
         case ColliderType::Capsule:
-        case ColliderType::Controller: {
-            float radius, height;
-            Vector3 center;
-            int axis = 1;
-            if (c.type() == ColliderType::Capsule) {
-                const auto& cap = static_cast<const CapsuleCollider&>(c);
-                axis = cap.direction();
-                radius = cap.radius() * MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-                height = cap.height() * s[axis];
-                center = cap.center();
-            } else {
-                const auto& cc = static_cast<const CharacterController&>(c);
-                radius = cc.radius() * MaxAbs(s.x, s.z);
-                height = cc.height() * s.y;
-                center = cc.center();
-            }
-            rec.kind = ShapeKind::Capsule;
-            rec.axis = axis;
-            rec.radius = std::max(std::fabs(radius), kMinExtent);
-            rec.halfSegment = std::max(0.0f, height * 0.5f - rec.radius);
-            const float seg = rec.halfSegment * 2.0f;
-            if (axis == 0)
-                rec.shape = std::make_unique<btCapsuleShapeX>(rec.radius, seg);
-            else if (axis == 2)
-                rec.shape = std::make_unique<btCapsuleShapeZ>(rec.radius, seg);
-            else
-                rec.shape = std::make_unique<btCapsuleShape>(rec.radius, seg);
-            rec.offset.setOrigin(ToBt(center * scale));
+        case ColliderType::Controller:
+            BuildCapsule(rec, c, scale, s);
             break;
-        }
-        case ColliderType::Mesh: {
-            const auto& m = static_cast<const MeshCollider&>(c);
-            const bool hull = m.convex() || rec.inCompound;
-            if (!m.convex() && rec.inCompound)
-                Log::Warn("MeshCollider on '{}': a body can only carry convex meshes; using the "
-                          "hull of the mesh (set convex, or remove the Rigidbody)",
-                          c.gameObject().name());
-            if (m.vertices().empty() || (!hull && m.indices().size() < 3)) {
-                rec.kind = ShapeKind::Mesh;
-                rec.shape = std::make_unique<btEmptyShape>();
-                break;
-            }
-            if (hull) {
-                rec.kind = ShapeKind::Hull;
-                auto h = std::make_unique<btConvexHullShape>();
-                for (const Vector3& v : m.vertices()) h->addPoint(ToBt(v * scale), false);
-                h->recalcLocalAabb();
-                h->setMargin(0.0f);
-                h->initializePolyhedralFeatures();
-                if (const btConvexPolyhedron* poly = h->getConvexPolyhedron())
-                    for (int f = 0; f < poly->m_faces.size(); ++f) {
-                        const auto& pl = poly->m_faces[f].m_plane;
-                        rec.planes.emplace_back(pl[0], pl[1], pl[2], pl[3]);
-                    }
-                rec.shape = std::move(h);
-            } else {
-                rec.kind = ShapeKind::Mesh;
-                auto md = std::make_unique<MeshData>();
-                md->vertices.reserve(m.vertices().size() * 3);
-                for (const Vector3& v : m.vertices()) {
-                    md->vertices.push_back(v.x);
-                    md->vertices.push_back(v.y);
-                    md->vertices.push_back(v.z);
-                }
-                md->indices.assign(m.indices().begin(), m.indices().end());
-                md->array = std::make_unique<btTriangleIndexVertexArray>(
-                    static_cast<int>(md->indices.size() / 3), md->indices.data(),
-                    static_cast<int>(3 * sizeof(int)), static_cast<int>(m.vertices().size()),
-                    md->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-                md->bvh = std::make_unique<btBvhTriangleMeshShape>(md->array.get(), true);
-                rec.shape =
-                    std::make_unique<btScaledBvhTriangleMeshShape>(md->bvh.get(), ToBt(scale));
-                rec.mesh = std::move(md);
-            }
+        case ColliderType::Mesh:
+            BuildMesh(rec, static_cast<const MeshCollider&>(c), scale);
             break;
-        }
-        case ColliderType::Terrain: {
-            const auto& t = static_cast<const TerrainCollider&>(c);
-            rec.kind = ShapeKind::Terrain;
-            if (t.resolutionX() < 2 || t.resolutionZ() < 2) {
-                rec.shape = std::make_unique<btEmptyShape>();
-                break;
-            }
-            auto td = std::make_unique<TerrainData>();
-            td->resX = t.resolutionX();
-            td->resZ = t.resolutionZ();
-            td->heights = t.heights();
-            auto [mn, mx] = std::minmax_element(td->heights.begin(), td->heights.end());
-            td->minH = *mn;
-            td->maxH = *mx;
-            if (td->maxH - td->minH < 1e-3f) td->maxH = td->minH + 1e-3f;
-            td->cellX = std::max(t.size().x * s.x / static_cast<float>(td->resX - 1), kMinExtent);
-            td->cellZ = std::max(t.size().y * s.z / static_cast<float>(td->resZ - 1), kMinExtent);
-            td->scaleY = std::max(s.y, kMinExtent);
-            td->blocksX = (td->resX - 2) / TerrainData::kBlock + 1;
-            td->blocksZ = (td->resZ - 2) / TerrainData::kBlock + 1;
-            td->blockMax.assign(static_cast<size_t>(td->blocksX) * td->blocksZ, -BT_LARGE_FLOAT);
-            td->blockMin.assign(static_cast<size_t>(td->blocksX) * td->blocksZ, BT_LARGE_FLOAT);
-            for (int z = 0; z < td->resZ; ++z)
-                for (int x = 0; x < td->resX; ++x) {
-                    // A sample on a block border belongs to both blocks.
-                    const float h = td->Sample(x, z);
-                    const int bx1 = std::min(x / TerrainData::kBlock, td->blocksX - 1);
-                    const int bz1 = std::min(z / TerrainData::kBlock, td->blocksZ - 1);
-                    const int bx0 = (x % TerrainData::kBlock == 0 && x > 0) ? bx1 - 1 : bx1;
-                    const int bz0 = (z % TerrainData::kBlock == 0 && z > 0) ? bz1 - 1 : bz1;
-                    for (int bz = std::max(bz0, 0); bz <= bz1; ++bz)
-                        for (int bx = std::max(bx0, 0); bx <= bx1; ++bx) {
-                            const size_t b = static_cast<size_t>(bz) * td->blocksX + bx;
-                            td->blockMax[b] = std::max(td->blockMax[b], h);
-                            td->blockMin[b] = std::min(td->blockMin[b], h);
-                        }
-                }
-            auto shape = std::make_unique<btHeightfieldTerrainShape>(
-                td->resX, td->resZ, td->heights.data(), td->minH, td->maxH, 1, false);
-            shape->setLocalScaling(btVector3(td->cellX, td->scaleY, td->cellZ));
-            rec.offset.setOrigin(btVector3(td->cellX * (td->resX - 1) * 0.5f,
-                                           (td->minH + td->maxH) * 0.5f * td->scaleY,
-                                           td->cellZ * (td->resZ - 1) * 0.5f));
-            rec.shape = std::move(shape);
-            rec.terrain = std::move(td);
+        case ColliderType::Terrain:
+            BuildTerrain(rec, static_cast<const TerrainCollider&>(c), s);
             break;
-        }
     }
     rec.shape->setUserPointer(&rec);
 }

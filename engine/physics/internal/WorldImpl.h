@@ -131,6 +131,18 @@ private:
     struct Sweep;
     bool SweepCapsule(ColliderRec& rec, const btVector3& from, const btVector3& to, Sweep& out);
     void RecoverFromPenetration(ColliderRec& rec, btVector3& center);
+    // The steps of MoveController, in the order they happen (ControllerMove.cpp).
+    struct ControllerMotion;
+    struct MovePass;
+    void FollowPlacedController(CharacterController& cc, ColliderRec& rec);
+    MovePass MovePasses(const ControllerMotion& m, btVector3 center, float step);
+    float SweepUp(const ControllerMotion& m, btVector3& c, float distance, MovePass& r);
+    void SlideAlong(const ControllerMotion& m, btVector3& c, MovePass& r);
+    void SettleDown(const ControllerMotion& m, btVector3& c, float distance, MovePass& r);
+    void KeepAboveTerrains(const ControllerMotion& m, btVector3& end, CollisionFlags& flags);
+    void RecordControllerHit(const ControllerMotion& m, const Sweep& s, const btVector3& dir,
+                             float moved);
+    void DeliverControllerHits(CharacterController& cc);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

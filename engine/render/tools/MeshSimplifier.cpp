@@ -3,10 +3,10 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 #include <vector>
+
+#include "engine/threads/JobBatch.h"
 
 namespace engine {
 namespace {
@@ -75,18 +75,10 @@ void MeshSimplifier::AddLods(Mesh& mesh, std::span<const LodDef> defs, Surface s
 void MeshSimplifier::AddLods(std::span<Mesh* const> meshes, std::initializer_list<LodDef> defs,
                              Surface surface) {
     const std::span<const LodDef> levels(defs.begin(), defs.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < meshes.size(); i = next++) AddLods(*meshes[i], levels, surface);
-    };
     // A few threads: the meshes are small and many, and the sounds may still be
     // rendering beside this at start-up.
-    const size_t helpers =
-        std::min<size_t>(std::min(std::thread::hardware_concurrency(), 8u), meshes.size());
-    std::vector<std::jthread> threads;
-    threads.reserve(helpers > 1 ? helpers - 1 : 0);
-    for (size_t t = 1; t < helpers; ++t) threads.emplace_back(work);
-    work();
+    JobBatch::Run(
+        meshes.size(), [&](size_t i) { AddLods(*meshes[i], levels, surface); }, 8);
 }
 
 }  // namespace engine

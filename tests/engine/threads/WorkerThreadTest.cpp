@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/WorkerThread.h"
+#include "engine/threads/WorkerThread.h"
 
 using engine::WorkerThread;
 using namespace std::chrono_literals;

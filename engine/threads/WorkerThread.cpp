@@ -1,4 +1,4 @@
-#include "engine/core/WorkerThread.h"
+#include "engine/threads/WorkerThread.h"
 
 #include <pthread.h>
 
