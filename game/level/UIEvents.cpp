@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "engine/util/Log.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -106,9 +107,13 @@ void UIEvents::AddListeners(EventManager& hub) {
 void UIEvents::LateUpdate() {
     // After every Update: the desktop look has had its say about the cursor on this
     // Esc (it frees it), so the cursor that Resume locks stays locked.
-    // A controller's pause button works as Esc (its B works the panels' own way back).
+    // A controller's pause button works as Esc, and its B as Esc on the pause panel
+    // alone: the settings over it close by their own way back, which the focus clicks.
     const PadBindings& pad = PadBindings::Current();
-    if (engine::Input::GetKeyDown("escape") || engine::Input::GetPadDown(pad.pause)) {
+    const engine::UISystem* ui = engine::Engine::Current().Find<engine::UISystem>();
+    const bool padBack = IsPaused() && engine::Input::GetPadDown(engine::PadControl::B) &&
+                         !(ui && ui->focus().cancelUsed());
+    if (engine::Input::GetKeyDown("escape") || engine::Input::GetPadDown(pad.pause) || padBack) {
         // Esc steps back one screen at a time: settings opened over the pause panel
         // close first (and save), the next Esc resumes.
         if (IsPaused()) {
