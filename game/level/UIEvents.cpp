@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioListener.h"
@@ -173,6 +174,7 @@ engine::Routine UIEvents::LevelCompleted() {
     if (LevelCompletedScore)
         LevelCompletedScore->text = fmt::format("Score : {}", LevelManager::Score);
     if (LevelCompletedRank) LevelCompletedRank->text = "Rank : " + LevelManager::Rank;
+    if (LevelCompletedDistance) LevelCompletedDistance->text = DistanceLine();
     SetActive(LevelCompletedPanel, true);
     MouseLock::MouseLocked(false);
     StartRoutine(HideMissionPanel());
@@ -231,8 +233,26 @@ void UIEvents::NoThanks() {
     SetActive(WatchRewardedPanel, false);
     if (Score) Score->text = fmt::format("Score : {}", LevelManager::Score);
     if (Rank) Rank->text = "Rank : " + LevelManager::Rank;
+    if (GameOverVisit) GameOverVisit->text = VisitLine();
     SetActive(GameOver, true);
     StartRoutine(ShowInterstitial());
+}
+
+namespace {
+std::string BestShot(const ScoreManager* scores) {
+    if (!scores || scores->Kills == 0) return "Best shot : -";
+    return fmt::format("Best shot : {} m",
+                       static_cast<long long>(std::floor(scores->BestDistance)));
+}
+}  // namespace
+
+std::string UIEvents::VisitLine() const {
+    return fmt::format("Kills : {}   {}", scores ? scores->Kills : 0, BestShot(scores.Get()));
+}
+
+std::string UIEvents::DistanceLine() const {
+    return fmt::format("Distance score : {}   {}", scores ? scores->Score : 0,
+                       BestShot(scores.Get()));
 }
 
 // --- Pause and leaving -------------------------------------------------------------
