@@ -104,8 +104,8 @@ void FPSInputController::Update() {
         // The click that takes the cursor back is not a shot. While a HUD panel is
         // open the clicks are the panel's, and its buttons decide about the cursor.
         // A controller in hand takes the game back as the click does.
-        const bool padBack = Input::lastDevice() == engine::InputDevice::Controller;
-        if ((Input::GetMouseButtonDown(0) || padBack) && !UIEvents::HoldsCursor())
+        const bool padInHand = Input::lastDevice() == engine::InputDevice::Controller;
+        if ((Input::GetMouseButtonDown(0) || padInHand) && !UIEvents::HoldsCursor())
             MouseLock::MouseLocked(true);
         GiveBackSmoothing();
         return;
