@@ -15,7 +15,9 @@
 #include "content/level/TerrainShape.h"
 #include "content/player/PlayerControls.h"
 #include "content/weapon/PlayerWeapons.h"
+#include "content/weapon/RifleTraits.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -29,6 +31,7 @@
 #include "game/level/PigSpawner.h"
 #include "game/level/PlayerScript.h"
 #include "game/level/ScoreManager.h"
+#include "game/level/ShotRecorder.h"
 #include "game/level/UIEvents.h"
 #include "game/menu/MainMenu.h"
 #include "game/weapon/AS_Environment.h"
@@ -64,7 +67,7 @@ GameObject& Player(engine::Scene& scene, const TerrainShape& land) {
     // Level with the horizon: the meadow where the animals land fills the lower half.
     eye.transform().SetLocalRotation(math::Euler(1.0f, 0.0f, 0.0f));
     auto& camera = eye.AddComponent<engine::Camera>();
-    camera.fieldOfView = 60.0f;
+    camera.fieldOfView = kHuntingViewFieldOfView;
     camera.nearClipPlane = 0.1f;
     camera.farClipPlane = 900.0f;
     camera.cullingMask = kMainCameraMask;
@@ -117,6 +120,9 @@ void HuntingScene::Build(engine::Scene& scene) {
     level.pigSpwaner = &spawner;
     level.gameData = GameData::Shared();
     flow.AddComponent<HunterRecordsSaver>().records = HunterRecords::Shared();
+    auto& recorder = flow.AddComponent<ShotRecorder>();
+    recorder.level = MainMenu::SelectedLevel;
+    recorder.saveFolder = engine::Engine::Current().platform().DataFolder();
     Hud::Wire(hud, level, score);
     // The kill's film is watched without the HUD over it.
     if (hud.events) hud.events->gameObject().AddComponent<ActionViewHud>().score = score;
