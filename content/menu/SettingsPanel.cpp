@@ -79,6 +79,7 @@ engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
     screen.effectsValue = &rows.Value(kLeftColumn, 3, "EffectsValue");
     screen.fullscreen = &rows.Toggle(kLeftColumn, 4, "Full screen");
     screen.quality = &rows.Choice(kLeftColumn, 5, "Graphics quality");
+    // The panel is still hidden here: its labels are found among inactive children.
     screen.qualityValue = screen.quality->gameObject().GetComponentInChildren<engine::Text>(true);
     screen.actionCamera = &rows.Toggle(kRightColumn, 0, "Bullet camera");
     screen.showAmmo = &rows.Toggle(kRightColumn, 1, "Show ammo");
