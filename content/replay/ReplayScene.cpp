@@ -64,7 +64,9 @@ void ReplayScene::Show(std::shared_ptr<const ShotReplay> replay, std::function<v
     PendingHold() = holdAt;
 }
 
-engine::SceneDefinition ReplayScene::Definition() { return {kName, &ReplayScene::Build}; }
+engine::SceneDefinition ReplayScene::Definition() {
+    return {kName, &ReplayScene::Build};
+}
 
 void ReplayScene::Build(engine::Scene& scene) {
     const std::shared_ptr<const ShotReplay> replay = Pending();

@@ -45,10 +45,8 @@ void ReplayViewer::Seek(float seconds) {
     if (!replay || replay->samples.empty()) return;
     time_ = std::clamp(seconds, 0.0f, replay->duration());
     const auto& s = replay->samples;
-    const auto after = std::upper_bound(s.begin(), s.end(), time_,
-                                        [](float t, const ShotReplay::Sample& x) {
-                                            return t < x.time;
-                                        });
+    const auto after = std::upper_bound(
+        s.begin(), s.end(), time_, [](float t, const ShotReplay::Sample& x) { return t < x.time; });
     sample_ = after == s.begin() ? 0 : static_cast<size_t>(after - s.begin()) - 1;
     const size_t next = std::min(sample_ + 1, s.size() - 1);
     const float span = s[next].time - s[sample_].time;
@@ -80,7 +78,8 @@ void ReplayViewer::ReadInput() {
     for (int k = 0; k < static_cast<int>(View::Count); ++k)
         if (Input::GetKeyDown(std::to_string(k))) view = static_cast<View>(k);
     // Scrubbing: a tenth of the shot a second, held; stepping pauses.
-    const float scrub = (Input::GetKey("right") ? 1.0f : 0.0f) - (Input::GetKey("left") ? 1.0f : 0.0f) +
+    const float scrub = (Input::GetKey("right") ? 1.0f : 0.0f) -
+                        (Input::GetKey("left") ? 1.0f : 0.0f) +
                         Input::GetPadAxis(engine::PadAxis::LeftX);
     if (std::abs(scrub) > 0.2f) {
         playing = false;
@@ -164,9 +163,8 @@ void ReplayViewer::PlaceCamera() {
     if (!camera) return;
     engine::Transform& cam = camera->transform();
     const Vector3 focus = Focus();
-    const Vector3 kill = killedTrack_ >= 0
-                             ? BonePosition(static_cast<size_t>(killedTrack_), bodyBone_)
-                             : focus;
+    const Vector3 kill =
+        killedTrack_ >= 0 ? BonePosition(static_cast<size_t>(killedTrack_), bodyBone_) : focus;
     const Vector3 right = glm::normalize(glm::cross(math::kUp, shotForward_));
     Vector3 at = focus;
     Vector3 lookAt = focus;
@@ -178,8 +176,8 @@ void ReplayViewer::PlaceCamera() {
             const Vector3 back = -shotForward_;
             const Vector3 flat = glm::normalize(Vector3(back.x, 0.0f, back.z) + Vector3(1e-6f));
             const Vector3 side = glm::normalize(glm::cross(math::kUp, flat));
-            const Vector3 dir = (flat * std::cos(y) + side * std::sin(y)) * std::cos(p) +
-                                math::kUp * std::sin(p);
+            const Vector3 dir =
+                (flat * std::cos(y) + side * std::sin(y)) * std::cos(p) + math::kUp * std::sin(p);
             at = focus + dir * distance;
             break;
         }
@@ -227,12 +225,14 @@ void ReplayViewer::OnGUI() {
     const float x = left + width * time_ / duration;
     engine::GUI::Box({x - 6.0f, top - 8.0f, 12.0f, 24.0f});
     char line[160];
-    std::snprintf(line, sizeof line, "%s   %.2f / %.2f s   x%.2f   %s   %d m %s", playing ? "Playing" : "Paused",
-                  static_cast<double>(time_), static_cast<double>(replay->duration()),
-                  static_cast<double>(kSpeeds[speedIndex]), kViewNames[static_cast<int>(view)],
-                  static_cast<int>(replay->distance), replay->kind.c_str());
+    std::snprintf(line, sizeof line, "%s   %.2f / %.2f s   x%.2f   %s   %d m %s",
+                  playing ? "Playing" : "Paused", static_cast<double>(time_),
+                  static_cast<double>(replay->duration()), static_cast<double>(kSpeeds[speedIndex]),
+                  kViewNames[static_cast<int>(view)], static_cast<int>(replay->distance),
+                  replay->kind.c_str());
     engine::GUI::Label({left, top - 40.0f, width, 30.0f}, line);
-    engine::GUI::Label({left, top + 16.0f, width, 30.0f},
-                       "Space play/pause   S slow   Left/Right scrub   V or 0-5 view   drag orbit   "
-                       "wheel zoom   Esc back");
+    engine::GUI::Label(
+        {left, top + 16.0f, width, 30.0f},
+        "Space play/pause   S slow   Left/Right scrub   V or 0-5 view   drag orbit   "
+        "wheel zoom   Esc back");
 }

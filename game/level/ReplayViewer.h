@@ -58,7 +58,7 @@ private:
     engine::Vector3 BulletAt() const;
 
     float time_ = 0.0f;
-    size_t sample_ = 0;  // the step at or before time_
+    size_t sample_ = 0;   // the step at or before time_
     float blend_ = 0.0f;  // toward the next step
     int killedTrack_ = -1;
     size_t bodyBone_ = 0;  // the killed animal's bone the camera aims at

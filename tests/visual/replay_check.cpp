@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     engine::Engine eng;
     eng.platform().SetDataFolder(data);
     eng.config().Set("ads.pingHost", "127.0.0.1");
-    engine::RenderSubsystem* render = visual::OpenWindowRenderer(eng, kWidth, kHeight, "replay_check");
+    engine::RenderSubsystem* render =
+        visual::OpenWindowRenderer(eng, kWidth, kHeight, "replay_check");
     if (!render) return 1;
     // A step before the hit: the bullet is still short of the animal.
     const float before = replay->samples[replay->hitSample - 1].time;
@@ -113,8 +114,7 @@ int main(int argc, char** argv) {
         // The body: the animal's first bone below its model.
         const engine::Transform* body = ShotRecorder::FindBone(
             animal.transform(), replay->boneNames.size() > 1 ? replay->boneNames[1] : "");
-        const Seen beast =
-            Project(camera, body ? body->position() : animal.transform().position());
+        const Seen beast = Project(camera, body ? body->position() : animal.transform().position());
 
         viewer.bullet->SetActive(false);
         const std::string noBullet = (out / (name + "-no-bullet.png")).string();
