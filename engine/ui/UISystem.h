@@ -14,8 +14,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
+#include "engine/draw2d/DrawList2D.h"
 #include "engine/math/Math.h"
-#include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ public:
     explicit UISystem(Engine& engine);
 
     // The list of the last collected frame; valid until the next EndGui.
-    const UIDrawList& drawList() const { return drawList_; }
+    const DrawList2D& drawList() const { return drawList_; }
 
     // The control that a press at `screenPoint` (pixels, bottom-left) would reach,
     // or null when nothing or a non-control lies on top there.
@@ -82,7 +82,7 @@ private:
     std::vector<RecentClick> recentClicks_;
     std::uint64_t frame_ = 0;
     Ref<Selectable> hovered_;
-    UIDrawList drawList_;
+    DrawList2D drawList_{DrawList2D::Origin::BottomLeft};
 };
 
 }  // namespace engine

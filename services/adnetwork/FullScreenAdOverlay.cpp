@@ -16,7 +16,7 @@ namespace services {
 namespace {
 
 using engine::Color;
-using engine::GuiDrawCommand;
+using engine::DrawCommand2D;
 using engine::Rect;
 using engine::TextAnchor;
 using engine::Vector2;
@@ -48,10 +48,10 @@ Rect ConsentPanel() {
     return {(W() - w) * 0.5f, (H() - h) * 0.5f, w, h};
 }
 
-GuiDrawCommand& Add(engine::GuiDrawList& list, GuiDrawCommand::Kind kind, const Rect& r,
-                    std::string_view text, Color text_color, Color panel, int fontSize,
-                    TextAnchor anchor) {
-    GuiDrawCommand& c = list.Add(text);
+DrawCommand2D& Add(engine::DrawList2D& list, DrawCommand2D::Kind kind, const Rect& r,
+                   std::string_view text, Color text_color, Color panel, int fontSize,
+                   TextAnchor anchor) {
+    DrawCommand2D& c = list.Add(text);
     c.depth = FullScreenAdOverlay::kDepth;
     c.kind = kind;
     c.rect = r;
@@ -302,20 +302,20 @@ void FullScreenAdOverlay::AutoTap(const Rect& r) {
 void FullScreenAdOverlay::EndGui() {
     auto* gui = engine_.Find<engine::GuiSubsystem>();
     if (!gui) return;
-    engine::GuiDrawList& list = gui->mutableDrawList();
+    engine::DrawList2D& list = gui->mutableDrawList();
     const Color white = Color::White();
     for (const Strip& s : strips_)
-        Add(list, GuiDrawCommand::Kind::Box, StripRect(s), s.label, Color::Hex(0x202020),
+        Add(list, DrawCommand2D::Kind::Box, StripRect(s), s.label, Color::Hex(0x202020),
             Color::Hex(0xF2E7B5), 14, TextAnchor::MiddleCenter);
     if (adUp_) {
         const Rect screen{0, 0, W(), H()};
-        Add(list, GuiDrawCommand::Kind::Box, screen, {}, white, Color(0.05f, 0.06f, 0.08f, 1.0f), 0,
+        Add(list, DrawCommand2D::Kind::Box, screen, {}, white, Color(0.05f, 0.06f, 0.08f, 1.0f), 0,
             TextAnchor::UpperCenter);
-        Add(list, GuiDrawCommand::Kind::Label, {0, H() * 0.3f, W(), 60}, "Test ad", white,
+        Add(list, DrawCommand2D::Kind::Text, {0, H() * 0.3f, W(), 60}, "Test ad", white,
             Color::Clear(), 40, TextAnchor::MiddleCenter);
-        Add(list, GuiDrawCommand::Kind::Label, {0, H() * 0.3f + 64, W(), 28}, page_.unitId,
+        Add(list, DrawCommand2D::Kind::Text, {0, H() * 0.3f + 64, W(), 28}, page_.unitId,
             Color::Hex(0xB0C4DE), Color::Clear(), 18, TextAnchor::MiddleCenter);
-        Add(list, GuiDrawCommand::Kind::Label, {0, H() * 0.3f + 96, W(), 24}, page_.network,
+        Add(list, DrawCommand2D::Kind::Text, {0, H() * 0.3f + 96, W(), 24}, page_.network,
             Color::Hex(0x8090A0), Color::Clear(), 14, TextAnchor::MiddleCenter);
         const float left = countdownLeft();
         text_.clear();
@@ -323,27 +323,27 @@ void FullScreenAdOverlay::EndGui() {
             text_ = page_.closableDuringCountdown ? "Reward in " : "Close in ";
             text_ += std::to_string(static_cast<int>(std::ceil(left)));
         }
-        Add(list, GuiDrawCommand::Kind::Label, {0, H() * 0.3f + 140, W(), 28}, text_, white,
+        Add(list, DrawCommand2D::Kind::Text, {0, H() * 0.3f + 140, W(), 28}, text_, white,
             Color::Clear(), 20, TextAnchor::MiddleCenter);
         const bool closable = left <= 0.0f || page_.closableDuringCountdown;
-        Add(list, GuiDrawCommand::Kind::Button, closeButton(), "Close",
+        Add(list, DrawCommand2D::Kind::Button, closeButton(), "Close",
             closable ? white : Color(1, 1, 1, 0.35f), Color::Hex(0x3A4A5A), 18,
             TextAnchor::MiddleCenter);
     }
     if (consentUp_) {
-        Add(list, GuiDrawCommand::Kind::Box, {0, 0, W(), H()}, {}, white, Color(0, 0, 0, 0.6f), 0,
+        Add(list, DrawCommand2D::Kind::Box, {0, 0, W(), H()}, {}, white, Color(0, 0, 0, 0.6f), 0,
             TextAnchor::UpperCenter);
         const Rect p = ConsentPanel();
-        Add(list, GuiDrawCommand::Kind::Box, p, {}, white, Color::Hex(0x263238), 0,
+        Add(list, DrawCommand2D::Kind::Box, p, {}, white, Color::Hex(0x263238), 0,
             TextAnchor::UpperCenter);
-        Add(list, GuiDrawCommand::Kind::Label,
+        Add(list, DrawCommand2D::Kind::Text,
             {p.x + kMargin, p.y + kMargin, p.width - 2 * kMargin, 120},
             "May we and our ad partners use data from this device to show you ads that suit "
             "you? You can play either way.",
             white, Color::Clear(), 18, TextAnchor::UpperLeft);
-        Add(list, GuiDrawCommand::Kind::Button, acceptButton(), "Accept", white,
+        Add(list, DrawCommand2D::Kind::Button, acceptButton(), "Accept", white,
             Color::Hex(0x2E7D32), 18, TextAnchor::MiddleCenter);
-        Add(list, GuiDrawCommand::Kind::Button, declineButton(), "Decline", white,
+        Add(list, DrawCommand2D::Kind::Button, declineButton(), "Decline", white,
             Color::Hex(0x5D4037), 18, TextAnchor::MiddleCenter);
     }
 }
