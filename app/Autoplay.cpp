@@ -68,7 +68,16 @@ void Autoplay::AddToReport(nlohmann::json& report) const {
         animals.push_back(
             {{"kind", a.kind}, {"hits", a.hits}, {"headHits", a.headHits}, {"kills", a.kills}});
     report["animals"] = std::move(animals);
-    report["shotFrameTimeMs"] = {{"p99", shotMs_.At(0.99)}, {"count", shotMs_.Count()}};
+    // The shot's hitch: its frames' p99 over the median of all frames of the run, one
+    // ratio from one run, so the machine's load cancels out (aim: at most 1.3).
+    const double median =
+        report.contains("frameTimeMs") ? report["frameTimeMs"].value("p50", 0.0) : 0.0;
+    const double shotP99 = shotMs_.At(0.99);
+    report["shotFrameTimeMs"] = {{"p99", shotP99},
+                                 {"count", shotMs_.Count()},
+                                 {"p99OverMedian", median > 0.0 && shotMs_.Count() > 0
+                                                       ? nlohmann::json(shotP99 / median)
+                                                       : nlohmann::json(nullptr)}};
 }
 
 }  // namespace ridgeline

@@ -48,6 +48,15 @@ void QualitySetting::Read() {
     if (config_.Has("window.msaa")) overrides.multisampling = config_.GetBool("window.msaa", true);
     if (config_.Has("render.smoothEdges"))
         overrides.smoothEdges = config_.GetBool("render.smoothEdges", true);
+    if (config_.Has("render.antiAliasing")) {
+        const std::string aa = config_.GetString("render.antiAliasing", "");
+        overrides.antiAliasing = engine::ParseAntiAliasing(aa);
+        if (!overrides.antiAliasing)
+            engine::Log::Error("config '{}': 'render.antiAliasing' is \"{}\"; use \"none\", "
+                               "\"edge filter\", \"2x multisampling\" or \"4x multisampling\"; "
+                               "the preset's is kept",
+                               config_.Source(), aa);
+    }
     quality_->Choose(*choice, overrides);
 }
 

@@ -1,7 +1,7 @@
 // QualitySetting: the run's graphics setting. Reads `render.quality` ("Low",
 // "Medium", "High", "Auto"; Auto when unset) and the older keys that still win over
 // a preset (`render.shadows`, `render.shadowMapSize`, `window.msaa`,
-// `render.smoothEdges`) into the
+// `render.smoothEdges`, `render.antiAliasing`) into the
 // renderer's GraphicsQuality at start and again whenever the settings screen
 // changes the run's settings; counts the frames on time; adds it all to the report.
 #pragma once

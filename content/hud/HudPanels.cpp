@@ -108,6 +108,7 @@ HudPanels::Built HudPanels::Build(Transform& hud, UIEvents& ui) {
                {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }},
                {"Sound", "SOUND: ON", HudStyle::Button(), {}}},
               events, true);
+    pause.buttons[0]->cancel = true;  // a controller's B resumes, as Esc does
     // The sound row's action needs the switch, which needs the row's label.
     engine::Button& soundRow = *pause.buttons[3];
     auto& sound = soundRow.gameObject().AddComponent<SoundSwitch>();

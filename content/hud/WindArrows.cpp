@@ -22,43 +22,12 @@ bool InArrow(float x, float y) {
     return std::abs(x) <= 0.06f;
 }
 
-void Put(std::vector<uint8_t>& px, int width, int x, int y, float coverage) {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4;
-    px[i] = px[i + 1] = px[i + 2] = 255;
-    px[i + 3] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
-}
-
-std::shared_ptr<engine::Texture> BuildArrows() {
-    const int width = WindArrows::kSide * WindArrows::kFrames;
+// Paints one frame of side kSide at column `left` of `px` (a `width` wide picture):
+// white, as opaque as the share of each pixel's samples `inside` the shape, taken
+// in frame coordinates of side 1 centred on the origin (y up).
+template <class Inside>
+void Paint(std::vector<uint8_t>& px, int width, int left, Inside inside) {
     const int side = WindArrows::kSide;
-    std::vector<uint8_t> px(static_cast<size_t>(width) * side * 4, 0);
-    for (int f = 0; f < WindArrows::kFrames; ++f) {
-        // Turned clockwise by a: a point is in it when the point turned back (counter-
-        // clockwise by a) is in the upright arrow.
-        const float a =
-            360.0f * static_cast<float>(f) / WindArrows::kFrames * engine::math::kDeg2Rad;
-        const float c = std::cos(a), s = std::sin(a);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < kSamples; ++sy)
-                    for (int sx = 0; sx < kSamples; ++sx) {
-                        const float u = (x + (sx + 0.5f) / kSamples) / side - 0.5f;
-                        const float v = (y + (sy + 0.5f) / kSamples) / side - 0.5f;
-                        if (InArrow(u * c - v * s, u * s + v * c)) ++hits;
-                    }
-                if (hits) Put(px, width, f * side + x, y, hits / float(kSamples * kSamples));
-            }
-    }
-    auto texture = engine::Texture::FromPixels(width, side, std::move(px));
-    texture->wrap = engine::Texture::Wrap::Clamp;
-    texture->name = "WindArrows";
-    return texture;
-}
-
-std::shared_ptr<engine::Texture> BuildDial() {
-    const int side = WindArrows::kSide;
-    std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4, 0);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             int hits = 0;
@@ -66,14 +35,42 @@ std::shared_ptr<engine::Texture> BuildDial() {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const float u = (x + (sx + 0.5f) / kSamples) / side - 0.5f;
                     const float v = (y + (sy + 0.5f) / kSamples) / side - 0.5f;
-                    if (u * u + v * v <= 0.25f) ++hits;
+                    hits += inside(u, v) ? 1 : 0;
                 }
-            if (hits) Put(px, side, x, y, hits / float(kSamples * kSamples));
+            if (!hits) continue;
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + left + x) * 4;
+            px[i] = px[i + 1] = px[i + 2] = 255;
+            px[i + 3] = static_cast<uint8_t>(std::lround(255.0f * hits / (kSamples * kSamples)));
         }
-    auto texture = engine::Texture::FromPixels(side, side, std::move(px));
+}
+
+std::shared_ptr<engine::Texture> Finished(int width, std::vector<uint8_t> px, const char* name) {
+    auto texture = engine::Texture::FromPixels(width, WindArrows::kSide, std::move(px));
     texture->wrap = engine::Texture::Wrap::Clamp;
-    texture->name = "WindDial";
+    texture->name = name;
     return texture;
+}
+
+std::shared_ptr<engine::Texture> BuildArrows() {
+    const int width = WindArrows::kSide * WindArrows::kFrames;
+    std::vector<uint8_t> px(static_cast<size_t>(width) * WindArrows::kSide * 4, 0);
+    for (int f = 0; f < WindArrows::kFrames; ++f) {
+        // Turned clockwise by a: a point is in it when the point turned back (counter-
+        // clockwise by a) is in the upright arrow.
+        const float a =
+            360.0f * static_cast<float>(f) / WindArrows::kFrames * engine::math::kDeg2Rad;
+        const float c = std::cos(a), s = std::sin(a);
+        Paint(px, width, f * WindArrows::kSide,
+              [c, s](float u, float v) { return InArrow(u * c - v * s, u * s + v * c); });
+    }
+    return Finished(width, std::move(px), "WindArrows");
+}
+
+std::shared_ptr<engine::Texture> BuildDial() {
+    const int side = WindArrows::kSide;
+    std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4, 0);
+    Paint(px, side, 0, [](float u, float v) { return u * u + v * v <= 0.25f; });
+    return Finished(side, std::move(px), "WindDial");
 }
 
 const engine::TextureRef& ArrowTexture() {

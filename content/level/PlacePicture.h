@@ -24,8 +24,8 @@ public:
     static constexpr int kHeight = 180;
 
     // The picture of level `level`'s place (numbers outside 0..6 wrap), `width` x
-    // `height` pixels. Rendered on the first call for that level and size (some
-    // milliseconds per 100,000 pixels), then the same sprite for the rest of the run.
+    // `height` pixels. Rendered on the first call for that level and size (a few tens
+    // of milliseconds at 320 x 180), then the same sprite for the rest of the run.
     // Main loop only.
     static const engine::Sprite& For(int level, int width = kWidth, int height = kHeight);
 

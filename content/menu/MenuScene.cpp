@@ -170,6 +170,7 @@ void WeaponSelection(GameObject& canvas, MainMenu& menu) {
 
     engine::Button& back =
         W::Button(panel, "BackButton", {{0.0f, 0.0f}, {40.0f, 40.0f}, {200, 64}}, "Back");
+    back.cancel = true;
     back.onClick.AddListener(&menu, [&menu] { menu.WeaponSelectionBack(); });
     engine::Button& next = W::Button(panel, "ChangeWeaponButton",
                                      {{0.5f, 0.0f}, {0.0f, 40.0f}, {240, 64}}, "Next Rifle");
@@ -232,6 +233,7 @@ void LevelSelection(GameObject& canvas, MainMenu& menu) {
     // Below the band a top banner takes, so the X is never under an ad.
     engine::Button& close = W::Button(panel, "BackSelectionButton",
                                       {{1.0f, 1.0f}, {-30.0f, -kTopBannerBand}, {64, 64}}, "X");
+    close.cancel = true;
     close.onClick.AddListener(&menu, [&menu] {
         menu.BackSelection();
         // The weapon selection hid the main panel on the way here; without it the

@@ -20,6 +20,7 @@ engine::GameObject& RecordsPanel::Create(engine::GameObject& canvas) {
     screen.records = HunterRecords::Shared();
     screen.back = &W::Button(panel, "RecordsBack", {{0.5f, 0.0f}, {0.0f, 40.0f}, {220, 64}}, "Back",
                              W::kAccent);
+    screen.back->cancel = true;
     return panel;
 }
 

@@ -90,6 +90,7 @@ engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
         screen.touchControls->gameObject().GetComponentInChildren<engine::Text>();
     screen.back = &W::Button(panel, "SettingsBack", {{0.5f, 0.0f}, {0.0f, 50.0f}, {240, 68}},
                              "Done", W::kAccent, 32);
+    screen.back->cancel = true;
     return panel;
 }
 

@@ -74,6 +74,10 @@ public:
     // Changes whenever localToWorldMatrix() does (never 0): a caller that keeps
     // something worked out from the pose compares it to know when to redo it.
     uint64_t worldVersion() const;
+    // Whether the kept matrix is up to date: false once this transform or one above it
+    // moved, until the matrix is asked for. Lets a caller that would only compare the
+    // version skip making a matrix it does not need.
+    bool worldKnown() const { return !worldStale_; }
     Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;

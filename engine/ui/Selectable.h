@@ -24,6 +24,9 @@ public:
     enum class State : uint8_t { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;
+    // The screen's way back (a Back, Close or Resume button): a controller's B clicks it
+    // wherever the focus is (UIFocus).
+    bool cancel = false;
     ColorBlock colors;
     // The image tinted by the state; the Image on this object when not set.
     Ref<Image> targetGraphic;

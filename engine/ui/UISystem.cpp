@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/ui/Canvas.h"
@@ -92,7 +93,8 @@ void UISystem::SortCanvases() {
 
 // --- Pointer events -----------------------------------------------------------
 
-void UISystem::VisitTargets(Transform& t, const UIRect::Frame& parent, bool isRoot) {
+void UISystem::VisitTargets(Transform& t, const UIRect::Frame& parent, const Canvas& canvas,
+                            bool isRoot) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     if (!isRoot && go.GetComponent<Canvas>()) return;  // nested canvases go on their own
@@ -103,15 +105,36 @@ void UISystem::VisitTargets(Transform& t, const UIRect::Frame& parent, bool isRo
         const Text* txt = go.GetComponent<Text>();
         Selectable* own = go.GetComponent<Selectable>();
         if ((Live(img) && img->raycastTarget) || (Live(txt) && txt->raycastTarget) || Live(own))
-            targets_.push_back({UIRect::ScreenRect(frame), go.GetComponentInParent<Selectable>()});
+            targets_.push_back({UIRect::ScreenRect(frame), go.GetComponentInParent<Selectable>(),
+                                Live(own), &canvas});
     }
-    for (Transform* child : t.children()) VisitTargets(*child, frame, false);
+    for (Transform* child : t.children()) VisitTargets(*child, frame, canvas, false);
 }
 
 void UISystem::CollectTargets() {
     SortCanvases();
     targets_.clear();
-    for (Canvas* c : sorted_) VisitTargets(c->transform(), CanvasFrameOf(*c), true);
+    for (Canvas* c : sorted_) VisitTargets(c->transform(), CanvasFrameOf(*c), *c, true);
+}
+
+void UISystem::CollectReachable() {
+    reachable_.clear();
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        const Target& t = targets_[i];
+        Selectable* s = t.control;
+        if (!t.own || !s || !s->interactable || !s->isActiveAndEnabled()) continue;
+        // Reachable when the pointer at its centre would press it: nothing drawn later
+        // (a panel over it) covers that point.
+        const float x = t.screenRect.x + t.screenRect.width * 0.5f;
+        const float y = t.screenRect.y + t.screenRect.height * 0.5f;
+        bool covered = false;
+        for (size_t j = i + 1; j < targets_.size() && !covered; ++j) {
+            const Rect& r = targets_[j].screenRect;
+            covered =
+                targets_[j].control != s && x >= r.x && x <= r.xMax() && y >= r.y && y <= r.yMax();
+        }
+        if (!covered) reachable_.push_back({t.screenRect, s, t.canvas});
+    }
 }
 
 Selectable* UISystem::Raycast(const Vector2& p) {
@@ -215,6 +238,37 @@ void UISystem::BeginFrame() {
         if (!p.seen)
             if (Selectable* s = p.pressed.Get()) s->SetPressed(false);
     std::erase_if(pointers_, [](const Pointer& p) { return !p.seen; });
+
+    // The controller works the screens, not the hunt: while the game holds the
+    // cursor there is nothing to focus.
+    reachable_.clear();
+    if (in.lastDevice() == InputDevice::Controller && !locked) {
+        CollectTargets();
+        CollectReachable();
+    }
+    focus_.Update(in, reachable_, Time::realtimeSinceStartup());
+}
+
+void UISystem::DrawFocusFrame(const Canvas& canvas) {
+    const UIFocus::Candidate* f = focus_.shown();
+    if (!f || f->canvas != &canvas) return;
+    // A frame of four bars just outside the control, over the rest of its canvas.
+    constexpr float kGap = 3.0f, kWidth = 4.0f;
+    const Rect r = f->rect;
+    const float x0 = r.x - kGap - kWidth, y0 = r.y - kGap - kWidth;
+    const float w = r.width + 2.0f * (kGap + kWidth), h = r.height + 2.0f * (kGap + kWidth);
+    const Rect bars[] = {{x0, y0, w, kWidth},
+                         {x0, y0 + h - kWidth, w, kWidth},
+                         {x0, y0, kWidth, h},
+                         {x0 + w - kWidth, y0, kWidth, h}};
+    for (const Rect& bar : bars) {
+        DrawCommand2D& c = drawList_.Add();
+        c.kind = DrawCommand2D::Kind::Image;
+        c.canvasSortOrder = canvas.sortOrder;
+        c.overGui = canvas.overGui;
+        c.rect = bar;
+        c.color = Color{1.0f, 0.85f, 0.2f, 1.0f};
+    }
 }
 
 // --- Draw list ----------------------------------------------------------------
@@ -291,7 +345,10 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas
 void UISystem::CollectDrawList() {
     drawList_.Clear();
     SortCanvases();
-    for (Canvas* c : sorted_) VisitDraw(c->transform(), CanvasFrameOf(*c), *c, true);
+    for (Canvas* c : sorted_) {
+        VisitDraw(c->transform(), CanvasFrameOf(*c), *c, true);
+        DrawFocusFrame(*c);
+    }
 }
 
 void UISystem::EndGui() {

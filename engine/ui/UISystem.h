@@ -16,6 +16,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/draw2d/DrawList2D.h"
 #include "engine/math/Math.h"
+#include "engine/ui/UIFocus.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ public:
 
     // Rebuilds the draw list now (EndGui does it every frame).
     void CollectDrawList();
+    // The controller's focus over the controls (see UIFocus).
+    const UIFocus& focus() const { return focus_; }
 
 private:
     struct Pointer {
@@ -63,12 +66,17 @@ private:
     struct Target {
         Rect screenRect;
         Selectable* control;  // the control this target belongs to, or null
+        bool own = false;     // the control's own rectangle, not a part inside it
+        const Canvas* canvas = nullptr;
     };
 
     void SortCanvases();
     void CollectTargets();
     // Frames are handed down the hierarchy so each element is laid out once.
-    void VisitTargets(Transform& t, const UIRect::Frame& parent, bool isRoot);
+    void VisitTargets(Transform& t, const UIRect::Frame& parent, const Canvas& canvas, bool isRoot);
+    // The controls the pointer could reach now, for the focus.
+    void CollectReachable();
+    void DrawFocusFrame(const Canvas& canvas);
     void VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas& canvas, bool isRoot);
     Pointer& PointerFor(int id);
     void Press(Pointer& p, const Vector2& at);
@@ -82,6 +90,8 @@ private:
     std::vector<RecentClick> recentClicks_;
     std::uint64_t frame_ = 0;
     Ref<Selectable> hovered_;
+    UIFocus focus_;
+    std::vector<UIFocus::Candidate> reachable_;
     DrawList2D drawList_{DrawList2D::Origin::BottomLeft};
 };
 

@@ -40,7 +40,6 @@ PadBindings PadBindings::FromConfig(const engine::Config& config) {
     bind("reload", s.reload, d.reload, b.reload);
     bind("hint", s.hint, d.hint, b.hint);
     bind("pause", s.pause, d.pause, b.pause);
-    bind("back", s.back, d.back, b.back);
     bind("camera", s.camera, d.camera, b.camera);
     b.lookSpeed = s.lookSpeed;
     b.deadZone = s.deadZone;

@@ -23,7 +23,6 @@ public:
     engine::PadControl reload = engine::PadControl::X;
     engine::PadControl hint = engine::PadControl::Y;
     engine::PadControl pause = engine::PadControl::Start;
-    engine::PadControl back = engine::PadControl::B;
     engine::PadControl camera = engine::PadControl::Back;
     float lookSpeed = 1.0f;
     float deadZone = 0.15f;

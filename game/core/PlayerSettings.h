@@ -76,8 +76,9 @@ public:
         }
     };
 
-    // A game controller: its look, its rumble, and which control does what (the names
-    // of engine/input/PadControl.h; a name it does not know keeps the default).
+    // A game controller in the hunt: its look, its rumble, and which control does what
+    // (the names of engine/input/PadControl.h; a name it does not know keeps the
+    // default). On the screens the d-pad or left stick moves, A presses and B goes back.
     struct Controller {
         float lookSpeed = 1.0f;  // the stick's turn rate, times the look sensitivity
         float deadZone = 0.15f;  // share of the stick's travel that does nothing
@@ -90,7 +91,6 @@ public:
         std::string reload = "x";
         std::string hint = "y";
         std::string pause = "start";
-        std::string back = "b";
         std::string camera = "back";  // steps through the bullet camera's choices
         template <class V>
         void Fields(V& v) {
@@ -105,7 +105,6 @@ public:
             v("reload", reload);
             v("hint", hint);
             v("pause", pause);
-            v("back", back);
             v("camera", camera);
         }
     };

@@ -105,11 +105,9 @@ void UIEvents::AddListeners(EventManager& hub) {
 void UIEvents::LateUpdate() {
     // After every Update: the desktop look has had its say about the cursor on this
     // Esc (it frees it), so the cursor that Resume locks stays locked.
-    // A controller's pause button works as Esc; its back button backs out of the pause
-    // (and of the settings over it) but does not pause.
+    // A controller's pause button works as Esc (its B works the panels' own way back).
     const PadBindings& pad = PadBindings::Current();
-    const bool padBack = IsPaused() && engine::Input::GetPadDown(pad.back);
-    if (engine::Input::GetKeyDown("escape") || engine::Input::GetPadDown(pad.pause) || padBack) {
+    if (engine::Input::GetKeyDown("escape") || engine::Input::GetPadDown(pad.pause)) {
         // Esc steps back one screen at a time: settings opened over the pause panel
         // close first (and save), the next Esc resumes.
         if (IsPaused()) {

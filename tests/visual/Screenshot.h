@@ -83,6 +83,26 @@ public:
         return all ? static_cast<double>(hits) / all : 0.0;
     }
 
+    // The mean colour of a box of pixels, [x0, x1) x [y0, y1) from the top-left.
+    Pixel Mean(int x0, int y0, int x1, int y1) const {
+        Pixel sum{0, 0, 0};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Pixel p = At(x, y);
+                sum.r += p.r, sum.g += p.g, sum.b += p.b;
+            }
+        const float n = static_cast<float>((x1 - x0) * (y1 - y0));
+        return n > 0 ? Pixel{sum.r / n, sum.g / n, sum.b / n} : sum;
+    }
+    // How many pixels of such a box pass `test`.
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const {
+        int hits = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) hits += test(At(x, y)) ? 1 : 0;
+        return hits;
+    }
+
 private:
     unsigned char* data_ = nullptr;
     int w_ = 0, h_ = 0;

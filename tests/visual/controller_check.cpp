@@ -1,6 +1,7 @@
 // The game played with a controller, in a real window: SDL's virtual joystick (a real
-// SDL device of the game-controller kind) is plugged in, and the hunt reads it as a
-// player's pad. The right stick turns the view (less through the scope), the left
+// SDL device of the game-controller kind) is plugged in and the player's pad walks the
+// menu with the d-pad and A/B (a visible frame on the focused button) to the start of
+// level 1. There the right stick turns the view (less through the scope), the left
 // trigger zooms, the right trigger fires and the pad shakes with the shot; pulled out,
 // the pad is gone from the input. Prints each finding; exit 1 on a failure.
 #include <SDL.h>
@@ -18,6 +19,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSubsystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UISystem.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/look/FPSController.h"
@@ -89,6 +93,87 @@ float TurnFor(engine::Engine& eng, VirtualPad& pad, FPSController& look, int fra
     return look.rotationTarget().x - before;
 }
 
+void Press(engine::Engine& eng, VirtualPad& pad, SDL_GameControllerButton button) {
+    pad.Button(button, true);
+    Frames(eng, 2);
+    pad.Button(button, false);
+    Frames(eng, 2);
+}
+
+std::string Focused(engine::Engine& eng) {
+    const engine::Selectable* s = eng.Get<engine::UISystem>().focus().focused();
+    return s ? s->gameObject().name() : "(none)";
+}
+
+void Expect(engine::Engine& eng, visual::Findings& findings, const std::string& want,
+            const char* what) {
+    const std::string got = Focused(eng);
+    if (got != want) std::printf("     focused: %s, wanted %s\n", got.c_str(), want.c_str());
+    findings.Check(got == want, what, got == want);
+}
+
+// Yellow pixels of the focus frame in a column of the screenshot (top-left rows).
+int FrameColumn(const visual::Screenshot& shot, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const visual::Pixel p = shot.At(x, y);
+            n += p.r > 0.85f && p.g > 0.7f && p.b < 0.4f;
+        }
+    return n;
+}
+
+// From the menu to level 1 with the d-pad and A/B only; true once the hunt runs.
+bool WalkTheMenu(engine::Engine& eng, engine::RenderSubsystem& render, VirtualPad& pad,
+                 const fs::path& folder, visual::Findings& findings) {
+    eng.scenes().LoadScene(content::SceneIndex::Menu);
+    eng.scenes().ProcessPendingLoads();
+    Frames(eng, 20);
+    findings.Check(Focused(eng) == "(none)", "no focus before the pad is used", 1);
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Expect(eng, findings, "PlayButton", "the first press shows the focus on PLAY, mid-screen");
+    const fs::path png = folder / "menu_focus.png";
+    if (!visual::SaveAfterFrames(eng, render, png, "controller_check")) return false;
+    visual::Screenshot shot;
+    if (!shot.Load("controller_check", png.c_str())) return false;
+    // PLAY spans x 470..810, y 316..404 at 1280 x 720; the frame stands 3 px outside.
+    const int left = FrameColumn(shot, 460, 468, 330, 390);
+    findings.Check(left > 120, "a yellow frame shows around PLAY (frame px)", left);
+    const int beside = FrameColumn(shot, 340, 350, 330, 390);
+    findings.Check(beside == 0, "beside it there is none (frame px)", beside);
+
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Expect(eng, findings, "RecordsButton", "down goes to the nearest button below");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Expect(eng, findings, "PlayButton", "up comes back");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Expect(eng, findings, "RecordsButton", "up past the top wraps to the bottom");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_A);
+    Frames(eng, 10);
+    Expect(eng, findings, "ChangeWeaponButton", "A plays: the rifles, focus mid-screen");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_B);
+    Frames(eng, 10);
+    Expect(eng, findings, "PlayButton", "B backs out to the main panel");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_A);
+    Frames(eng, 10);
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    Expect(eng, findings, "SelectWeaponButton", "right goes to Select");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_A);
+    Frames(eng, 10);
+    Expect(eng, findings, "Level1", "the level selection focuses the open level");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_A);
+    // The menu waits and loads in real time.
+    for (int i = 0; i < 1200 && engine::FindObjectsOfType<GunHanddle>().empty(); ++i) {
+        Frames(eng, 1);
+        ::usleep(10000);
+    }
+    const bool started = !engine::FindObjectsOfType<GunHanddle>().empty();
+    findings.Check(started, "A on level 1 starts the hunt", started);
+    Frames(eng, 20);
+    return started;
+}
+
 void CheckHunt(engine::Engine& eng, VirtualPad& pad, visual::Findings& findings) {
     auto rigs = engine::FindObjectsOfType<GunHanddle>();
     auto looks = engine::FindObjectsOfType<FPSController>();
@@ -134,7 +219,9 @@ void CheckHunt(engine::Engine& eng, VirtualPad& pad, visual::Findings& findings)
     findings.Check(rumbles > shaken, "the pad shakes with the shot (rumbles)", rumbles - shaken);
 
     eng.config().Set("controller.rumble", false);
-    Frames(eng, 120);  // the bolt is worked again
+    // The bolt is worked again, and a fresh round is in the chamber.
+    for (int i = 0; i < 600 && gun.AmmoIn < 1; ++i) Frames(eng, 1);
+    Frames(eng, 60);
     const int quiet = rumbles, loaded = gun.AmmoIn;
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
     Frames(eng, 3);
@@ -146,7 +233,12 @@ void CheckHunt(engine::Engine& eng, VirtualPad& pad, visual::Findings& findings)
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: controller_check FOLDER\n");
+        return 2;
+    }
+    fs::create_directories(argv[1]);
     // Under a virtual X server no window manager hands the window the focus, and SDL
     // holds back a controller's events from an unfocused game.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -158,7 +250,9 @@ int main() {
         engine::Engine eng;
         eng.platform().SetDataFolder(data);
         eng.config().Set("ads.pingHost", "127.0.0.1");
-        if (!visual::OpenWindowRenderer(eng, 1280, 720, "controller_check")) return 1;
+        engine::RenderSubsystem* render =
+            visual::OpenWindowRenderer(eng, 1280, 720, "controller_check");
+        if (!render) return 1;
         content::RegisterScenes(eng.scenes());
         VirtualPad pad;
         if (!pad.Plug()) return 1;
@@ -166,10 +260,7 @@ int main() {
         findings.Check(engine::Input::padsConnected() == 1, "the plugged pad is found (pads)",
                        engine::Input::padsConnected());
 
-        eng.scenes().LoadScene(content::SceneIndex::Hunting);
-        eng.scenes().ProcessPendingLoads();
-        Frames(eng, 20);
-        CheckHunt(eng, pad, findings);
+        if (WalkTheMenu(eng, *render, pad, argv[1], findings)) CheckHunt(eng, pad, findings);
 
         pad.Unplug();
         Frames(eng, 2);

@@ -25,24 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using visual::Pixel;
 
-Pixel Mean(const visual::Screenshot& shot, int x0, int y0, int x1, int y1) {
-    Pixel sum{0, 0, 0};
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const Pixel p = shot.At(x, y);
-            sum.r += p.r, sum.g += p.g, sum.b += p.b;
-        }
-    const float n = static_cast<float>((x1 - x0) * (y1 - y0));
-    return {sum.r / n, sum.g / n, sum.b / n};
-}
-
-int Count(const visual::Screenshot& shot, int x0, int y0, int x1, int y1, bool (*is)(Pixel)) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += is(shot.At(x, y));
-    return n;
-}
-
 bool Orange(Pixel p) {
     return p.r > 0.6f && p.g > 0.25f && p.g < 0.6f && p.b < 0.25f;
 }
@@ -101,21 +83,21 @@ int main(int argc, char** argv) {
     findings.Check(sized, "the frame has the window's size (width)", shot.width());
     if (!sized) return 1;
     // The strips themselves (pale yellow), so the rest is measured against them.
-    const Pixel strip = Mean(shot, 100, 4, 400, kTopBanner - 4);
+    const Pixel strip = shot.Mean(100, 4, 400, kTopBanner - 4);
     findings.Check(strip.r > 0.85f && strip.b < 0.8f, "the top banner shows (red)", strip.r);
     // The fire button (170 high, 40 above the area's bottom edge): orange from 40 above
     // the bottom banner upwards, nothing of it in the 40 just above the banner.
     const int fireTop = 720 - kBottomBanner - 40 - 170;
-    const int fire = Count(shot, 1090, fireTop + 10, 1220, fireTop + 60, Orange);
+    const int fire = shot.Count(1090, fireTop + 10, 1220, fireTop + 60, Orange);
     findings.Check(fire > 130 * 50 * 9 / 10, "the fire button shows above the banner (orange px)",
                    fire);
     const int gap =
-        Count(shot, 1090, 720 - kBottomBanner - 36, 1220, 720 - kBottomBanner - 4, Orange);
+        shot.Count(1090, 720 - kBottomBanner - 36, 1220, 720 - kBottomBanner - 4, Orange);
     findings.Check(gap == 0, "the band over the bottom banner is free of it (orange px)", gap);
     // The pause button (84 square, 24 under the area's top): darker than the sky just
     // under the top banner, where it would sit without the banner.
-    const Pixel button = Mean(shot, 1180, kTopBanner + 30, 1250, kTopBanner + 100);
-    const Pixel above = Mean(shot, 1180, kTopBanner + 2, 1250, kTopBanner + 20);
+    const Pixel button = shot.Mean(1180, kTopBanner + 30, 1250, kTopBanner + 100);
+    const Pixel above = shot.Mean(1180, kTopBanner + 2, 1250, kTopBanner + 20);
     findings.Check(button.luminance() + 0.1f < above.luminance(),
                    "the pause button sits under the top banner (luminance apart)",
                    above.luminance() - button.luminance());
@@ -123,12 +105,12 @@ int main(int argc, char** argv) {
     visual::Screenshot panel;
     if (!panel.Load("hud_layout_check", (folder / "panel.png").c_str())) return 1;
     // The crosshair's upper arm at the centre lies on the card, between its rows.
-    const int cross = Count(panel, 636, 336, 645, 356, Bright);
+    const int cross = panel.Count(636, 336, 645, 356, Bright);
     findings.Check(cross == 0, "no crosshair on the panel's card (bright px)", cross);
     // SCORE's white rim lies under the dimmed screen.
-    const int score = Count(panel, 20, kTopBanner + 20, 220, kTopBanner + 60, Bright);
+    const int score = panel.Count(20, kTopBanner + 20, 220, kTopBanner + 60, Bright);
     findings.Check(score == 0, "the score is dimmed under the panel (bright px)", score);
-    const int title = Count(panel, 560, 140, 720, 190, Bright);
+    const int title = panel.Count(560, 140, 720, 190, Bright);
     findings.Check(title > 200, "the panel's title shows (bright px)", title);
     return findings.ExitStatus();
 }

@@ -24,17 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using visual::Pixel;
 
-Pixel Mean(const visual::Screenshot& shot, int x0, int y0, int x1, int y1) {
-    Pixel sum{0, 0, 0};
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const Pixel p = shot.At(x, y);
-            sum.r += p.r, sum.g += p.g, sum.b += p.b;
-        }
-    const float n = static_cast<float>((x1 - x0) * (y1 - y0));
-    return {sum.r / n, sum.g / n, sum.b / n};
-}
-
 float Apart(Pixel a, Pixel b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
@@ -88,21 +77,21 @@ int main(int argc, char** argv) {
     // The 1280 x 720 layout: PLAY spans x 470..810 at y 356..444, across the gap
     // between the second row's tiles 5 and 6 (x 500..522); the logo ring's left edge
     // is near x 540, y 150.
-    const Pixel beside = Mean(shot, 60, 395, 240, 435);
-    const float play = Apart(Mean(shot, 504, 395, 518, 435), beside);
+    const Pixel beside = shot.Mean(60, 395, 240, 435);
+    const float play = Apart(shot.Mean(504, 395, 518, 435), beside);
     findings.Check(play < 0.04f, "no PLAY button between levels 5 and 6 (colour apart)", play);
-    const float ring = Apart(Mean(shot, 532, 120, 552, 180), Mean(shot, 60, 120, 240, 180));
+    const float ring = Apart(shot.Mean(532, 120, 552, 180), shot.Mean(60, 120, 240, 180));
     findings.Check(ring < 0.04f, "no logo ring beside the title (colour apart)", ring);
 
     // Level 2, unlocked by the completed level: the green bar under its picture
     // (x 393..629, y 310..350) with its light number and name.
-    const Pixel face = Mean(shot, 600, 318, 620, 345);
+    const Pixel face = shot.Mean(600, 318, 620, 345);
     findings.Check(face.g > face.r && face.g > face.b + 0.03f, "level 2's button shows (green)",
                    face.g - face.b);
     findings.Check(Light(shot, 400, 315, 590, 345) > 80, "its number and name show (light pixels)",
                    Light(shot, 400, 315, 590, 345));
     // Above the bar the picture of its place: sky over the land, and no veil.
-    const Pixel sky = Mean(shot, 400, 184, 620, 198), land = Mean(shot, 400, 290, 620, 304);
+    const Pixel sky = shot.Mean(400, 184, 620, 198), land = shot.Mean(400, 290, 620, 304);
     findings.Check(sky.b > land.b + 0.1f, "level 2's place shows: sky over land (blue apart)",
                    sky.b - land.b);
     // The X: nothing of it in the top 80 rows, its caption below them.

@@ -17,12 +17,14 @@ for q in Low Medium High; do
     printf '{%s, "render": {"quality": "%s"}}\n' "$quiet" "$q" > "$dir/$q.json"
     printf '{%s, "render": {"quality": "%s", "shadows": false, "smoothEdges": false}}\n' \
         "$quiet" "$q" > "$dir/$q-plain.json"
-    rm -f "$dir/$q.png" "$dir/$q-plain.png"
+    rm -rf "$dir/$q.png" "$dir/$q-plain.png" "$dir/data-$q" "$dir/data-$q-plain"
 done
+# A data folder of its own for each run: the game saves the player's settings (the
+# quality among them) as it goes, and a saved file wins over --config.
 xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
     for q in Low Medium High; do
         for look in "$q" "$q-plain"; do
-            "$0" --level 0 --seed 7 --frames 12 --data-dir "$1/data" --screenshot "$1/$look.png" \
+            "$0" --level 0 --seed 7 --frames 12 --data-dir "$1/data-$look" --screenshot "$1/$look.png" \
                  --config "$1/$look.json" || exit 1
         done
     done' "$game" "$dir" || {

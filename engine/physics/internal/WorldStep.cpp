@@ -28,11 +28,22 @@ void WorldImpl::SyncFollowers() {
     for (size_t i = 0; i < followers_.size(); ++i) {
         ColliderRec& rec = *followers_[i];
         const Transform& t = rec.collider->transform();
-        const uint64_t version = t.worldVersion();
-        if (version == rec.poseVersion) continue;
-        rec.poseVersion = version;
+        // A follower whose transform kept its version since the last look stands
+        // still. One whose matrix is out of date may have moved: its pose says, and
+        // only one that turns out to stand still has its matrix made, so a moving one
+        // (bones move every frame) is not worked out twice.
+        if (t.worldKnown()) {
+            const uint64_t version = t.worldVersion();
+            if (version == rec.poseVersion) continue;
+            rec.poseVersion = version;
+        } else {
+            rec.poseVersion = 0;
+        }
         const Pose p = WorldPose(t);
-        if (p == rec.pose) continue;
+        if (p == rec.pose) {
+            if (rec.poseVersion == 0) rec.poseVersion = t.worldVersion();
+            continue;
+        }
         if (p.scale != rec.builtScale) {
             // The object stays registered; only its shape is swapped.
             world_->removeCollisionObject(rec.object.get());

@@ -56,6 +56,7 @@ void GraphicsQuality::Choose(QualityChoice choice, const Overrides& overrides) {
 AntiAliasing GraphicsQuality::antiAliasing() const {
     const AntiAliasing aa = QualityPreset::For(level_).antiAliasing;
     if (overrides_.smoothEdges == false) return AntiAliasing::None;
+    if (overrides_.antiAliasing) return *overrides_.antiAliasing;
     const bool multisampled = aa == AntiAliasing::Multisample2 || aa == AntiAliasing::Multisample4;
     if (multisampled && overrides_.multisampling == false) return AntiAliasing::None;
     return aa;

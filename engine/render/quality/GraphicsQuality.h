@@ -20,9 +20,10 @@ class GraphicsQuality {
 public:
     // Older settings that still win over the preset where a run gives them.
     struct Overrides {
-        std::optional<int> shadowMapSize;   // 0: no shadows
-        std::optional<bool> multisampling;  // false: a multisampling preset smooths no edges
-        std::optional<bool> smoothEdges;    // false: no preset smooths edges
+        std::optional<int> shadowMapSize;          // 0: no shadows
+        std::optional<bool> multisampling;         // false: a multisampling preset smooths no edges
+        std::optional<bool> smoothEdges;           // false: no preset smooths edges
+        std::optional<AntiAliasing> antiAliasing;  // this way of smoothing whatever the preset
     };
 
     // The scale over the run, frame by frame, since the start.

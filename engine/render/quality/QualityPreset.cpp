@@ -53,6 +53,13 @@ const char* QualityChoiceName(QualityChoice choice) {
     return "Auto";
 }
 
+std::optional<AntiAliasing> ParseAntiAliasing(std::string_view text) {
+    for (AntiAliasing aa : {AntiAliasing::None, AntiAliasing::EdgeFilter,
+                            AntiAliasing::Multisample2, AntiAliasing::Multisample4})
+        if (text == AntiAliasingName(aa)) return aa;
+    return std::nullopt;
+}
+
 const char* AntiAliasingName(AntiAliasing aa) {
     switch (aa) {
         case AntiAliasing::None:

@@ -45,5 +45,7 @@ enum class QualityChoice { Low, Medium, High, Auto };
 std::optional<QualityChoice> ParseQualityChoice(std::string_view text);
 const char* QualityChoiceName(QualityChoice choice);
 const char* AntiAliasingName(AntiAliasing aa);
+// "none", "edge filter", "2x multisampling", "4x multisampling" (the names above).
+std::optional<AntiAliasing> ParseAntiAliasing(std::string_view text);
 
 }  // namespace engine

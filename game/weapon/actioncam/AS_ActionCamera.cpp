@@ -263,6 +263,7 @@ void AS_ActionCamera::ClearTarget() {
     LookAtOffset = Vector3(0.0f);
     CameraOffset = Vector3(0.0f);
     FOVTarget = fovTemp;
+    filmed_.Forget();
     CameraRestore();
 }
 
@@ -319,6 +320,12 @@ void AS_ActionCamera::MoveCamera() {
         t.SetPosition(cameraPosition);
     } else {
         t.SetPosition(math::Lerp(t.position(), cameraPosition, math::Clamp01(Damping)));
+    }
+    if (filmed_.watching()) {
+        // Wherever the preset asked to stand (the hit point, a few metres behind the
+        // bullet), never inside the animal nor brushing its coat.
+        cameraPosition = filmed_.KeepClear(cameraPosition);
+        t.SetPosition(filmed_.KeepClear(t.position()));
     }
     if (MainCamera)
         MainCamera->fieldOfView =

@@ -13,6 +13,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Light.h"
+#include "game/weapon/actioncam/FilmedAnimal.h"
 
 class AS_ActionPreset;
 
@@ -103,6 +104,10 @@ public:
     void CameraActive();
     void CameraRestore();
     static engine::Vector3 Direction(const engine::Vector3& a, const engine::Vector3& b);
+    // The animal the shot is heading for (its root, from a preset's report): until the
+    // film ends the camera keeps clear of its body, never ending up inside it.
+    void KeepClearOf(engine::GameObject& animal) { filmed_.Watch(animal); }
+    const FilmedAnimal& filmedAnimal() const { return filmed_; }
 
     // --- State the presets and tests read ---
     float normalFOV() const { return fovTemp; }  // the field of view the camera started with
@@ -137,6 +142,7 @@ private:
     float lengthCast = 0.0f;
     float fovTemp = 60.0f;
     std::vector<RememberedView> views_;
+    FilmedAnimal filmed_;
     bool startedTime_ = false;   // initialFixedTimeStep was taken by this camera's start
     bool wasPaused_ = false;     // the pause held last frame
     float scaleAtPause_ = 1.0f;  // the time scale the pause interrupted

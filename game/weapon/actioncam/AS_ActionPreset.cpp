@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/util/Log.h"
+#include "game/weapon/AS_BulletHiter.h"
 #include "game/weapon/actioncam/AS_ActionCamera.h"
 
 void AS_ActionPreset::Start() {
@@ -19,19 +20,29 @@ void AS_ActionPreset::Initialize() {
 
 void AS_ActionPreset::Shoot(engine::GameObject& /*bullet*/) {}
 
-void AS_ActionPreset::FirstDetected(AS_Bullet& /*bullet*/, AS_BulletHiter& /*receiver*/,
+void AS_ActionPreset::FirstDetected(AS_Bullet& /*bullet*/, AS_BulletHiter& receiver,
                                     const engine::Vector3& /*point*/) {
-    if (ActionCam) ActionCam->Detected = true;
+    if (!ActionCam) return;
+    ActionCam->Detected = true;
+    Watch(receiver);
 }
 
-void AS_ActionPreset::TargetDetected(AS_Bullet& /*bullet*/, AS_BulletHiter& /*receiver*/,
+void AS_ActionPreset::TargetDetected(AS_Bullet& /*bullet*/, AS_BulletHiter& receiver,
                                      const engine::Vector3& /*point*/) {
-    if (ActionCam) ActionCam->Detected = true;
+    if (!ActionCam) return;
+    ActionCam->Detected = true;
+    Watch(receiver);
 }
 
-void AS_ActionPreset::TargetHited(AS_Bullet& /*bullet*/, AS_BulletHiter& /*receiver*/,
+void AS_ActionPreset::TargetHited(AS_Bullet& /*bullet*/, AS_BulletHiter& receiver,
                                   const engine::Vector3& /*point*/) {
-    if (ActionCam) ActionCam->HitTarget = true;
+    if (!ActionCam) return;
+    ActionCam->HitTarget = true;
+    Watch(receiver);
+}
+
+void AS_ActionPreset::Watch(AS_BulletHiter& receiver) {
+    if (receiver.RootObject) ActionCam->KeepClearOf(*receiver.RootObject);
 }
 
 void AS_ActionPreset::OnBulletDestroy() {

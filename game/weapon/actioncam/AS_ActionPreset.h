@@ -56,4 +56,8 @@ public:
 protected:
     // Beside a flying bullet: ZoomMulti to its right and `back` × ZoomMulti behind it.
     engine::Vector3 BesideBullet(const engine::GameObject& bullet, float back) const;
+
+private:
+    // The camera keeps clear of the animal the receiver belongs to.
+    void Watch(AS_BulletHiter& receiver);
 };

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "content/hud/HudReadouts.h"
+#include "content/hud/WindArrows.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/resources/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -48,6 +50,23 @@ TEST(HudReadoutsTest, WindIsMeasuredFromStraightAhead) {
     EXPECT_NEAR(content::HudReadouts::WindInView({3, 0, 4}, {0, 0, 1}).y, 5.0f, 1e-4f);
     EXPECT_EQ(content::HudReadouts::WindInView({0, 9, 0}, {0, 0, 1}).y, 0.0f)
         << "no horizontal wind";
+}
+
+// The wind arrow's frames turn clockwise: at 90 degrees the head (wide) is on the
+// right of the frame and the shaft (thin) on the left; at 270 the other way round.
+TEST(WindArrowsTest, FramesTurnClockwiseFromUp) {
+    for (const float degrees : {90.0f, 270.0f}) {
+        const engine::Sprite arrow = content::WindArrows::Arrow(degrees);
+        ASSERT_TRUE(arrow.texture);
+        const auto& pixels = *arrow.texture.texture;
+        const int side = content::WindArrows::kSide;
+        const int left = static_cast<int>(arrow.uv.x * static_cast<float>(pixels.width()) + 0.5f);
+        const int head = degrees == 90.0f ? left + 38 : left + side - 1 - 38;
+        const int shaft = degrees == 90.0f ? left + 26 : left + side - 1 - 26;
+        EXPECT_GT(pixels.GetPixel(head, side / 2 + 13).a, 0.5f) << degrees;
+        EXPECT_LT(pixels.GetPixel(shaft, side / 2 + 13).a, 0.1f) << degrees;
+    }
+    EXPECT_EQ(content::WindArrows::Frame(-90.0f), content::WindArrows::Frame(270.0f));
 }
 
 class HudSceneTest : public HuntingFixture {

@@ -315,3 +315,43 @@ TEST_F(PhysicsTest, BoundsAreTheWorldBoxOfTheShape) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+// A collider skips its pose while its transform keeps its world version, so every
+// way the pose can change must still reach it: its parent moved and the matrix made
+// again before the step, the parent moved twice between steps, the collider moved
+// itself, and standing still over several steps.
+TEST_F(PhysicsTest, CollidersOnChildrenFollowEveryMoveOfTheirParents) {
+    engine::GameObject& parent = Object("Parent", {0, 0, 10});
+    engine::BoxCollider& box = Box("Child", {0, 0, 10}, {1, 1, 1});
+    box.transform().SetParent(&parent.transform(), true);
+    auto hitAt = [](const Vector3& origin) { return Physics::Raycast(origin, {0, 0, 1}, 100.0f); };
+    Steps(2);
+    ASSERT_TRUE(hitAt({0, 0, 0}));
+
+    // Moved, and the matrix made again before the step (as a frame's drawing does).
+    parent.transform().SetPosition({5, 0, 10});
+    (void)box.transform().localToWorldMatrix();
+    Steps(1);
+    EXPECT_FALSE(hitAt({0, 0, 0})) << "left where the parent was";
+    EXPECT_TRUE(hitAt({5, 0, 0})) << "followed the parent";
+
+    Steps(3);  // standing still
+    EXPECT_TRUE(hitAt({5, 0, 0}));
+    (void)box.transform().localToWorldMatrix();
+    parent.transform().SetPosition({-5, 0, 10});
+    parent.transform().SetPosition({-9, 0, 10});
+    Steps(1);
+    EXPECT_TRUE(hitAt({-9, 0, 0})) << "two moves between steps";
+    EXPECT_FALSE(hitAt({5, 0, 0}));
+
+    box.transform().SetLocalPosition({0, 3, 0});
+    Steps(1);
+    EXPECT_TRUE(hitAt({-9, 3, 0})) << "the collider itself moved";
+    EXPECT_FALSE(hitAt({-9, 0, 0}));
+}
+
+}  // namespace
+}  // namespace physicstest

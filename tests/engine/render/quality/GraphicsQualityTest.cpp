@@ -88,6 +88,11 @@ TEST(GraphicsQualityTest, APresetSetsThePlannerAndThePictureAndOverridesWin) {
     hardEdges.smoothEdges = false;
     quality.Choose(QualityChoice::Medium, hardEdges);
     EXPECT_EQ(picture.picture.antiAliasing, AntiAliasing::None);
+    GraphicsQuality::Overrides twoSamples;
+    twoSamples.antiAliasing = ParseAntiAliasing("2x multisampling");
+    quality.Choose(QualityChoice::Low, twoSamples);
+    EXPECT_EQ(picture.picture.antiAliasing, AntiAliasing::Multisample2);
+    EXPECT_EQ(ParseAntiAliasing("8x"), std::nullopt);
 
     // A chosen preset is not governed: slow frames change nothing.
     quality.Choose(QualityChoice::High);

@@ -13,6 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/resources/Material.h"
+#include "engine/render/tools/MeshBuilder.h"
 #include "game/level/UIEvents.h"
 #include "game/weapon/actioncam/AP_BulletFollowPreset.h"
 #include "game/weapon/actioncam/AP_FastHit.h"
@@ -20,7 +23,9 @@
 #include "game/weapon/actioncam/AP_SlowHitPreset.h"
 #include "game/weapon/actioncam/AP_Slowmotion.h"
 #include "game/weapon/actioncam/AS_ActionCamera.h"
+#include "game/weapon/actioncam/FilmedAnimal.h"
 #include "tests/support/BulletFixture.h"
+#include <algorithm>
 
 namespace weapontest {
 namespace {
@@ -303,6 +308,61 @@ TEST_F(ActionCameraTest, EachPresetFilmsADistantShotItsOwnWay) {
         for (engine::Ref<engine::GameObject> go :
              {engine::Ref(deer), bullet, engine::Ref(cam->gameObject())})
             if (go) engine::Destroy(*go);
+        Frames(1);
+    }
+}
+
+// --- The filmed animal ----------------------------------------------------------
+
+class FilmedAnimalTest : public ActionCameraTest {
+protected:
+    // A 4 m animal drawn by one mesh, with a receiver for the bullet: the camera keeps
+    // 1.5 m x 4 / 2 from its surface.
+    engine::GameObject& BigAnimal(const Vector3& at) {
+        const Vector3 size(1.6f, 1.8f, 4.0f);
+        engine::GameObject& animal = Box("Rhino", at, size);
+        auto& look = animal.AddComponent<engine::MeshRenderer>();
+        look.mesh = engine::MeshBuilder::Box(size);
+        look.sharedMaterial = engine::Material::Create();
+        return animal;
+    }
+};
+
+float GapToBox(const engine::Bounds& b, const Vector3& p) {
+    const Vector3 lo = b.min(), hi = b.max();
+    const Vector3 q(std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y),
+                    std::clamp(p.z, lo.z, hi.z));
+    return engine::math::Distance(p, q);
+}
+
+TEST_F(FilmedAnimalTest, TheCameraKeepsClearOfTheAnimalItFilms) {
+    Rig<AP_FastHit>();
+    engine::GameObject& rhino = BigAnimal(Vector3(0, 0, 40));
+    Frames(1);
+    const struct {
+        const char* where;
+        Vector3 asked;
+    } cases[] = {
+        {"in its middle", Vector3(0, 0, 40)},
+        {"in its flank", Vector3(0.5f, 0.2f, 41.0f)},
+        {"brushing its side", Vector3(1.5f, 0, 40)},
+        {"well away", Vector3(10, 0, 40)},
+    };
+    for (const auto& c : cases) {
+        cam->ActionBullet(5.0f);
+        cam->KeepClearOf(rhino);
+        cam->SetPosition(c.asked, false);
+        Frames(2);
+        const FilmedAnimal& filmed = cam->filmedAnimal();
+        ASSERT_TRUE(filmed.watching()) << c.where;
+        EXPECT_NEAR(filmed.clearance(), 3.0f, 1e-4f);
+        const Vector3 at = cam->transform().position();
+        EXPECT_GE(GapToBox(filmed.box(), at), 3.0f - 1e-3f) << c.where;
+        if (GapToBox(filmed.box(), c.asked) > 3.0f) {
+            EXPECT_NEAR(engine::math::Distance(at, c.asked), 0.0f, 1e-3f) << c.where;
+        }
+        cam->ClearTarget();
+        EXPECT_FALSE(cam->filmedAnimal().watching());
         Frames(1);
     }
 }

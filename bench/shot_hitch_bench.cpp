@@ -1,0 +1,171 @@
+// The shot's hitch in the real hunting scene: the marksman hunts the first level with
+// the action camera on, and a shot's frames (the trigger pull and the next, when the
+// bullet predicts its path and the action camera takes the view) are set against the
+// median frame of the same run. Aim: shot frames' p99 within 1.3 x the median.
+//
+// With a display (xvfb-run -a -s "-screen 0 1280x720x24" shot_hitch_bench) it draws
+// in a real 1280 x 720 window and times each frame by the CPU time of the whole
+// process (the software renderer's threads too), which a loaded machine's waits do
+// not inflate; the game's `--report` times frames by the clock instead
+// (shotFrameTimeMs.p99OverMedian). The argument 1 films with a camera that drags the
+// sun's shadow map along, as the bullet camera once did. Without a display it plans every frame
+// for the null renderer and times the main thread's CPU: there a frame is a tenth of a
+// millisecond, so the ratio says little, but the counters of what the shot's frames
+// draw into the sun's shadow map against the other frames still show the part of the
+// hitch a window pays on the graphics side.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSubsystem.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/gl/GLRenderBackend.h"
+#include "engine/runtime/StandardSubsystems.h"
+#include "engine/util/Log.h"
+#include "engine/window/WindowSubsystem.h"
+#include "game/bot/Marksman.h"
+#include "game/core/GameData.h"
+#include "game/menu/MainMenu.h"
+#include "game/weapon/actioncam/AS_ActionCamera.h"
+
+namespace {
+
+// The main thread's own time: a shared, loaded machine's preemptions are not the game's.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// The whole process's time, the renderer's threads with the main one: what a frame
+// costs the machine, whatever else the machine is doing.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// A 1280 x 720 window with the OpenGL renderer, as the game opens it (no sound, no
+// vertical sync); false when there is no display to open it on.
+bool OpenWindow(engine::Engine& eng) {
+    if (!std::getenv("DISPLAY")) return false;
+    engine::WindowDef def;
+    def.width = 1280;
+    def.height = 720;
+    def.vsync = false;
+    auto window = engine::Window::Open(def);
+    if (!window) return false;
+    auto& ws = eng.Add(std::make_unique<engine::WindowSubsystem>(eng, std::move(*window)));
+    engine::Window* w = &ws.window();
+    auto backend = std::make_unique<engine::GLRenderBackend>(engine::GLRenderBackend::Hooks{
+        [w] { w->SwapBuffers(); }, [w](int& x, int& y) { w->DrawableSize(x, y); }});
+    engine::RenderSubsystem& render = engine::AddStandardSubsystems(
+        eng, {.nullAudio = true, .renderBackend = std::move(backend)});
+    return static_cast<bool>(render.Init());
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+double Mean(const std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return sum / static_cast<double>(v.size());
+}
+
+void BM_ShotHitch(benchmark::State& state) {
+    engine::Log::SetLevel(engine::Log::Level::Error);
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("ridgeline-shot-bench-" + std::to_string(::getpid()));
+    std::vector<double> frames, shots, shotShadowDraws, otherShadowDraws;
+    bool windowed = false;
+    for (auto _ : state) {
+        engine::Engine eng;
+        windowed = OpenWindow(eng);
+        auto now = windowed ? ProcessCpuMs : ThreadCpuMs;
+        eng.platform().SetDataFolder(data);
+        // The ad timer's connectivity check echoes to this host: runs stay on the machine.
+        eng.config().Set("ads.pingHost", "127.0.0.1");
+        eng.config().Set("actionCamera.howToShown", true);
+        engine::RenderSubsystem& render = eng.Get<engine::RenderSubsystem>();
+        content::RegisterScenes(eng.scenes());
+        GameData::Shared()->MaxPigs = GameData::kFirstWave;
+        MainMenu::SelectedLevel = 0;
+        MainMenu::SelectedWeapon = 0;
+        Marksman::runStats = {};
+        eng.scenes().LoadScene(content::SceneIndex::Hunting);
+        eng.scenes().ProcessPendingLoads();
+        if (state.range(0) != 0)
+            if (auto* film = engine::FindObjectOfType<AS_ActionCamera>())
+                if (auto* lens = film->GetComponent<engine::Camera>()) lens->movesShadows = true;
+        eng.scenes().activeScene().Create("Marksman").AddComponent<Marksman>();
+        for (int i = 0; i < 30; ++i) eng.Frame(1.0 / 60.0);  // the scene settles
+
+        int seenShots = 0;
+        int shotFramesLeft = 0;
+        double shotFrame = 0.0, shotDraws = 0.0;
+        for (int i = 0; i < 60 * 90 && Marksman::runStats.levelCompleted == 0; ++i) {
+            const double t0 = now();
+            eng.Frame(1.0 / 60.0);
+            benchmark::DoNotOptimize(render.lastPlan());
+            const double ms = now() - t0;
+            frames.push_back(ms);
+            const double draws = render.stats().shadowDrawCalls;
+            if (shotFramesLeft > 0) {
+                shotFrame = std::max(shotFrame, ms);
+                shotDraws = std::max(shotDraws, draws);
+                if (--shotFramesLeft == 0) {
+                    shots.push_back(shotFrame);
+                    shotShadowDraws.push_back(shotDraws);
+                }
+            } else {
+                otherShadowDraws.push_back(draws);
+            }
+            if (Marksman::runStats.shots != seenShots) {
+                seenShots = Marksman::runStats.shots;
+                shotFrame = ms;
+                shotDraws = draws;
+                shotFramesLeft = 1;
+            }
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    const double median = Percentile(frames, 0.5);
+    const double shotP99 = Percentile(shots, 0.99);
+    state.counters["frame_p50_ms"] = median;
+    state.counters["shot_p99_ms"] = shotP99;
+    state.counters["shot_p99_over_median"] = median > 0.0 ? shotP99 / median : 0.0;
+    state.counters["shots"] = static_cast<double>(shots.size());
+    state.counters["window"] = windowed ? 1.0 : 0.0;
+    state.counters["shot_shadow_draws"] = Mean(shotShadowDraws);
+    state.counters["other_shadow_draws"] = Mean(otherShadowDraws);
+}
+BENCHMARK(BM_ShotHitch)
+    ->ArgName("filmMovesShadows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+#include "engine/ui/UIFocus.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Screen.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+
+namespace engine {
+namespace {
+Vector2 Centre(const Rect& r) {
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+// Along `direction` (a unit axis) and aside of it, from a to b.
+void Apart(const Vector2& a, const Vector2& b, const Vector2& direction, float& along,
+           float& aside) {
+    const Vector2 d = b - a;
+    along = d.x * direction.x + d.y * direction.y;
+    aside = std::abs(d.x * direction.y - d.y * direction.x);
+}
+}  // namespace
+
+const UIFocus::Candidate* UIFocus::Next(const std::vector<Candidate>& all, const Candidate& from,
+                                        const Vector2& direction) {
+    const Vector2 c = Centre(from.rect);
+    const Candidate* ahead = nullptr;
+    const Candidate* behind = nullptr;
+    float bestAhead = std::numeric_limits<float>::max();
+    float bestBehind = std::numeric_limits<float>::max();
+    for (const Candidate& o : all) {
+        if (o.control == from.control) continue;
+        float along = 0.0f, aside = 0.0f;
+        Apart(c, Centre(o.rect), direction, along, aside);
+        // Ahead: past the half of the control's own size, so a neighbour in the same
+        // row is not "below" it by a pixel of misalignment.
+        const float half = std::abs(direction.x) * from.rect.width * 0.25f +
+                           std::abs(direction.y) * from.rect.height * 0.25f;
+        if (along > half) {
+            const float score = along + 2.0f * aside;
+            if (score < bestAhead) bestAhead = score, ahead = &o;
+        } else {
+            const float score = along + aside;  // most negative: the far side
+            if (score < bestBehind) bestBehind = score, behind = &o;
+        }
+    }
+    return ahead ? ahead : behind;
+}
+
+const UIFocus::Candidate* UIFocus::Nearest(const std::vector<Candidate>& all,
+                                           const Vector2& point) {
+    const Candidate* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Candidate& o : all) {
+        const float d = glm::length(Centre(o.rect) - point);
+        if (d < bestDistance) bestDistance = d, best = &o;
+    }
+    return best;
+}
+
+Vector2 UIFocus::Direction(const InputState& in, double now) {
+    if (in.GetPadDown(PadControl::DPadUp)) return {0.0f, 1.0f};
+    if (in.GetPadDown(PadControl::DPadDown)) return {0.0f, -1.0f};
+    if (in.GetPadDown(PadControl::DPadLeft)) return {-1.0f, 0.0f};
+    if (in.GetPadDown(PadControl::DPadRight)) return {1.0f, 0.0f};
+    const Vector2 stick(in.GetPadAxis(PadAxis::LeftX), in.GetPadAxis(PadAxis::LeftY));
+    Vector2 push{0.0f};
+    if (std::abs(stick.x) >= kStickPush || std::abs(stick.y) >= kStickPush)
+        push = std::abs(stick.x) > std::abs(stick.y) ? Vector2(stick.x > 0 ? 1.0f : -1.0f, 0.0f)
+                                                     : Vector2(0.0f, stick.y > 0 ? 1.0f : -1.0f);
+    if (push != heldStick_) {
+        heldStick_ = push;
+        nextRepeat_ = now + kRepeatDelay;
+        return push;
+    }
+    if (push != Vector2(0.0f) && now >= nextRepeat_) {
+        nextRepeat_ = now + kRepeatEvery;
+        return push;
+    }
+    return {0.0f, 0.0f};
+}
+
+void UIFocus::Update(const InputState& in, const std::vector<Candidate>& reachable, double now) {
+    shown_ = false;
+    if (in.lastDevice() != InputDevice::Controller || reachable.empty()) {
+        focused_.Reset();
+        heldStick_ = Vector2(0.0f);
+        return;
+    }
+    const Candidate* at = nullptr;
+    for (const Candidate& c : reachable)
+        if (c.control == focused_.Get()) at = &c;
+    // Nothing focused yet, or it went away (its panel closed): start again. The press
+    // that brings the focus up only shows it, so the first press does no surprise.
+    const bool fresh = !at;
+    if (fresh) at = Nearest(reachable, Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f));
+
+    const Vector2 direction = Direction(in, now);
+    if (fresh) {
+        focused_ = Ref<Selectable>(at->control);
+        focusedAt_ = *at;
+        shown_ = true;
+        return;
+    }
+    Slider* slider = dynamic_cast<Slider*>(at->control);
+    if (direction != Vector2(0.0f)) {
+        if (slider && direction.y == 0.0f) {
+            const float step =
+                slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 10.0f;
+            slider->SetValue(slider->value() + direction.x * step);
+        } else if (const Candidate* next = Next(reachable, *at, direction)) {
+            at = next;
+        }
+    }
+    focused_ = Ref<Selectable>(at->control);
+    focusedAt_ = *at;
+    shown_ = true;
+
+    if (in.GetPadDown(PadControl::A) && at->control->interactable) at->control->OnPointerClick();
+    if (in.GetPadDown(PadControl::B)) {
+        // The top-most way back, as the pointer would find it.
+        for (auto it = reachable.rbegin(); it != reachable.rend(); ++it)
+            if (it->control->cancel && it->control->interactable) {
+                it->control->OnPointerClick();
+                break;
+            }
+    }
+}
+
+}  // namespace engine
