@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/util/Config.h"
@@ -13,6 +14,15 @@ engine::Vector2 PadBindings::StickResponse(const engine::Vector2& stick) const {
     if (!(length > deadZone) || deadZone >= 1.0f) return {0.0f, 0.0f};
     const float past = (length - deadZone) / (1.0f - deadZone);
     return stick / glm::length(stick) * std::pow(past, kCurve);
+}
+
+const char* PadBindings::PromptName(engine::PadControl control) {
+    static constexpr const char* kPrompts[] = {
+        "A",  "B",  "X",        "Y",          "BACK",       "GUIDE",       "START", "L3", "R3",
+        "LB", "RB", "D-PAD UP", "D-PAD DOWN", "D-PAD LEFT", "D-PAD RIGHT", "LT",    "RT"};
+    static_assert(std::size(kPrompts) == engine::kPadControls);
+    const auto i = static_cast<size_t>(control);
+    return i < std::size(kPrompts) ? kPrompts[i] : "?";
 }
 
 PadBindings PadBindings::FromConfig(const engine::Config& config) {

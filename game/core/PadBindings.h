@@ -33,6 +33,9 @@ public:
     static constexpr float kCurve = 2.0f;
     engine::Vector2 StickResponse(const engine::Vector2& stick) const;
 
+    // How an on-screen prompt names a control: "A", "LB", "RT", "BACK", "D-PAD UP", ...
+    static const char* PromptName(engine::PadControl control);
+
     // The bindings of the settings; a control name it does not know is a warning and
     // keeps the default.
     static PadBindings FromConfig(const engine::Config& config);

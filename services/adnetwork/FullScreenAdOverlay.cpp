@@ -261,9 +261,14 @@ void FullScreenAdOverlay::BeginFrame() {
     if (!busy()) return;
 
     // The form lies over any ad and takes the clicks; the ad's countdown runs on under it.
+    // A controller works the overlay too: A accepts the form and B declines it; B
+    // closes an ad once it may be closed. A never clicks into an ad.
+    const bool padAccept = in.GetPadDown(engine::PadControl::A);
+    const bool padBack = in.GetPadDown(engine::PadControl::B);
     if (consentUp_) {
-        if (Clicked(acceptButton()) || Clicked(declineButton())) {
-            const bool accepted = Clicked(acceptButton());
+        const bool declined = Clicked(declineButton()) || padBack;
+        if (Clicked(acceptButton()) || padAccept || declined) {
+            const bool accepted = !declined;
             auto choice = std::move(onConsent_);
             DismissConsent();
             if (choice) choice(accepted);
@@ -279,7 +284,7 @@ void FullScreenAdOverlay::BeginFrame() {
         if (page_.onCountdownEnd) page_.onCountdownEnd();
         if (!adUp_ || consentUp_) return;  // the callback took the page down or opened the form
     }
-    if (Clicked(closeButton()) && (!countingDown || page_.closableDuringCountdown)) {
+    if ((Clicked(closeButton()) || padBack) && (!countingDown || page_.closableDuringCountdown)) {
         Close();
         return;
     }

@@ -38,6 +38,12 @@ bool HowTo::showing() const {
 void HowTo::Update() {
     if (engine::Input::GetKeyDown(Key) || engine::Input::GetPadDown(PadBindings::Current().camera))
         Next();
+    // The line speaks of the hand's device: the controller's button once it is used, the
+    // key again with the mouse and keys (a finger has neither and keeps the last).
+    const engine::InputDevice device = engine::Input::lastDevice();
+    if (device != engine::InputDevice::Touch &&
+        padPrompt_ != (device == engine::InputDevice::Controller))
+        Describe();
 }
 
 void HowTo::Next() {
@@ -57,8 +63,12 @@ void HowTo::Next() {
 }
 
 void HowTo::Describe() {
+    padPrompt_ = engine::Input::lastDevice() == engine::InputDevice::Controller;
     text_ = "Press ";
-    for (char c : Key) text_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (padPrompt_)
+        text_ += PadBindings::PromptName(PadBindings::Current().camera);
+    else
+        for (char c : Key) text_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     text_ += " to choose the bullet camera: ";
     if (!ActionCamera || ActionCamera->ActionPresets.empty()) {
         text_ += "off";

@@ -1,8 +1,9 @@
 // HowTo: the desktop's short guide to the action camera. A key steps through the
 // camera's presets (random first, then each in turn) and a line at the foot of the
-// screen says which one films the next shot. The line shows by itself in the
-// player's first hunt only (remembered in the settings, "actionCamera.howToShown"),
-// and after that whenever the key is pressed.
+// screen says which one films the next shot. With a controller in hand, a button of
+// the controller steps them and the line names it instead of the key. The line shows by itself in
+// the player's first hunt only (remembered in the settings, "actionCamera.howToShown"), and after
+// that whenever the key is pressed.
 #pragma once
 
 #include <string>
@@ -32,6 +33,7 @@ public:
 private:
     void Describe();
 
+    bool padPrompt_ = false;  // the line names the controller's button, not the key
     std::string text_;
     double shownAt_ = -1e9;  // real time the line last came up
 };

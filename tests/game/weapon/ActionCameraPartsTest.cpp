@@ -8,6 +8,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/input/InputSubsystem.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/components/Camera.h"
 #include "engine/util/Config.h"
@@ -139,6 +140,18 @@ TEST_F(ActionCameraPartsTest, HowToStepsFromRandomThroughEveryPresetAndBack) {
     }
     EXPECT_FALSE(cam.RandomIndex);
     EXPECT_EQ(cam.GetPresets(), cam.ActionPresets[0].Get());
+
+    // The controller's button steps it, and the line names that button while the
+    // controller plays, the key again once the mouse moves.
+    engine::InputSubsystem& input = eng.Get<engine::InputSubsystem>();
+    const int back = static_cast<int>(engine::PadControl::Back);
+    input.Feed(engine::RawInputEvent::PadButton(back, true));
+    Frames(1);
+    EXPECT_EQ(howTo.text(), "Press BACK to choose the bullet camera: second");
+    input.Feed(engine::RawInputEvent::PadButton(back, false));
+    input.Feed(engine::RawInputEvent::MouseMove(5, 5, 3, 0));
+    Frames(1);
+    EXPECT_EQ(howTo.text(), lead + "second");
 }
 
 // The guide line comes up by itself in the first hunt only; later hunts show it when

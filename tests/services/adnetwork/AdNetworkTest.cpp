@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSubsystem.h"
 #include "engine/util/Log.h"
 #include "services/adnetwork/BannerView.h"
 #include "services/adnetwork/CallbackQueue.h"
@@ -118,7 +119,10 @@ TEST_F(AdNetworkTest, InterstitialShowsAsAModalOverlayUntilClosed) {
     Click(overlay().adBody());
     EXPECT_EQ(seen.back(), "clicked");
     Seconds(1.0);
-    CloseAd();
+    // A controller's B closes it, once the countdown lets anything close it.
+    eng.Get<engine::InputSubsystem>().Feed(
+        engine::RawInputEvent::PadButton(static_cast<int>(engine::PadControl::B), true));
+    Frames(1);
     EXPECT_FALSE(overlay().busy());
     Frames(1);
     EXPECT_EQ(seen.back(), "closed");
@@ -172,7 +176,10 @@ TEST_F(AdNetworkTest, TheConsentFormLiesOverAnAdAndNoAdOpensOverIt) {
     Seconds(1.5);
     CloseAd();
     EXPECT_TRUE(overlay().showingAd()) << "the ad under the form took a click";
-    Click(overlay().acceptButton());
+    // A controller's A accepts (and B would decline).
+    eng.Get<engine::InputSubsystem>().Feed(
+        engine::RawInputEvent::PadButton(static_cast<int>(engine::PadControl::A), true));
+    Frames(1);
     EXPECT_TRUE(accepted);
     EXPECT_FALSE(overlay().showingConsent());
     EXPECT_TRUE(engine::Time::held()) << "the ad is still up";
