@@ -145,6 +145,7 @@ int GameApp::Run() {
         def.height = height;
         def.fullscreen = settings.fullscreen;
         def.vsync = !options_.noVsync && settings.vsync;
+        vsync_ = def.vsync;
         auto window = engine::Window::Open(def);
         if (!window) {
             std::fprintf(stderr, "ridgeline: %s\n", window.error().c_str());
@@ -166,6 +167,7 @@ int GameApp::Run() {
 
     // Headless runs plan the same shadow pass, so their statistics match a window's.
     quality_ = std::make_unique<QualitySetting>(*render, config);
+    render_ = render;
     if (auto* ws = eng.Find<engine::WindowSubsystem>())
         intervalMs_ = ws->window().refreshIntervalMs();
 
@@ -212,9 +214,13 @@ int GameApp::Loop(Engine& eng) {
         if (startupMs_ < 0.0) startupMs_ = Milliseconds(end - started_);
         frameMs_.Add(Milliseconds(end - begin));
         if (!firstFrame_) firstFrame_ = begin;
-        if (quality_)
-            quality_->AfterFrame(Milliseconds(end - begin), intervalMs_,
+        if (quality_) {
+            // With vsync the hand-over waits for the display: the frame's own cost is
+            // what came before it, or the governor would never see room to spare.
+            const double waited = vsync_ && render_ ? render_->stats().presentMs : 0.0;
+            quality_->AfterFrame(Milliseconds(end - begin) - waited, intervalMs_,
                                  Milliseconds(begin - *firstFrame_));
+        }
         autoplay_.AfterFrame(Milliseconds(end - begin));
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;

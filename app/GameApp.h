@@ -15,7 +15,8 @@
 
 namespace engine {
 class Engine;
-}
+class RenderSubsystem;
+}  // namespace engine
 
 namespace ridgeline {
 
@@ -46,6 +47,8 @@ private:
     Autoplay autoplay_{options_};
     LevelStart levelStart_{options_};
     std::unique_ptr<QualitySetting> quality_;
+    engine::RenderSubsystem* render_ = nullptr;
+    bool vsync_ = false;
     double intervalMs_ = 1000.0 / 60.0;  // the display's
     std::optional<Clock::time_point> firstFrame_;
 };

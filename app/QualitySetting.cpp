@@ -60,17 +60,18 @@ void QualitySetting::Read() {
     quality_->Choose(*choice, overrides);
 }
 
-void QualitySetting::AfterFrame(double frameMs, double intervalMs, double sinceFirstFrameMs) {
+void QualitySetting::AfterFrame(double workMs, double intervalMs, double sinceFirstFrameMs) {
     if (const uint64_t changes = SettingsChanges(); changes != seenChanges_) {
         seenChanges_ = changes;
         const std::string wanted = config_.GetString("render.quality", "Auto");
         if (auto choice = engine::ParseQualityChoice(wanted); choice != quality_->choice()) Read();
     }
     intervalMs_ = intervalMs;
-    quality_->AddFrame(frameMs, intervalMs);
+    quality_->AddFrame(workMs, intervalMs);
     if (sinceFirstFrameMs < kFirstSecondMs) return;
     ++counted_;
-    if (frameMs <= intervalMs) ++onTime_;
+    // Under vsync a frame whose own work fits the interval made its refresh.
+    if (workMs <= intervalMs) ++onTime_;
 }
 
 void QualitySetting::AddToReport(nlohmann::json& report) const {

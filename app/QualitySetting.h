@@ -24,11 +24,12 @@ public:
     QualitySetting(engine::RenderSubsystem& render, const engine::Config& config);
     ~QualitySetting();
 
-    // After every frame: its own cost, the display's interval (milliseconds), and
-    // the milliseconds since the first frame began.
-    void AfterFrame(double frameMs, double intervalMs, double sinceFirstFrameMs);
+    // After every frame: its own work (how long it took, less any wait for the
+    // display under vsync), the display's interval, and the time since the first
+    // frame began, all in milliseconds.
+    void AfterFrame(double workMs, double intervalMs, double sinceFirstFrameMs);
     // Adds "graphics" and "framesOnTimeShare" (the share of frames after the first
-    // second that took no longer than the display's interval).
+    // second whose own work took no longer than the display's interval).
     void AddToReport(nlohmann::json& report) const;
 
     const engine::GraphicsQuality& quality() const { return *quality_; }

@@ -17,6 +17,9 @@ struct FrameStats {
     // The sun's shadow map pass, not part of drawCalls and triangles (depth only).
     int shadowDrawCalls = 0;
     int64_t shadowTriangles = 0;
+    // Wall time the backend spent handing the frame to the display (with vsync, mostly
+    // waiting for it), in milliseconds.
+    double presentMs = 0.0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -249,7 +250,13 @@ void GLRenderBackend::Shutdown() {
 void GLRenderBackend::Render(const FramePlan& plan, const Overlay& overlay, FrameStats& stats) {
     if (!ready_) return;
     Draw(plan, overlay, stats);
-    if (hooks_.present) hooks_.present();
+    if (hooks_.present) {
+        const auto before = std::chrono::steady_clock::now();
+        hooks_.present();
+        stats.presentMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+                .count();
+    }
     // Meshes and textures nobody holds any more are freed every few seconds.
     if (++frame_ % 240 == 0) meshes_->Sweep();
 }
