@@ -29,17 +29,40 @@ void Autoplay::BeforeFrame(engine::Engine& engine) {
 void Autoplay::AfterFrame(double frameMs) {
     // A shot costs most in the frame the trigger is pulled (the bullet is built) and
     // the next (it predicts its path and first flies): the slower of the two counts.
+    bool shotFrame = false;
     if (shotFramesLeft_ > 0) {
+        shotFrame = true;
         shotFrameMs_ = std::max(shotFrameMs_, frameMs);
-        if (--shotFramesLeft_ == 0) shotMs_.Add(shotFrameMs_);
+        if (--shotFramesLeft_ == 0) FinishShot();
     }
     const auto shots = static_cast<uint64_t>(Marksman::runStats.shots);
     if (shots != shotsSeen_) {
         shotsSeen_ = shots;
-        if (shotFramesLeft_ > 0) shotMs_.Add(shotFrameMs_);
+        if (shotFramesLeft_ > 0) FinishShot();
+        shotBaselineMs_ = RecentMedian();
         shotFrameMs_ = frameMs;
         shotFramesLeft_ = 1;
+        shotFrame = true;
     }
+    if (!shotFrame) {
+        recentMs_[recentNext_] = frameMs;
+        recentNext_ = (recentNext_ + 1) % recentMs_.size();
+        recentCount_ = std::min(recentCount_ + 1, recentMs_.size());
+    }
+}
+
+void Autoplay::FinishShot() {
+    shotMs_.Add(shotFrameMs_);
+    if (shotBaselineMs_ > 0.0) shotOverRecent_.Add(shotFrameMs_ / shotBaselineMs_);
+}
+
+double Autoplay::RecentMedian() const {
+    if (recentCount_ == 0) return 0.0;
+    std::array<double, kRecentFrames> sorted = recentMs_;
+    auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(recentCount_ / 2);
+    std::nth_element(sorted.begin(), middle,
+                     sorted.begin() + static_cast<std::ptrdiff_t>(recentCount_));
+    return *middle;
 }
 
 bool Autoplay::ShouldStop() const {
@@ -73,11 +96,17 @@ void Autoplay::AddToReport(nlohmann::json& report) const {
     const double median =
         report.contains("frameTimeMs") ? report["frameTimeMs"].value("p50", 0.0) : 0.0;
     const double shotP99 = shotMs_.At(0.99);
-    report["shotFrameTimeMs"] = {{"p99", shotP99},
-                                 {"count", shotMs_.Count()},
-                                 {"p99OverMedian", median > 0.0 && shotMs_.Count() > 0
-                                                       ? nlohmann::json(shotP99 / median)
-                                                       : nlohmann::json(nullptr)}};
+    report["shotFrameTimeMs"] = {
+        {"p99", shotP99},
+        {"count", shotMs_.Count()},
+        {"p99OverMedian", median > 0.0 && shotMs_.Count() > 0 ? nlohmann::json(shotP99 / median)
+                                                              : nlohmann::json(nullptr)},
+        // The same for each shot against the median of the half
+        // second before it: the run's median mixes in the
+        // start-up and every change of graphics quality.
+        {"p99OverRecentMedian", shotOverRecent_.Count() > 0
+                                    ? nlohmann::json(shotOverRecent_.At(0.99))
+                                    : nlohmann::json(nullptr)}};
 }
 
 }  // namespace ridgeline

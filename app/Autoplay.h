@@ -3,6 +3,8 @@
 // met, and adds the bot's figures to the run's report.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <nlohmann/json_fwd.hpp>
@@ -39,6 +41,16 @@ private:
     int shotFramesLeft_ = 0;    // frames of the latest shot still to be timed
     double shotFrameMs_ = 0.0;  // the slowest frame of the latest shot so far
     engine::PercentileHistogram shotMs_;
+
+    // The frames before a shot, which its own frames are set against.
+    static constexpr std::size_t kRecentFrames = 30;
+    void FinishShot();
+    double RecentMedian() const;
+    std::array<double, kRecentFrames> recentMs_{};
+    std::size_t recentCount_ = 0;
+    std::size_t recentNext_ = 0;
+    double shotBaselineMs_ = 0.0;                 // the median before the latest shot
+    engine::PercentileHistogram shotOverRecent_;  // each shot's frames over that median
 };
 
 }  // namespace ridgeline

@@ -1,6 +1,7 @@
 #include "content/animals/AnimalTemplates.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "content/animals/AnimalRig.h"
 #include "content/animals/DamageTable.h"
 #include "content/animals/HitReaction.h"
+#include "content/effects/ImpactEffects.h"
 #include "content/level/SoundLibrary.h"
 #include "content/weapon/ReceiverLooks.h"
 #include "engine/audio/AudioSource.h"
@@ -185,6 +187,11 @@ void BuildAnimal(GameObject& root, const Kind& kind) {
     // below the feet, so a slope under the animal still counts as ground.
     enemy.DistanceToGround = controller.center().y + controller.skinWidth();
 
+    // One spray for every part of one kind, sized to the animal.
+    static std::map<std::string, engine::Template> sprays;
+    auto found = sprays.find(kind.traits.name);
+    if (found == sprays.end())
+        found = sprays.emplace(kind.traits.name, ImpactEffects::BloodSpray(rig.length)).first;
     for (const HitDef& hit : rig.hits) {
         GameObject& bone = *bones[static_cast<size_t>(hit.bone)];
         AddHitCollider(bone, hit);
@@ -198,7 +205,7 @@ void BuildAnimal(GameObject& root, const Kind& kind) {
             if (!receiver) receiver = &bone.AddComponent<Hit_Body>();
         }
         receiver->DamageMult = toughness.Factor(hit.zone);
-        ReceiverLooks::Flesh(*receiver, SoundLibrary::Get());
+        ReceiverLooks::Flesh(*receiver, SoundLibrary::Get(), &found->second);
     }
 }
 
@@ -311,6 +318,14 @@ engine::Template MakeCorpse(std::shared_ptr<const Body> body, int variant) {
 engine::Template AnimalTemplates::Animal(const AnimalTraits& traits) {
     std::shared_ptr<const Kind> kind = MakeKind(traits);
     return engine::Template(traits.name, [kind](GameObject& root) { BuildAnimal(root, *kind); });
+}
+
+engine::Template AnimalTemplates::Figure(const AnimalTraits& traits) {
+    std::shared_ptr<const Body> body = MakeBody(traits);
+    return engine::Template(traits.name + "Figure", [body](GameObject& root) {
+        root.SetLayer(Layers::Corpse);
+        BuildSkeleton(root, *body, Layers::Corpse);
+    });
 }
 
 std::vector<engine::Template> AnimalTemplates::Corpses(const AnimalTraits& traits) {

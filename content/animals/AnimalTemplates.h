@@ -25,6 +25,9 @@ public:
     // hit colliders. The root's origin is at its feet.
     static engine::Template Animal(const AnimalTraits& traits);
     static std::vector<engine::Template> Corpses(const AnimalTraits& traits);
+    // Only the bones and their meshes, with nothing that moves them: a figure that a
+    // replay poses.
+    static engine::Template Figure(const AnimalTraits& traits);
 };
 
 }  // namespace content

@@ -3,11 +3,17 @@
 #include "content/effects/ParticleBurst.h"
 #include "content/effects/Tracer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/render/components/Light.h"
 #include "engine/render/components/LineRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/render/tools/MeshBuilder.h"
 #include "game/core/PhysicsLayersAndTags.h"
 #include "game/weapon/MuzzleFlash.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace content {
 namespace {
@@ -20,6 +26,8 @@ struct BurstLook {
     float spread;
     float gravityScale;
     float life;
+    float minPixels = 0.0f;  // ParticleBurst's: a piece at least this big on screen
+    float maxShare = 0.0f;   // ... and at most this share of the screen's height
 };
 
 void AddBurst(engine::GameObject& root, const BurstLook& look, const engine::MeshPtr& mesh,
@@ -32,6 +40,8 @@ void AddBurst(engine::GameObject& root, const BurstLook& look, const engine::Mes
     burst.spread = look.spread;
     burst.gravityScale = look.gravityScale;
     burst.life = look.life;
+    burst.minPixels = look.minPixels;
+    burst.maxScreenShare = look.maxShare;
 }
 
 // One effect of one or two bursts: a fine one that reads up close in the bullet
@@ -55,15 +65,35 @@ engine::Template Burst(const char* name, const BurstLook& fine, const BurstLook*
 
 }  // namespace
 
+engine::Template ImpactEffects::BloodSpray(float animalLength) {
+    const float k = std::clamp(animalLength / 2.0f, 0.4f, 2.5f);
+    // Droplets thrown back out of the wound: a few pixels through the scope, never
+    // more than a fortieth of the screen from the bullet camera a couple of metres off.
+    const BurstLook droplets{engine::Color::Hex(0xA01414),
+                             engine::Vector3(0.02f * k),
+                             16,
+                             3.5f * std::sqrt(k),
+                             0.7f,
+                             1.0f,
+                             0.8f,
+                             2.0f,
+                             0.025f};
+    // A thin red mist that opens fast (within the tenth of a second the hit's slow
+    // motion shows) and hangs a moment: many small pieces, not a few blocks.
+    const BurstLook mist{engine::Color::Hex(0x7A0E0E),
+                         engine::Vector3(0.05f * k),
+                         14,
+                         2.4f * std::sqrt(k),
+                         1.0f,
+                         0.3f,
+                         0.8f,
+                         3.0f,
+                         0.04f};
+    return Burst("BloodSpray", droplets, &mist);
+}
+
 const engine::Template& ImpactEffects::BloodSpray() {
-    // Droplets thrown back out of the wound, and a red mist that hangs a moment.
-    static const BurstLook droplets{
-        engine::Color::Hex(0xA01414), engine::Vector3(0.045f), 12, 3.5f, 0.7f, 1.0f, 0.8f};
-    // The mist scatters fast enough to open into a spray within the tenth of a second
-    // the hit shot's slow motion shows, instead of sitting on the wound as a block.
-    static const BurstLook mist{
-        engine::Color::Hex(0x7A0E0E), engine::Vector3(0.13f), 7, 2.4f, 1.0f, 0.3f, 0.8f};
-    static const engine::Template t = Burst("BloodSpray", droplets, &mist);
+    static const engine::Template t = BloodSpray(2.0f);
     return t;
 }
 
@@ -129,7 +159,19 @@ void ImpactEffects::AddTracer(engine::GameObject& bullet) {
     auto& line = bullet.AddComponent<engine::LineRenderer>();
     line.color = engine::Color(1.0f, 0.86f, 0.55f, 1.0f);
     line.SetEnabled(false);  // the tracer turns it on once its points are set
-    bullet.AddComponent<Tracer>();
+    // The slug at the streak's head: brighter than the streak, unlit, so it reads as
+    // the bullet itself against grass and sky alike.
+    static const engine::MeshPtr slugMesh = engine::MeshBuilder::Box(
+        engine::Vector3(0.012f, 0.012f, Tracer::kSlugLength), engine::Color::Hex(0xFFF8E0));
+    static const engine::MaterialPtr slugMaterial =
+        engine::Material::Create(engine::Color::White(), false);
+    engine::GameObject& slug = bullet.scene().Create("Slug");
+    slug.transform().SetParent(&bullet.transform(), false);
+    auto& look = slug.AddComponent<engine::MeshRenderer>();
+    look.mesh = slugMesh;
+    look.sharedMaterial = slugMaterial;
+    slug.SetActive(false);  // shown with the streak, once the bullet flies
+    bullet.AddComponent<Tracer>().slug = slug;
 }
 
 }  // namespace content

@@ -9,7 +9,11 @@ namespace content {
 
 class ImpactEffects {
 public:
-    // Spray back out of a wound (a flesh receiver's ParticleHit; faces the hit normal).
+    // Spray back out of a wound (a flesh receiver's ParticleHit; faces the hit normal):
+    // small droplets and a thin mist, sized to an animal `animalLength` metres long
+    // (2 m as built) and held to a few pixels and at most a sliver of the screen
+    // from the view that draws it.
+    static engine::Template BloodSpray(float animalLength);
     static const engine::Template& BloodSpray();
     // Left in the animal where the bullet went in, trailing along the shot (DecayFX).
     static const engine::Template& BloodBurst();

@@ -3,15 +3,31 @@
 #include <algorithm>
 #include <string>
 
+#include "content/effects/ViewScale.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/components/MeshRenderer.h"
 
 namespace content {
 
+void ParticleBurst::FitToView() {
+    if (!mesh || (minPixels <= 0.0f && maxScreenShare <= 0.0f)) return;
+    const float pixel = ViewScale::PixelAt(transform().position());
+    const engine::Vector3 extent = mesh->bounds().size();
+    const float piece = std::max({extent.x, extent.y, extent.z});
+    if (pixel <= 0.0f || piece <= 0.0f) return;
+    if (minPixels > 0.0f) size = std::max(size, minPixels * pixel / piece);
+    if (maxScreenShare > 0.0f) {
+        const float screen = pixel * static_cast<float>(std::max(engine::Screen::height(), 1));
+        size = std::min(size, maxScreenShare * screen / piece);
+    }
+}
+
 void ParticleBurst::Start() {
+    FitToView();
     engine::Transform& t = transform();
     const engine::Vector3 forward = t.forward();
     pieces_.reserve(static_cast<size_t>(std::max(count, 0)));

@@ -24,6 +24,10 @@ public:
     float gravityScale = 1.0f;  // share of 9.81 m/s^2 pulling the pieces down
     float life = 0.8f;          // seconds until a piece has shrunk away
     float size = 1.0f;          // scale of a piece at birth
+    // Fitted to the view that draws the burst when it starts (0: as built): a piece is
+    // at least minPixels across on screen and at most maxScreenShare of its height.
+    float minPixels = 0.0f;
+    float maxScreenShare = 0.0f;
 
     void Start() override;
     void Update() override;
@@ -31,6 +35,8 @@ public:
     int liveCount() const { return static_cast<int>(pieces_.size()); }
 
 private:
+    void FitToView();
+
     struct Piece {
         engine::Ref<engine::GameObject> object;
         engine::Vector3 velocity;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/effects/ViewScale.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/render/components/Camera.h"
 
 namespace content {
 
@@ -23,17 +22,15 @@ void Tracer::LateUpdate() {
     line_->SetPosition(0, head);
     line_->SetPosition(1, head - t.forward() * std::min(length, flown));
 
-    float w = width;
-    if (const engine::Camera* view = engine::Camera::main()) {
-        // One screen pixel at the bullet's distance, through the view's current zoom.
-        const float distance = engine::math::Distance(head, view->transform().position());
-        const float halfHeight =
-            distance * std::tan(view->fieldOfView * 0.5f * engine::math::kDeg2Rad);
-        const float pixel =
-            2.0f * halfHeight / static_cast<float>(std::max(engine::Screen::height(), 1));
-        w = std::max(w, pixel * minPixels);
-    }
+    // One screen pixel at the bullet's distance, through the view's current zoom.
+    const float pixel = ViewScale::PixelAt(head);
+    const float w = std::max(width, pixel * minPixels);
+    const float slugScale = std::max(1.0f, pixel * slugPixels / kSlugLength);
     line_->width = w;
+    if (slug) {
+        slug->transform().SetLocalScale(engine::Vector3(slugScale));
+        if (!slug->activeSelf()) slug->SetActive(true);
+    }
     // Off until its points are set: the template's default points would draw a
     // stray line at the world origin for the first frame.
     if (!line_->enabled()) line_->SetEnabled(true);

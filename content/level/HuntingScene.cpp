@@ -16,6 +16,7 @@
 #include "content/player/PlayerControls.h"
 #include "content/weapon/PlayerWeapons.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -29,6 +30,7 @@
 #include "game/level/PigSpawner.h"
 #include "game/level/PlayerScript.h"
 #include "game/level/ScoreManager.h"
+#include "game/level/ShotRecorder.h"
 #include "game/level/UIEvents.h"
 #include "game/menu/MainMenu.h"
 #include "game/weapon/AS_Environment.h"
@@ -117,6 +119,9 @@ void HuntingScene::Build(engine::Scene& scene) {
     level.pigSpwaner = &spawner;
     level.gameData = GameData::Shared();
     flow.AddComponent<HunterRecordsSaver>().records = HunterRecords::Shared();
+    auto& recorder = flow.AddComponent<ShotRecorder>();
+    recorder.level = MainMenu::SelectedLevel;
+    recorder.saveFolder = engine::Engine::Current().platform().DataFolder();
     Hud::Wire(hud, level, score);
     // The kill's film is watched without the HUD over it.
     if (hud.events) hud.events->gameObject().AddComponent<ActionViewHud>().score = score;

@@ -5,8 +5,9 @@
 
 namespace content {
 
-void ReceiverLooks::Flesh(AS_BulletHiter& receiver, const GameSounds& sounds) {
-    receiver.ParticleHit = ImpactEffects::BloodSpray();
+void ReceiverLooks::Flesh(AS_BulletHiter& receiver, const GameSounds& sounds,
+                          const engine::Template* spray) {
+    receiver.ParticleHit = spray ? *spray : ImpactEffects::BloodSpray();
     receiver.ParticleLifeTime = 2.0f;
     receiver.DecayFX = ImpactEffects::BloodBurst();
     if (auto clip = sounds.Get("HitFlesh")) receiver.Sounds = {clip};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/sound/GameSounds.h"
+#include "engine/core/Template.h"
 
 class AS_BulletHiter;
 
@@ -11,7 +12,10 @@ namespace content {
 class ReceiverLooks {
 public:
     // Hit_Body and Hit_Head: a spray from the wound, blood left along the shot, HitFlesh.
-    static void Flesh(AS_BulletHiter& receiver, const GameSounds& sounds);
+    // `spray` is the animal's own (ImpactEffects::BloodSpray for its length); unset,
+    // the one of a 2 m animal.
+    static void Flesh(AS_BulletHiter& receiver, const GameSounds& sounds,
+                      const engine::Template* spray = nullptr);
     // Hit_Normal on rock and wood: grit left behind, HitGround.
     static void Ground(AS_BulletHiter& receiver, const GameSounds& sounds);
 };

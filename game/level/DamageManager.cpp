@@ -9,6 +9,7 @@
 #include "game/core/HunterRecords.h"
 #include "game/core/PadRumble.h"
 #include "game/level/ScoreManager.h"
+#include "game/level/ShotRecorder.h"
 
 namespace {
 void RaiseKill() {
@@ -52,6 +53,8 @@ void DamageManager::Dead(int suffix) {
         engine::GameObject& corpse = engine::Instantiate(deadbody[static_cast<size_t>(suffix)],
                                                          self.position(), self.rotation());
         CopyTransformsRecurse(self, corpse);
+        if (ShotRecorder* recorder = ShotRecorder::Current())
+            recorder->NoteKill(gameObject(), corpse, distancedamage);
         engine::Destroy(corpse, DeathCleanTime);
         engine::Destroy(gameObject(), 1.0f);
         // The level flow's kill handler may change the wave here; the animal is still

@@ -15,6 +15,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/HunterRecords.h"
 #include "game/core/PadRumble.h"
+#include "game/level/ShotRecorder.h"
 #include "game/weapon/Crosshair.h"
 #include "game/weapon/SlowMotionPitch.h"
 #include "game/weapon/look/FPSController.h"
@@ -135,6 +136,8 @@ void Gun::SpawnBullet(const engine::Vector3& position, const engine::Quaternion&
     engine::GameObject& bullet = engine::Instantiate(Bullets, position, rotation);
     bullet.transform().SetForward(direction);
     engine::Destroy(bullet, LifeTimeBullet);
+    if (ShotRecorder* recorder = ShotRecorder::Current(); recorder && NormalCamera)
+        recorder->NoteTrigger(bullet, NormalCamera->transform());
 }
 
 void Gun::Reload() {

@@ -241,6 +241,7 @@ TEST(AppOptionsTest, RidgelineUntilLevelEndKeepsTheCompletionAndPrintsOnlyTheRep
     ASSERT_TRUE(report.value("levelCompleted", false)) << run.out;
     // The shot's hitch, as one ratio of the run: shot frames' p99 over the median frame.
     EXPECT_GT(report["shotFrameTimeMs"].value("p99OverMedian", 0.0), 0.0) << run.out;
+    EXPECT_GT(report["shotFrameTimeMs"].value("p99OverRecentMedian", 0.0), 0.0) << run.out;
     EXPECT_NE(run.err.find("Ads Timer: 1"), std::string::npos) << "debug lines on standard error";
 
     const auto progress = ProgressFile::Read(data / "ridgeline_0.pso");
