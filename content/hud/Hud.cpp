@@ -186,8 +186,10 @@ void WirePanels(UIEvents& ui, const HudPanels::Built& panels, Hud::Built& built)
     ui.GameOver = panels.failed;
     ui.Score = panels.failedScore;
     ui.Rank = panels.failedRank;
+    ui.GameOverVisit = panels.failedVisit;
     ui.LevelCompletedScore = panels.completeScore;
     ui.LevelCompletedRank = panels.completeRank;
+    ui.LevelCompletedDistance = panels.completeDistance;
     ui.LevelCompletedPanel = panels.complete;
     ui.WatchRewardedPanel = panels.offer;
     built.pausePanel = panels.pause;
@@ -248,6 +250,7 @@ void Hud::Wire(const Built& hud, LevelManager& level, ScoreManager& score) {
     level.PigsHitCount = hud.pigsHitCount;
     score.skin = HudStyle::GuiSkin();
     if (hud.clearance) hud.clearance->score = &score;
+    if (hud.events) hud.events->scores = &score;
 }
 
 }  // namespace content

@@ -108,7 +108,6 @@ HudPanels::Built HudPanels::Build(Transform& hud, UIEvents& ui) {
                {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }},
                {"Sound", "SOUND: ON", HudStyle::Button(), {}}},
               events, true);
-    pause.buttons[0]->cancel = true;  // a controller's B resumes, as Esc does
     // The sound row's action needs the switch, which needs the row's label.
     engine::Button& soundRow = *pause.buttons[3];
     auto& sound = soundRow.gameObject().AddComponent<SoundSwitch>();
@@ -121,12 +120,13 @@ HudPanels::Built HudPanels::Build(Transform& hud, UIEvents& ui) {
          {"NoThanks", "NO THANKS", HudStyle::Button(), [events] { events->NoThanks(); }}},
         events);
     BuiltPanel failed =
-        Panel(root, "GameOver", "LEVEL FAILED", {"Score : 0", "Rank : "},
+        Panel(root, "GameOver", "LEVEL FAILED", {"Score : 0", "Rank : ", "Kills : 0"},
               {{"Restart", "RESTART", HudStyle::Go(), [events] { events->Restart(); }},
                {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }}},
               events);
     BuiltPanel complete =
-        Panel(root, "LevelCompletedPanel", "LEVEL COMPLETE", {"Score : 0", "Rank : "},
+        Panel(root, "LevelCompletedPanel", "LEVEL COMPLETE",
+              {"Score : 0", "Rank : ", "Distance score : 0"},
               {{"Next", "NEXT LEVEL", HudStyle::Go(),
                 [events] {
                     W::Click();
@@ -143,8 +143,10 @@ HudPanels::Built HudPanels::Build(Transform& hud, UIEvents& ui) {
     built.complete = *complete.root;
     built.failedScore = *failed.lines[0];
     built.failedRank = *failed.lines[1];
+    built.failedVisit = *failed.lines[2];
     built.completeScore = *complete.lines[0];
     built.completeRank = *complete.lines[1];
+    built.completeDistance = *complete.lines[2];
     built.settingsSlot = pause.slot;
     return built;
 }

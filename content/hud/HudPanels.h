@@ -20,6 +20,8 @@ public:
         engine::Ref<engine::GameObject> canvas;
         engine::Ref<engine::GameObject> pause, offer, failed, complete;
         engine::Ref<engine::Text> failedScore, failedRank, completeScore, completeRank;
+        // Under the rank: this visit's kills and best shot; the distance score's line.
+        engine::Ref<engine::Text> failedVisit, completeDistance;
         // The pause panel's last row, holding the button that opens the settings.
         engine::Ref<engine::GameObject> settingsSlot;
     };

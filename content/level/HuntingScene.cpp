@@ -15,6 +15,7 @@
 #include "content/level/TerrainShape.h"
 #include "content/player/PlayerControls.h"
 #include "content/weapon/PlayerWeapons.h"
+#include "content/weapon/RifleTraits.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -66,7 +67,7 @@ GameObject& Player(engine::Scene& scene, const TerrainShape& land) {
     // Level with the horizon: the meadow where the animals land fills the lower half.
     eye.transform().SetLocalRotation(math::Euler(1.0f, 0.0f, 0.0f));
     auto& camera = eye.AddComponent<engine::Camera>();
-    camera.fieldOfView = 60.0f;
+    camera.fieldOfView = kHuntingViewFieldOfView;
     camera.nearClipPlane = 0.1f;
     camera.farClipPlane = 900.0f;
     camera.cullingMask = kMainCameraMask;

@@ -1,5 +1,6 @@
 #include "content/level/LongLivedServices.h"
 
+#include "content/ads/HouseAds.h"
 #include "content/ads/WaitingPanel.h"
 #include "content/level/AdDebugKey.h"
 #include "content/level/SoundLibrary.h"
@@ -104,6 +105,8 @@ void LoadingOverlay(engine::Scene& scene) {
 }  // namespace
 
 void LongLivedServices::EnsureIn(engine::Scene& scene) {
+    // Test ads show posters of our own places, as real ads show their creatives.
+    HouseAds::InstallIn(engine::Engine::Current());
     if (!EventManager::Instance) scene.Create("EventManager").AddComponent<EventManager>();
     // Before the orchestrator: it listens to the ad-network manager's events.
     if (!AdmobAdsManager::Instance) CreateAdNetworkManager(scene);

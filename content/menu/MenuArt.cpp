@@ -2,59 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
-#include "engine/render/resources/Texture.h"
+#include "content/menu/PixelCanvas.h"
 
 namespace content {
 namespace {
 
-// RGBA pixels, rows from the bottom up, as Texture takes them.
-struct Pixels {
-    int w, h;
-    std::vector<uint8_t> px;
-    Pixels(int width, int height)
-        : w(width), h(height), px(static_cast<size_t>(width * height * 4), 0) {}
-    // Blends over what is there, so shapes can be layered.
-    void Blend(int x, int y, float r, float g, float b, float a) {
-        if (x < 0 || y < 0 || x >= w || y >= h || a <= 0.0f) return;
-        uint8_t* p = &px[static_cast<size_t>((y * w + x) * 4)];
-        a = std::min(a, 1.0f);
-        const float under = p[3] / 255.0f;
-        const float out = a + under * (1.0f - a);
-        auto mix = [&](uint8_t dst, float src) {
-            const float v = (src * a + dst / 255.0f * under * (1.0f - a)) / std::max(out, 1e-6f);
-            return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-        };
-        p[0] = mix(p[0], r);
-        p[1] = mix(p[1], g);
-        p[2] = mix(p[2], b);
-        p[3] = static_cast<uint8_t>(out * 255.0f + 0.5f);
-    }
-};
+using Pixels = PixelCanvas;
 
-// Coverage of a pixel by a shape whose signed distance (pixels, negative inside) is d:
-// a one-pixel ramp, so the edges are smooth at any size.
 float Cover(float d) {
-    return std::clamp(0.5f - d, 0.0f, 1.0f);
+    return PixelCanvas::Cover(d);
 }
-
-engine::Sprite Finish(Pixels&& p, const char* name) {
-    auto tex = engine::Texture::FromPixels(p.w, p.h, std::move(p.px));
-    tex->name = name;
-    tex->wrap = engine::Texture::Wrap::Clamp;
-    engine::Sprite sprite;
-    sprite.texture = engine::TextureRef::From(tex);
-    sprite.name = name;
-    return sprite;
-}
-
 float RoundedBox(float x, float y, float cx, float cy, float hw, float hh, float radius) {
-    const float qx = std::abs(x - cx) - (hw - radius);
-    const float qy = std::abs(y - cy) - (hh - radius);
-    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+    return PixelCanvas::RoundedBox(x, y, cx, cy, hw, hh, radius);
 }
 
 // The far and near ridges of the emblem, as heights over x in 0..1.
@@ -67,8 +27,8 @@ float NearRidge(float t) {
 }
 
 void Speaker(Pixels& p) {
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x) {
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;
             // Box and cone of the speaker.
             const float box = RoundedBox(fx, fy, 16.0f, 32.0f, 7.0f, 9.0f, 2.0f);
@@ -85,7 +45,7 @@ const engine::Sprite& MenuArt::Logo() {
     static const engine::Sprite sprite = [] {
         Pixels p(512, 256);
         const float cx = 128.0f, cy = 128.0f, ring = 112.0f;
-        for (int y = 0; y < p.h; ++y)
+        for (int y = 0; y < p.height(); ++y)
             for (int x = 0; x < 256; ++x) {
                 const float fx = x + 0.5f, fy = y + 0.5f;
                 const float r = std::hypot(fx - cx, fy - cy);
@@ -108,7 +68,7 @@ const engine::Sprite& MenuArt::Logo() {
                 if (onAxis && r > ring - 34.0f && r < ring + 10.0f)
                     p.Blend(x, y, 0.96f, 0.93f, 0.86f, 1.0f);
             }
-        return Finish(std::move(p), "Logo");
+        return p.Finish("Logo");
     }();
     return sprite;
 }
@@ -116,8 +76,8 @@ const engine::Sprite& MenuArt::Logo() {
 const engine::Sprite& MenuArt::Lock() {
     static const engine::Sprite sprite = [] {
         Pixels p(64, 64);
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
                 const float fx = x + 0.5f, fy = y + 0.5f;
                 const float body = RoundedBox(fx, fy, 32.0f, 22.0f, 20.0f, 16.0f, 4.0f);
                 // The shackle: a half ring above the body.
@@ -127,7 +87,7 @@ const engine::Sprite& MenuArt::Lock() {
                 const float keyhole = std::hypot(fx - 32.0f, fy - 24.0f) - 4.0f;
                 p.Blend(x, y, 1, 1, 1, Cover(std::min(body, shackle)) * (1.0f - Cover(keyhole)));
             }
-        return Finish(std::move(p), "Lock");
+        return p.Finish("Lock");
     }();
     return sprite;
 }
@@ -136,13 +96,13 @@ const engine::Sprite& MenuArt::SoundOn() {
     static const engine::Sprite sprite = [] {
         Pixels p(64, 64);
         Speaker(p);
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 36; x < p.w; ++x) {
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 36; x < p.width(); ++x) {
                 const float r = std::hypot(x + 0.5f - 30.0f, y + 0.5f - 32.0f);
                 const float wave = std::min(std::abs(r - 14.0f), std::abs(r - 23.0f)) - 2.0f;
                 p.Blend(x, y, 1, 1, 1, Cover(wave));
             }
-        return Finish(std::move(p), "SoundOn");
+        return p.Finish("SoundOn");
     }();
     return sprite;
 }
@@ -151,14 +111,14 @@ const engine::Sprite& MenuArt::SoundOff() {
     static const engine::Sprite sprite = [] {
         Pixels p(64, 64);
         Speaker(p);
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
                 const float fx = x + 0.5f - 47.0f, fy = y + 0.5f - 32.0f;
                 const bool near = std::abs(fx) < 10.0f && std::abs(fy) < 10.0f;
                 const float cross = std::min(std::abs(fx - fy), std::abs(fx + fy)) * 0.7071f - 2.2f;
                 if (near) p.Blend(x, y, 1.0f, 0.32f, 0.26f, Cover(cross));
             }
-        return Finish(std::move(p), "SoundOff");
+        return p.Finish("SoundOff");
     }();
     return sprite;
 }

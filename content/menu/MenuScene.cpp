@@ -1,6 +1,8 @@
 #include "content/menu/MenuScene.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "content/level/LongLivedServices.h"
 #include "content/level/Place.h"
@@ -23,6 +25,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PhysicsLayersAndTags.h"
+#include "game/menu/LoadingScreen.h"
 #include "game/menu/MainMenu.h"
 
 namespace content {
@@ -75,6 +78,19 @@ const engine::Quaternion& TurntableStep() {
     return step;
 }
 
+// What a hunter compares two rifles by, one line each.
+std::string StatsOf(const RifleTraits& traits) {
+    char text[256];
+    const float low = traits.zoomFOV.empty() ? 1.0f : MagnificationOf(traits.zoomFOV.front());
+    const float high = traits.zoomFOV.empty() ? 1.0f : MagnificationOf(traits.zoomFOV.back());
+    std::snprintf(text, sizeof text,
+                  "Scope  %.1fx to %.1fx\nMuzzle speed  %.0f m/s\nDamage  %d per hit\n"
+                  "Magazine  %d rounds",
+                  static_cast<double>(low), static_cast<double>(high),
+                  static_cast<double>(traits.muzzleVelocity), traits.damage, traits.clipSize);
+    return text;
+}
+
 // One rifle on the turntable. The menu spins `pivot` by the same step again and again,
 // which turns it about the step's own axis; the stand tilts that axis upright and the
 // rifle stands on it, so the player sees a rifle turning on a level plate.
@@ -95,7 +111,8 @@ GameObject& RifleOnTurntable(GameObject& parent, const RifleTraits& traits, cons
     GameObject& rifle = scene.Create(traits.name + " Model");
     rifle.transform().SetParent(&pivot.transform(), false);
     rifle.transform().SetLocalRotation(math::FromToRotation(math::kUp, axis));
-    const RifleModel model(traits);
+    // The rifle alone: the hands belong to the first-person view.
+    const RifleModel model(traits, RifleModel::Hands::Bare);
     auto material = engine::Material::Create();
     material->name = traits.name;
     const float length = traits.stockLength + traits.receiverLength + traits.barrelLength;
@@ -113,8 +130,10 @@ GameObject& RifleOnTurntable(GameObject& parent, const RifleTraits& traits, cons
     part(RifleModel::kBolt, model.bolt, model.boltPivot);
     part(RifleModel::kMagazine, model.magazine, model.magazineSeat);
 
-    // The caption follows the model in and out of view.
+    // The caption and the stats follow the model in and out of view.
     W::Label(pivot, "Caption", {{0.5f, 1.0f}, {0.0f, -120.0f}, {800, 50}}, caption, 34);
+    W::Label(pivot, "Stats", {{1.0f, 0.5f}, {-40.0f, 10.0f}, {400, 240}}, StatsOf(traits), 26,
+             engine::TextAnchor::MiddleLeft);
     pivot.SetActive(false);
     return pivot;
 }
@@ -246,10 +265,39 @@ void LevelSelection(GameObject& canvas, MainMenu& menu) {
     panel.AddComponent<PanelCover>().covered = menu.MainMenuPanel;
 }
 
-GameObject& LoadingPanel(GameObject& canvas) {
-    GameObject& panel = W::Panel(canvas, "LoadingPanel", Color::Hex(0x0E1217, 0.92f));
-    W::Label(panel, "Text", {{0.5f, 0.5f}, {0.0f, 0.0f}, {800, 80}}, "Loading the hunt...", 44);
+// Short lessons a new hunter needs, shown while a level starts.
+const std::vector<std::string>& HuntingTips() {
+    static const std::vector<std::string> tips = {
+        "Aim for the head: a head hit deals three times the damage.",
+        "Far shots drop: hold a little high past 300 m, and more with the wind.",
+        "Hold your breath (Left Shift) and the scope steadies.",
+        "Angry animals charge. Keep them beyond 3 m or the hunt is over.",
+        "Longer shots score more: past 500 m every kill counts double.",
+        "Wind pushes the bullet: the dial shows where it blows to.",
+        "Lost them? HINT points an arrow at an animal for ten seconds.",
+    };
+    return tips;
+}
+
+// The loading screen's picture of the place, in pixels and canvas units alike.
+constexpr Vector2 kPoster{640.0f, 360.0f};
+
+GameObject& LoadingPanel(GameObject& canvas, MainMenu& menu) {
+    GameObject& panel = W::Panel(canvas, "LoadingPanel", W::kSolid);
     panel.SetActive(false);
+    auto& screen = panel.AddComponent<LoadingScreen>();
+    screen.menu = &menu;
+    screen.title = W::Label(panel, "Title", {{0.5f, 1.0f}, {0.0f, -36.0f}, {1000, 60}}, "", 44);
+    screen.picture = W::Picture(panel, "Place", {{0.5f, 0.5f}, {0.0f, 40.0f}, kPoster}, {});
+    screen.tip = W::Label(panel, "Tip", {{0.5f, 0.0f}, {0.0f, 110.0f}, {1000, 50}}, "", 26);
+    screen.progress = W::Bar(panel, "Progress", {{0.5f, 0.0f}, {0.0f, 60.0f}, {640, 14}});
+    W::Label(panel, "Text", {{0.5f, 0.0f}, {0.0f, 20.0f}, {640, 36}}, "Loading the hunt...", 22);
+    for (int level = 0; level < GameData::kLevelCount; ++level)
+        screen.levelNames.emplace_back(Place::For(level).name);
+    screen.pictureOf = [](int level) {
+        return PlacePicture::For(level, static_cast<int>(kPoster.x), static_cast<int>(kPoster.y));
+    };
+    screen.tips = HuntingTips();
     return panel;
 }
 
@@ -272,7 +320,7 @@ void MenuScene::Build(engine::Scene& scene) {
     menu.SettingsPanel = &SettingsPanel::Create(canvas);
     menu.RecordsPanel = &RecordsPanel::Create(canvas);
     // After the level selection, so it is drawn over it.
-    menu.LoadingPanel = &LoadingPanel(canvas);
+    menu.LoadingPanel = &LoadingPanel(canvas, menu);
 }
 
 }  // namespace content

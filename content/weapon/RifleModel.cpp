@@ -78,7 +78,7 @@ void AddHands(engine::MeshBuilder& b, const RifleTraits& s) {
                           palm + Vector3(-0.16f, -0.26f, -0.42f), sleeve));
 }
 
-engine::MeshPtr BuildBody(const RifleTraits& s) {
+engine::MeshPtr BuildBody(const RifleTraits& s, RifleModel::Hands hands) {
     engine::MeshBuilder b;
     const float rx = s.receiverLength * 0.5f;
     // Receiver and action, with its edges broken.
@@ -149,7 +149,7 @@ engine::MeshPtr BuildBody(const RifleTraits& s) {
         for (float side : {-0.018f, 0.018f})
             b.AddCylinder(0.006f, 0.22f, 8,
                           At({side, -0.062f, rx + s.forendLength - 0.14f}, s.metalColor, kAlongZ));
-    AddHands(b, s);
+    if (hands == RifleModel::Hands::Held) AddHands(b, s);
     return b.Build(s.name + "Body");
 }
 
@@ -209,8 +209,8 @@ engine::AnimationClipPtr MakeClip(const char* name, float length, engine::WrapMo
 
 }  // namespace
 
-RifleModel::RifleModel(const RifleTraits& s) {
-    body = BuildBody(s);
+RifleModel::RifleModel(const RifleTraits& s, Hands hands) {
+    body = BuildBody(s, hands);
     bolt = BuildBolt(s);
     magazine = BuildMagazine(s);
     boltPivot = {0.028f, 0.014f, -0.04f};

@@ -20,9 +20,14 @@ public:
     static constexpr const char* kMuzzle = "MuzzlePoint";
     static constexpr const char* kShellSpawn = "ShellSpawn";
 
-    explicit RifleModel(const RifleTraits& traits);
+    // Held: with the gloved hands and sleeves of the first-person view, part of the
+    // body mesh. Bare: the rifle alone, as it stands on the menu's turntable.
+    enum class Hands { Held, Bare };
 
-    // Stock, receiver, barrel, scope with its rings, trigger guard (and brake, bipod).
+    explicit RifleModel(const RifleTraits& traits, Hands hands = Hands::Held);
+
+    // Stock, receiver, barrel, scope with its rings, trigger guard (and brake, bipod),
+    // and the hands when held.
     engine::MeshPtr body;
     // Bolt handle: stem and knob, built around its pivot on the receiver.
     engine::MeshPtr bolt;

@@ -1,8 +1,17 @@
 #include "content/weapon/RifleTraits.h"
 
+#include <cmath>
+
 #include "content/animals/DamageTable.h"
+#include "engine/math/Math.h"
 
 namespace content {
+
+float MagnificationOf(float zoomFieldOfView) {
+    const float half = zoomFieldOfView * 0.5f * engine::math::kDeg2Rad;
+    if (!(half > 0.0f)) return 1.0f;
+    return std::tan(kHuntingViewFieldOfView * 0.5f * engine::math::kDeg2Rad) / std::tan(half);
+}
 
 RifleTraits HuntingRifleTraits() {
     RifleTraits s;

@@ -57,6 +57,13 @@ struct RifleTraits {
     std::string shotSound = "Shot";
 };
 
+// The hunting view's field of view without the scope, degrees: the scope's
+// magnifications are the narrowing of this view to each zoom level's.
+inline constexpr float kHuntingViewFieldOfView = 60.0f;
+
+// Magnification of a zoom level's field of view (degrees) over the hunting view's.
+float MagnificationOf(float zoomFieldOfView);
+
 // The bolt-action hunting rifle: walnut stock, moderate scope, brisk bolt.
 RifleTraits HuntingRifleTraits();
 // The heavier long-range rifle: long fluted barrel with a brake, big scope, bipod,

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Screen.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -49,13 +48,17 @@ const UIFocus::Candidate* UIFocus::Next(const std::vector<Candidate>& all, const
     return ahead ? ahead : behind;
 }
 
-const UIFocus::Candidate* UIFocus::Nearest(const std::vector<Candidate>& all,
-                                           const Vector2& point) {
+const UIFocus::Candidate* UIFocus::First(const std::vector<Candidate>& all) {
+    // Tops this close count as one row, so a taller button beside does not jump ahead.
+    constexpr float kRow = 8.0f;
     const Candidate* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
     for (const Candidate& o : all) {
-        const float d = glm::length(Centre(o.rect) - point);
-        if (d < bestDistance) bestDistance = d, best = &o;
+        if (!best || best->control->cancel != o.control->cancel) {
+            if (!best || best->control->cancel) best = &o;
+            continue;
+        }
+        const float top = o.rect.yMax(), bestTop = best->rect.yMax();
+        if (top > bestTop + kRow || (top > bestTop - kRow && o.rect.x < best->rect.x)) best = &o;
     }
     return best;
 }
@@ -84,6 +87,7 @@ Vector2 UIFocus::Direction(const InputState& in, double now) {
 
 void UIFocus::Update(const InputState& in, const std::vector<Candidate>& reachable, double now) {
     shown_ = false;
+    cancelUsed_ = false;
     if (in.lastDevice() != InputDevice::Controller || reachable.empty()) {
         focused_.Reset();
         heldStick_ = Vector2(0.0f);
@@ -95,7 +99,7 @@ void UIFocus::Update(const InputState& in, const std::vector<Candidate>& reachab
     // Nothing focused yet, or it went away (its panel closed): start again. The press
     // that brings the focus up only shows it, so the first press does no surprise.
     const bool fresh = !at;
-    if (fresh) at = Nearest(reachable, Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f));
+    if (fresh) at = First(reachable);
 
     const Vector2 direction = Direction(in, now);
     if (fresh) {
@@ -124,6 +128,7 @@ void UIFocus::Update(const InputState& in, const std::vector<Candidate>& reachab
         for (auto it = reachable.rbegin(); it != reachable.rend(); ++it)
             if (it->control->cancel && it->control->interactable) {
                 it->control->OnPointerClick();
+                cancelUsed_ = true;
                 break;
             }
     }

@@ -4,7 +4,8 @@
 // it wraps to the far side), A clicks it, left and right move a focused slider, and B
 // clicks the control marked as the screen's way back (Selectable::cancel). Only what
 // the pointer could reach takes part: a panel over others keeps the focus on itself.
-// The focus starts on the control nearest the middle of the screen.
+// The focus starts on the first control in reading order (the top row, its left-most),
+// passing over the ways back.
 #pragma once
 
 #include <vector>
@@ -45,8 +46,11 @@ public:
     // farthest behind, in line with it.
     static const Candidate* Next(const std::vector<Candidate>& all, const Candidate& from,
                                  const Vector2& direction);
-    // The one nearest `point`.
-    static const Candidate* Nearest(const std::vector<Candidate>& all, const Vector2& point);
+    // Where the focus starts: the first in reading order that is no way back (a way back
+    // only when nothing else is there).
+    static const Candidate* First(const std::vector<Candidate>& all);
+    // B clicked a way back in this frame (what else listens to B leaves it alone then).
+    bool cancelUsed() const { return cancelUsed_; }
 
 private:
     Vector2 Direction(const InputState& in, double now);
@@ -54,6 +58,7 @@ private:
     Ref<Selectable> focused_;
     Candidate focusedAt_{};
     bool shown_ = false;
+    bool cancelUsed_ = false;
     Vector2 heldStick_{0.0f};
     double nextRepeat_ = 0.0;
 };

@@ -53,7 +53,10 @@ void HunterRecords::NoteKill(std::string_view name, float distance) {
         if (k.Kind == kind) entry = &k;
     if (!entry) entry = &Kills.emplace_back(KindKills{std::string(kind), 0});
     Bump(entry->Kills);
-    if (std::isfinite(distance) && distance > LongestKill) LongestKill = distance;
+    if (std::isfinite(distance) && distance > LongestKill) {
+        LongestKill = distance;
+        LongestKillKind = kind;
+    }
     unsaved_ = true;
 }
 
@@ -69,12 +72,16 @@ int32_t HunterRecords::KillsOf(std::string_view kind) const {
     return 0;
 }
 
+double HunterRecords::AccuracyPercent() const {
+    return Shots > 0 ? 100.0 * Hits / Shots : 0.0;
+}
+
 std::vector<std::string> HunterRecords::Describe() const {
     std::vector<std::string> lines;
     char line[96];
     std::snprintf(line, sizeof line, "Shots fired: %d", static_cast<int>(Shots));
     lines.emplace_back(line);
-    const double accuracy = Shots > 0 ? 100.0 * Hits / Shots : 0.0;
+    const double accuracy = AccuracyPercent();
     std::snprintf(line, sizeof line, "Hits: %d (%.0f%%)", static_cast<int>(Hits), accuracy);
     lines.emplace_back(line);
     std::snprintf(line, sizeof line, "Head shots: %d", static_cast<int>(HeadShots));
@@ -82,6 +89,7 @@ std::vector<std::string> HunterRecords::Describe() const {
     std::snprintf(line, sizeof line, "Longest kill: %.0f m",
                   std::isfinite(LongestKill) ? static_cast<double>(LongestKill) : 0.0);
     lines.emplace_back(line);
+    if (!LongestKillKind.empty()) lines.back() += " (" + LongestKillKind + ")";
     std::snprintf(line, sizeof line, "Kills: %d", static_cast<int>(TotalKills()));
     lines.emplace_back(line);
     for (const KindKills& k : Kills)

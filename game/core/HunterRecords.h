@@ -30,6 +30,8 @@ public:
     int32_t HeadShots = 0;
     float LongestKill = 0.0f;      // metres from the muzzle to the killing hit
     std::vector<KindKills> Kills;  // in the order the kinds were first killed
+    // The kind the longest kill brought down; empty in files from before it was kept.
+    std::string LongestKillKind;
 
     template <class V>
     void Fields(V& v) {
@@ -38,6 +40,7 @@ public:
         v("HeadShots", HeadShots);
         v("LongestKill", LongestKill);
         v("Kills", Kills);
+        v("LongestKillKind", LongestKillKind);
     }
 
     // Its position in the persister's list, after GameData's 0: the file number.
@@ -57,7 +60,9 @@ public:
 
     int32_t TotalKills() const;
     int32_t KillsOf(std::string_view kind) const;
-    // Lines for the records screen and ridgeline-tool, e.g. "Longest kill: 231 m".
+    // Hits as a share of the shots, 0..100 (0 before the first shot).
+    double AccuracyPercent() const;
+    // Lines for ridgeline-tool, e.g. "Longest kill: 231 m (Lion)".
     std::vector<std::string> Describe() const;
 
     // Changed since the last save (set by the Note calls, cleared by MarkSaved).

@@ -28,6 +28,7 @@ int ClampToInt(int64_t v) {
 void ScoreManager::Start() {
     Score = 0;
     BestDistance = 0.0f;
+    Kills = 0;
 }
 
 void ScoreManager::AddScore(int score, float distance) {
@@ -47,6 +48,7 @@ void ScoreManager::AddScore(int score, float distance) {
     scorePlus = ClampToInt(static_cast<int64_t>(factor) * score * steps);
     Score = ClampToInt(static_cast<int64_t>(Score) + scorePlus);
     lastestDistance = distance;
+    ++Kills;
     if (distance > BestDistance) BestDistance = distance;
     showdistance = true;
     timeTemp = engine::Time::time();

@@ -13,6 +13,7 @@ public:
     std::shared_ptr<const engine::GUISkin> skin;  // the GUI skin while set
     int Score = 0;                                // distance score; 0 on the first frame
     float BestDistance = 0.0f;                    // metres; 0 on the first frame
+    int Kills = 0;                                // scoring kills of this visit
     // GUI pixels the score's labels move down, clear of an ad banner along the top
     // edge (the HUD sets it; 0 without one).
     float top = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioListener.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "engine/util/Log.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -105,9 +107,13 @@ void UIEvents::AddListeners(EventManager& hub) {
 void UIEvents::LateUpdate() {
     // After every Update: the desktop look has had its say about the cursor on this
     // Esc (it frees it), so the cursor that Resume locks stays locked.
-    // A controller's pause button works as Esc (its B works the panels' own way back).
+    // A controller's pause button works as Esc, and its B as Esc on the pause panel
+    // alone: the settings over it close by their own way back, which the focus clicks.
     const PadBindings& pad = PadBindings::Current();
-    if (engine::Input::GetKeyDown("escape") || engine::Input::GetPadDown(pad.pause)) {
+    const engine::UISystem* ui = engine::Engine::Current().Find<engine::UISystem>();
+    const bool padBack = IsPaused() && engine::Input::GetPadDown(engine::PadControl::B) &&
+                         !(ui && ui->focus().cancelUsed());
+    if (engine::Input::GetKeyDown("escape") || engine::Input::GetPadDown(pad.pause) || padBack) {
         // Esc steps back one screen at a time: settings opened over the pause panel
         // close first (and save), the next Esc resumes.
         if (IsPaused()) {
@@ -168,6 +174,7 @@ engine::Routine UIEvents::LevelCompleted() {
     if (LevelCompletedScore)
         LevelCompletedScore->text = fmt::format("Score : {}", LevelManager::Score);
     if (LevelCompletedRank) LevelCompletedRank->text = "Rank : " + LevelManager::Rank;
+    if (LevelCompletedDistance) LevelCompletedDistance->text = DistanceLine();
     SetActive(LevelCompletedPanel, true);
     MouseLock::MouseLocked(false);
     StartRoutine(HideMissionPanel());
@@ -226,8 +233,26 @@ void UIEvents::NoThanks() {
     SetActive(WatchRewardedPanel, false);
     if (Score) Score->text = fmt::format("Score : {}", LevelManager::Score);
     if (Rank) Rank->text = "Rank : " + LevelManager::Rank;
+    if (GameOverVisit) GameOverVisit->text = VisitLine();
     SetActive(GameOver, true);
     StartRoutine(ShowInterstitial());
+}
+
+namespace {
+std::string BestShot(const ScoreManager* scores) {
+    if (!scores || scores->Kills == 0) return "Best shot : -";
+    return fmt::format("Best shot : {} m",
+                       static_cast<long long>(std::floor(scores->BestDistance)));
+}
+}  // namespace
+
+std::string UIEvents::VisitLine() const {
+    return fmt::format("Kills : {}   {}", scores ? scores->Kills : 0, BestShot(scores.Get()));
+}
+
+std::string UIEvents::DistanceLine() const {
+    return fmt::format("Distance score : {}   {}", scores ? scores->Score : 0,
+                       BestShot(scores.Get()));
 }
 
 // --- Pause and leaving -------------------------------------------------------------

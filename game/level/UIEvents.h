@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/level/ScoreManager.h"
 
 namespace engine {
 class Image;
@@ -29,6 +31,8 @@ public:
     engine::Ref<engine::GameObject> GameOver;  // level-failed panel
     engine::Ref<engine::Text> Score;           // score line of the level-failed panel
     engine::Ref<engine::Text> Rank;            // rank line of the level-failed panel
+    // Under the rank: this visit's kills and best shot, from `scores`.
+    engine::Ref<engine::Text> GameOverVisit;
     engine::Ref<engine::UIRect> MissionStats;  // mission banner
     engine::Ref<engine::Text> statsText;       // mission banner text
     engine::Ref<engine::Image> Damage;         // red overlay shown when the level fails
@@ -36,6 +40,10 @@ public:
     engine::Ref<engine::GameObject> Scope;
     engine::Ref<engine::Text> LevelCompletedScore;
     engine::Ref<engine::Text> LevelCompletedRank;
+    // The second labelled line: the distance score the HUD showed and the best shot,
+    // so the panel's "Score" (kills x 10) and the HUD's score read as two numbers.
+    engine::Ref<engine::Text> LevelCompletedDistance;
+    engine::Ref<ScoreManager> scores;  // this visit's distance score and best shot
     engine::Ref<engine::GameObject> LevelCompletedPanel;
     // The progress record; must be the asset the persister saves.
     std::shared_ptr<GameData> data;
@@ -88,6 +96,11 @@ public:
     void OnApplicationFocus(bool focused) override;
 
     int32_t zoomSteps() const { return count; }
+
+    // The panels' lines about this visit, e.g. "Kills : 3   Best shot : 231 m" and
+    // "Distance score : 4450   Best shot : 231 m".
+    std::string VisitLine() const;
+    std::string DistanceLine() const;
 
 private:
     void AddListeners(EventManager& hub);

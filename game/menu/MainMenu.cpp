@@ -1,10 +1,13 @@
 #include "game/menu/MainMenu.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
@@ -160,16 +163,25 @@ void MainMenu::LoadButton() {
 }
 
 engine::Routine MainMenu::LoadScene() {
+    chosenAt_ = engine::Time::time();
     co_await engine::WaitForSeconds{kLoadDelay};
     levelLoading_ = true;
     auto op = engine::Engine::Current().scenes().LoadSceneAsync(kHuntingScene);
     if (!op) co_return;  // refused with its own log line
+    load_ = op;
     op->allowSceneActivation = false;
     while (!op->isDone) {
         // A held load waits at 0.9 until it is allowed to finish.
         if (op->progress >= 0.9f) op->allowSceneActivation = true;
         co_await engine::NextFrame{};
     }
+}
+
+float MainMenu::loadProgress() const {
+    if (chosenAt_ < 0.0) return 0.0f;
+    if (load_) return 0.5f + 0.5f * std::clamp(load_->progress / 0.9f, 0.0f, 1.0f);
+    const double waited = (engine::Time::time() - chosenAt_) / kLoadDelay;
+    return 0.5f * static_cast<float>(std::clamp(waited, 0.0, 1.0));
 }
 
 void MainMenu::SoundToggle() {

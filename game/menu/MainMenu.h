@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Sprite.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -93,6 +94,9 @@ public:
     bool weapon1Shown() const { return isWeapon1; }
     // The wait after choosing a level is over and the hunting scene is loading.
     bool levelLoading() const { return levelLoading_; }
+    // How far the start of the chosen level has come, 0..1: the wait fills the first
+    // half, the background load the rest. 0 before a level is chosen.
+    float loadProgress() const;
 
 private:
     engine::Routine LoadScene();
@@ -102,4 +106,6 @@ private:
 
     bool isWeapon1 = false;
     bool levelLoading_ = false;
+    double chosenAt_ = -1.0;  // scaled time the level was chosen; < 0 before
+    std::shared_ptr<engine::AsyncOperation> load_;
 };

@@ -1,9 +1,16 @@
 #include "game/menu/RecordsScreen.h"
 
-#include <string>
+#include <cmath>
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "game/core/AudioManager.h"
+
+namespace {
+void Set(const engine::Ref<engine::Text>& label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+}  // namespace
 
 void RecordsScreen::Awake() {
     if (!back) return;
@@ -15,8 +22,19 @@ void RecordsScreen::Awake() {
 }
 
 void RecordsScreen::OnEnable() {
-    if (!text || !records) return;
-    std::string lines;
-    for (const std::string& line : records->Describe()) lines += line + "\n";
-    text->text = lines;
+    if (!records) return;
+    const HunterRecords& r = *records;
+    Set(shots, fmt::format("{}", r.Shots));
+    Set(accuracy, fmt::format("{:.0f}%  ({} hits)", r.AccuracyPercent(), r.Hits));
+    Set(headShots, fmt::format("{}", r.HeadShots));
+    const bool killed = r.TotalKills() > 0 && std::isfinite(r.LongestKill);
+    std::string longest = killed ? fmt::format("{:.0f} m", r.LongestKill) : "-";
+    if (killed && !r.LongestKillKind.empty()) longest += "  " + r.LongestKillKind;
+    Set(longestKill, std::move(longest));
+    Set(totalKills, fmt::format("{}", r.TotalKills()));
+    for (const KindRow& row : kinds) {
+        const int n = r.KillsOf(row.kind);
+        Set(row.count, fmt::format("{}", n));
+        if (row.icon) row.icon->color.a = n > 0 ? 1.0f : 0.35f;
+    }
 }

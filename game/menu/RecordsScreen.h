@@ -1,20 +1,36 @@
-// RecordsScreen: the hunter's records on a panel of the menu, written out afresh each
-// time the panel opens.
+// RecordsScreen: the hunter's records on a screen of the menu: shots, accuracy, head
+// shots, the longest kill with its animal, and the kills of every kind of animal,
+// written out afresh each time the screen opens.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/HunterRecords.h"
 
 class RecordsScreen : public engine::Component {
 public:
+    // One animal's line: its picture and how many were taken.
+    struct KindRow {
+        std::string kind;  // as the records name it, e.g. "Lion"
+        engine::Ref<engine::Text> count;
+        engine::Ref<engine::Image> icon;  // dimmed while none was taken
+    };
+
     // --- Set by the scene builder ---
     std::shared_ptr<HunterRecords> records;
-    engine::Ref<engine::Text> text;
+    engine::Ref<engine::Text> shots;
+    engine::Ref<engine::Text> accuracy;  // "62%  (74 hits)"
+    engine::Ref<engine::Text> headShots;
+    engine::Ref<engine::Text> longestKill;  // "388 m  Lion", "-" before the first kill
+    engine::Ref<engine::Text> totalKills;
+    std::vector<KindRow> kinds;        // every animal of the game, in the order shown
     engine::Ref<engine::Button> back;  // closes the screen
 
     void Awake() override;

@@ -73,7 +73,7 @@ void BannerView::UpdateStrip() {
         overlay.HideStrip(id_);
         return;
     }
-    overlay.ShowStrip(id_, size_, position_, "Test banner  " + unitId_);
+    overlay.ShowStrip(id_, size_, position_, unitId_);
     if (paidForLoad_) return;
     // The first time a loaded banner is seen it records an impression, which pays.
     paidForLoad_ = true;

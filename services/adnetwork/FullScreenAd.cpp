@@ -55,6 +55,8 @@ void FullScreenAd::Show(std::function<void(const Reward&)> onReward) {
     const bool rewarded = format_ == AdFormat::Rewarded;
     page.countdown = rewarded ? network_->rewardedCountdown() : network_->countdown();
     page.closableDuringCountdown = rewarded;
+    page.format = format_;
+    if (rewarded) page.rewardLine = "Watch to the end to earn your reward: 10 coins";
     std::weak_ptr<FullScreenAd> weak = weak_from_this();
     if (rewarded)
         page.onCountdownEnd = [weak] {

@@ -11,6 +11,7 @@
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/RawInputEvent.h"
 #include "engine/util/Log.h"
+#include "services/adnetwork/AdDrawing.h"
 
 namespace services {
 namespace {
@@ -48,20 +49,8 @@ Rect ConsentPanel() {
     return {(W() - w) * 0.5f, (H() - h) * 0.5f, w, h};
 }
 
-DrawCommand2D& Add(engine::DrawList2D& list, DrawCommand2D::Kind kind, const Rect& r,
-                   std::string_view text, Color text_color, Color panel, int fontSize,
-                   TextAnchor anchor) {
-    DrawCommand2D& c = list.Add(text);
-    c.depth = FullScreenAdOverlay::kDepth;
-    c.kind = kind;
-    c.rect = r;
-    c.color = text_color;
-    c.backgroundColor = panel;
-    c.fontSize = fontSize;
-    c.alignment = anchor;
-    c.wordWrap = true;
-    return c;
-}
+// The overlay's own pages (the consent form) draw as the ads do.
+constexpr auto Add = &AdDrawing::Add;
 
 }  // namespace
 
@@ -88,6 +77,8 @@ void FullScreenAdOverlay::UpdateHold() {
 bool FullScreenAdOverlay::OpenAd(AdPage page) {
     if (busy()) return false;
     page_ = std::move(page);
+    pageCreative_ = nextCreative_++;
+    Creative(pageCreative_);
     adUp_ = true;
     openedAt_ = engine::Time::realtimeSinceStartup();
     countdownEnded_ = false;
@@ -137,7 +128,31 @@ Rect FullScreenAdOverlay::closeButton() const {
 }
 
 Rect FullScreenAdOverlay::adBody() const {
-    return {W() * 0.2f, H() * 0.25f, W() * 0.6f, H() * 0.5f};
+    // The creative's call to action: what a player taps to follow the ad.
+    return AdDrawing::CallToAction(W(), H());
+}
+
+void FullScreenAdOverlay::SetCreatives(std::size_t count,
+                                       std::function<AdCreative(std::size_t)> make) {
+    make_ = std::move(make);
+    creatives_.assign(make_ ? count : 0, AdCreative{});
+    made_.assign(creatives_.size(), false);
+    nextCreative_ = pageCreative_ = 0;
+}
+
+const AdCreative* FullScreenAdOverlay::Creative(std::size_t i) {
+    if (creatives_.empty()) return nullptr;
+    i %= creatives_.size();
+    if (!made_[i]) {
+        made_[i] = true;
+        creatives_[i] = make_(i);
+    }
+    return &creatives_[i];
+}
+
+const AdCreative* FullScreenAdOverlay::pageCreative() const {
+    if (!adUp_ || creatives_.empty()) return nullptr;
+    return &creatives_[pageCreative_ % creatives_.size()];
 }
 
 Rect FullScreenAdOverlay::acceptButton() const {
@@ -158,6 +173,7 @@ Vector2 FullScreenAdOverlay::InputPoint(const Rect& r) {
 
 void FullScreenAdOverlay::ShowStrip(std::uint64_t id, const AdSize& size, AdPosition position,
                                     std::string label) {
+    Creative(static_cast<std::size_t>(id));
     for (Strip& s : strips_) {
         if (s.id != id) continue;
         s.size = size;
@@ -309,31 +325,30 @@ void FullScreenAdOverlay::EndGui() {
     if (!gui) return;
     engine::DrawList2D& list = gui->mutableDrawList();
     const Color white = Color::White();
-    for (const Strip& s : strips_)
-        Add(list, DrawCommand2D::Kind::Box, StripRect(s), s.label, Color::Hex(0x202020),
-            Color::Hex(0xF2E7B5), 14, TextAnchor::MiddleCenter);
+    for (const Strip& s : strips_) {
+        const AdCreative* c = creatives_.empty() ? nullptr : &creatives_[s.id % creatives_.size()];
+        AdDrawing::DrawStrip(list, StripRect(s), c, s.label);
+    }
     if (adUp_) {
-        const Rect screen{0, 0, W(), H()};
-        Add(list, DrawCommand2D::Kind::Box, screen, {}, white, Color(0.05f, 0.06f, 0.08f, 1.0f), 0,
-            TextAnchor::UpperCenter);
-        Add(list, DrawCommand2D::Kind::Text, {0, H() * 0.3f, W(), 60}, "Test ad", white,
-            Color::Clear(), 40, TextAnchor::MiddleCenter);
-        Add(list, DrawCommand2D::Kind::Text, {0, H() * 0.3f + 64, W(), 28}, page_.unitId,
-            Color::Hex(0xB0C4DE), Color::Clear(), 18, TextAnchor::MiddleCenter);
-        Add(list, DrawCommand2D::Kind::Text, {0, H() * 0.3f + 96, W(), 24}, page_.network,
-            Color::Hex(0x8090A0), Color::Clear(), 14, TextAnchor::MiddleCenter);
         const float left = countdownLeft();
         text_.clear();
         if (left > 0.0f) {
             text_ = page_.closableDuringCountdown ? "Reward in " : "Close in ";
             text_ += std::to_string(static_cast<int>(std::ceil(left)));
         }
-        Add(list, DrawCommand2D::Kind::Text, {0, H() * 0.3f + 140, W(), 28}, text_, white,
-            Color::Clear(), 20, TextAnchor::MiddleCenter);
-        const bool closable = left <= 0.0f || page_.closableDuringCountdown;
-        Add(list, DrawCommand2D::Kind::Button, closeButton(), "Close",
-            closable ? white : Color(1, 1, 1, 0.35f), Color::Hex(0x3A4A5A), 18,
-            TextAnchor::MiddleCenter);
+        AdDrawing::Page page;
+        page.format = page_.format;
+        page.creative = pageCreative();
+        page.unitId = page_.unitId;
+        page.network = page_.network;
+        page.countdown = text_;
+        page.rewardLine = page_.rewardLine;
+        page.watched = page_.countdown > 0.0f ? 1.0f - left / page_.countdown : 1.0f;
+        page.closable = left <= 0.0f || page_.closableDuringCountdown;
+        page.screen = {0, 0, W(), H()};
+        page.close = closeButton();
+        page.callToAction = adBody();
+        AdDrawing::DrawPage(list, page);
     }
     if (consentUp_) {
         Add(list, DrawCommand2D::Kind::Box, {0, 0, W(), H()}, {}, white, Color(0, 0, 0, 0.6f), 0,

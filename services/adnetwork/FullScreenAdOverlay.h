@@ -9,6 +9,7 @@
 // ever be on screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/gui/GUI.h"
 #include "engine/math/Math.h"
+#include "services/adnetwork/AdCreative.h"
 #include "services/adnetwork/AdTypes.h"
 
 namespace engine {
@@ -30,8 +32,10 @@ namespace services {
 class FullScreenAdOverlay final : public engine::Subsystem {
 public:
     struct AdPage {
-        std::string network;  // shown under the title: "ad network", "mediation"
+        AdFormat format = AdFormat::Interstitial;
+        std::string network;  // shown under the unit id: "ad network", "mediation"
         std::string unitId;
+        std::string rewardLine;  // rewarded: what watching to the end earns
         float countdown = 5.0f;  // seconds of real time
         // Rewarded pages may be closed during the countdown (and then earn nothing);
         // the others offer their close button once the countdown is over.
@@ -48,6 +52,15 @@ public:
     // Creates the input subsystem first if need be: the overlay reads this frame's input.
     explicit FullScreenAdOverlay(engine::Engine& engine);
     ~FullScreenAdOverlay() override;
+
+    // --- Creatives ---
+    // The in-house creatives the ads show: `count` of them, each made by `make` the
+    // first time an ad shows it (a page takes the next one in turn, a strip keeps one
+    // by its id). None: plain pages and strips.
+    void SetCreatives(std::size_t count, std::function<AdCreative(std::size_t)> make);
+    bool hasCreatives() const { return !creatives_.empty(); }
+    // The creative of the open page, null when none.
+    const AdCreative* pageCreative() const;
 
     // --- Modal pages ---
     bool busy() const { return adUp_ || consentUp_; }
@@ -127,7 +140,14 @@ private:
     engine::Vector2 mousePressedAt_{0.0f};
     std::vector<std::pair<int, engine::Vector2>> touchPresses_;
     std::vector<Release> releases_;
-    std::string text_;  // reused for the countdown label
+    std::string text_;                          // reused for the countdown label
+    const AdCreative* Creative(std::size_t i);  // made on first use; null without any
+
+    std::vector<AdCreative> creatives_;
+    std::vector<bool> made_;
+    std::function<AdCreative(std::size_t)> make_;
+    std::size_t nextCreative_ = 0;
+    std::size_t pageCreative_ = 0;
 };
 
 }  // namespace services

@@ -174,6 +174,8 @@ void MediationNetwork::Present(Slot& slot, std::string_view network, Page page) 
         slot.rewarded ? "mediation.rewardedCountdown" : "mediation.countdown",
         slot.rewarded ? 10.0 : 5.0));
     ad.closableDuringCountdown = slot.rewarded;
+    ad.format = slot.rewarded ? AdFormat::Rewarded : AdFormat::Interstitial;
+    if (slot.rewarded) ad.rewardLine = "Watch to the end to earn your reward";
     if (page.earned) ad.onCountdownEnd = [this, earned = page.earned] { Post(0.0, earned); };
     if (page.clicked) ad.onClick = [this, clicked = page.clicked] { Post(0.0, clicked); };
     ad.onClose = [this, closed = page.closed] { Post(0.0, closed); };
@@ -420,7 +422,7 @@ void MediationNetwork::UpdateBannerStrip() {
     overlay_.ShowStrip(kStripId, size,
                        bannerPosition_ == MediationBannerPosition::Top ? AdPosition::Top
                                                                        : AdPosition::Bottom,
-                       "Test banner  mediation " + banner_.info.instanceName);
+                       "mediation " + banner_.info.instanceName);
     if (bannerImpressionDone_ || bannerImpressionDue_) return;
     // A loaded banner records its impression once it has been on screen for a frame: one
     // hidden in the frame it loaded was never seen.

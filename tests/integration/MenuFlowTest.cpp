@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/level/Place.h"
+#include "content/weapon/RifleTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -14,6 +16,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/ads/AdmobAdsManager.h"
@@ -88,6 +91,13 @@ TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
     ClickOn("PlayButton");
     EXPECT_TRUE(Shown("WeaponSelection"));
     EXPECT_TRUE(Shown("HuntingRifle"));
+    const engine::Transform* stats = Named("HuntingRifle").transform().Find("Stats");
+    ASSERT_NE(stats, nullptr);
+    // The damage comes from the balance table; the rest is the rifle's own.
+    EXPECT_EQ(stats->gameObject().GetComponent<engine::Text>()->text,
+              "Scope  1.8x to 11.0x\nMuzzle speed  790 m/s\nDamage  " +
+                  std::to_string(content::HuntingRifleTraits().damage) +
+                  " per hit\nMagazine  5 rounds");
     ClickOn("ChangeWeaponButton");
     EXPECT_TRUE(Shown("LongRangeRifle"));
     EXPECT_FALSE(Shown("HuntingRifle"));
@@ -101,7 +111,21 @@ TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
     ClickOn("Level1");
     EXPECT_TRUE(Shown("LoadingPanel"));
     EXPECT_FALSE(Named("Level1").GetComponent<engine::Button>()->interactable);
-    Seconds(2.8f);
+    // The loading screen: the level's name, its place, a tip, and a bar that fills
+    // through the wait.
+    engine::GameObject& loading = Named("LoadingPanel");
+    auto text = [&](const char* name) -> const std::string& {
+        return loading.transform().Find(name)->gameObject().GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text("Title"), std::string("Level 1: ") + content::Place::For(0).name);
+    EXPECT_FALSE(text("Tip").empty());
+    EXPECT_TRUE(loading.transform().Find("Place")->gameObject().activeSelf());
+    auto* bar = loading.transform().Find("Progress")->gameObject().GetComponent<engine::Slider>();
+    const float early = bar->value();
+    Seconds(1.5f);
+    EXPECT_GT(bar->value(), early + 0.15f);
+    EXPECT_LE(bar->value(), 0.5f);
+    Seconds(1.3f);
     EXPECT_EQ(Active(), "Menu");
     Seconds(0.5f);
     ASSERT_EQ(Active(), "Hunting");
@@ -150,10 +174,20 @@ TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
 
     ClickOn("RecordsButton");
     ASSERT_TRUE(Shown("RecordsPanel"));
-    const std::string& text = Named("Records").GetComponent<engine::Text>()->text;
-    EXPECT_NE(text.find("Shots fired: 1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Longest kill: 123 m\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("  Lion: 1"), std::string::npos) << text;
+    engine::Transform& screen = Named("RecordsPanel").transform();
+    auto text = [&](const char* name) -> const std::string& {
+        return screen.FindDeep(name)->gameObject().GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text("Shots"), "1");
+    EXPECT_EQ(text("Accuracy"), "0%  (0 hits)");
+    EXPECT_EQ(text("LongestKill"), "123 m  Lion");
+    // Every animal has its line with its picture; those not yet taken are dimmed.
+    engine::Transform& lion = *screen.FindDeep("Lion");
+    EXPECT_EQ(lion.Find("Count")->gameObject().GetComponent<engine::Text>()->text, "1");
+    EXPECT_TRUE(lion.Find("Icon")->gameObject().GetComponent<engine::Image>()->sprite);
+    const engine::Image& rhino =
+        *screen.FindDeep("Rhino")->Find("Icon")->gameObject().GetComponent<engine::Image>();
+    EXPECT_LT(rhino.color.a, 0.5f);
     ClickOn("RecordsBack");
     EXPECT_FALSE(Shown("RecordsPanel"));
     EXPECT_TRUE(Shown("MainMenuPanel"));

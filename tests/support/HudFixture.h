@@ -113,6 +113,7 @@ protected:
         ui.GameOver = panel("GameOver");
         ui.Score = child("Score").AddComponent<engine::Text>();
         ui.Rank = child("Rank").AddComponent<engine::Text>();
+        ui.GameOverVisit = child("GameOverVisit").AddComponent<engine::Text>();
         ui.MissionStats = banner.GetComponent<engine::UIRect>();
         ui.statsText = child("statsText").AddComponent<engine::Text>();
         ui.Damage = panel("Damage").AddComponent<engine::Image>();
@@ -121,6 +122,8 @@ protected:
         ui.LevelCompletedScore = child("LevelCompletedScore").AddComponent<engine::Text>();
         ui.LevelCompletedRank = child("LevelCompletedRank").AddComponent<engine::Text>();
         ui.LevelCompletedPanel = panel("LevelCompletedPanel");
+        ui.LevelCompletedDistance = child("LevelCompletedDistance").AddComponent<engine::Text>();
+        ui.scores = &canvas.AddComponent<ScoreManager>();
         ui.data = data;
         ui.WatchRewardedPanel = panel("WatchRewardedPanel");
         engine::GameObject& arrow = s.Create("Arrow");

@@ -22,6 +22,7 @@
 #include "engine/render/RenderSubsystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
+#include "game/level/UIEvents.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/look/FPSController.h"
@@ -131,7 +132,7 @@ bool WalkTheMenu(engine::Engine& eng, engine::RenderSubsystem& render, VirtualPa
     Frames(eng, 20);
     findings.Check(Focused(eng) == "(none)", "no focus before the pad is used", 1);
     Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    Expect(eng, findings, "PlayButton", "the first press shows the focus on PLAY, mid-screen");
+    Expect(eng, findings, "PlayButton", "the first press shows the focus on PLAY, the first");
     const fs::path png = folder / "menu_focus.png";
     if (!visual::SaveAfterFrames(eng, render, png, "controller_check")) return false;
     visual::Screenshot shot;
@@ -151,14 +152,16 @@ bool WalkTheMenu(engine::Engine& eng, engine::RenderSubsystem& render, VirtualPa
     Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
     Press(eng, pad, SDL_CONTROLLER_BUTTON_A);
     Frames(eng, 10);
-    Expect(eng, findings, "ChangeWeaponButton", "A plays: the rifles, focus mid-screen");
+    Expect(eng, findings, "SelectWeaponButton", "A plays: the rifles, focus on Select");
     Press(eng, pad, SDL_CONTROLLER_BUTTON_B);
     Frames(eng, 10);
     Expect(eng, findings, "PlayButton", "B backs out to the main panel");
     Press(eng, pad, SDL_CONTROLLER_BUTTON_A);
     Frames(eng, 10);
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    Expect(eng, findings, "ChangeWeaponButton", "left goes to the next rifle");
     Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    Expect(eng, findings, "SelectWeaponButton", "right goes to Select");
+    Expect(eng, findings, "SelectWeaponButton", "right back to Select");
     Press(eng, pad, SDL_CONTROLLER_BUTTON_A);
     Frames(eng, 10);
     Expect(eng, findings, "Level1", "the level selection focuses the open level");
@@ -217,6 +220,26 @@ void CheckHunt(engine::Engine& eng, VirtualPad& pad, visual::Findings& findings)
     Frames(eng, 3);
     findings.Check(gun.AmmoIn < ammo, "the right trigger fires (cartridges left)", gun.AmmoIn);
     findings.Check(rumbles > shaken, "the pad shakes with the shot (rumbles)", rumbles - shaken);
+
+    // Start pauses; the pause panel holds the focus (nothing of the HUD under it), and
+    // B resumes.
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_START);
+    findings.Check(UIEvents::IsPaused(), "Start pauses", UIEvents::IsPaused());
+    Expect(eng, findings, "Resume", "the focus comes up on the panel's first button");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Expect(eng, findings, "Restart", "and moves down the panel");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Expect(eng, findings, "SettingsButton", "up past the top wraps to the panel's foot");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_A);
+    Frames(eng, 5);
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_B);
+    findings.Check(UIEvents::IsPaused(), "B closes the settings over the pause, still paused",
+                   UIEvents::IsPaused());
+    Expect(eng, findings, "Resume", "the pause panel's focus starts again");
+    Press(eng, pad, SDL_CONTROLLER_BUTTON_B);
+    findings.Check(!UIEvents::IsPaused(), "B resumes", !UIEvents::IsPaused());
+    Frames(eng, 10);
 
     eng.config().Set("controller.rumble", false);
     // The bolt is worked again, and a fresh round is in the chamber.

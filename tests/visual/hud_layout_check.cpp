@@ -82,9 +82,11 @@ int main(int argc, char** argv) {
     const bool sized = shot.width() == 1280 && shot.height() == 720;
     findings.Check(sized, "the frame has the window's size (width)", shot.width());
     if (!sized) return 1;
-    // The strips themselves (pale yellow), so the rest is measured against them.
-    const Pixel strip = shot.Mean(100, 4, 400, kTopBanner - 4);
-    findings.Check(strip.r > 0.85f && strip.b < 0.8f, "the top banner shows (red)", strip.r);
+    // The strips themselves (their yellow "Test ad" mark near the left end), so the
+    // rest is measured against them.
+    const Pixel strip = shot.Mean(100, 10, 140, 18);
+    findings.Check(strip.r > 0.8f && strip.b < 0.5f, "the top banner shows its mark (red)",
+                   strip.r);
     // The fire button (170 high, 40 above the area's bottom edge): orange from 40 above
     // the bottom banner upwards, nothing of it in the 40 just above the banner.
     const int fireTop = 720 - kBottomBanner - 40 - 170;

@@ -91,6 +91,21 @@ TEST_F(RiflesTest, RigHoldsBothRiflesAndTheMenuChoosesOne) {
     }
 }
 
+// The menu's turntable shows the rifle alone: the hands and sleeves that reach down
+// and back from the grip and the forend belong to the first-person view only.
+TEST(RifleModelTest, ABareRifleHasNoHands) {
+    for (const content::RifleTraits& traits :
+         {content::HuntingRifleTraits(), content::LongRangeRifleTraits()}) {
+        SCOPED_TRACE(traits.name);
+        const content::RifleModel held(traits);
+        const content::RifleModel bare(traits, content::RifleModel::Hands::Bare);
+        EXPECT_LT(bare.body->vertexCount(), held.body->vertexCount());
+        // The sleeves hang 0.2 m and more below the rifle and reach back past the stock.
+        EXPECT_GT(bare.body->bounds().min().y, held.body->bounds().min().y + 0.1f);
+        EXPECT_GT(bare.body->bounds().min().y, -0.15f);
+    }
+}
+
 TEST_F(RiflesTest, TheIdleClipBringsTheRifleUpIntoItsRestPose) {
     Equip(0);
     const content::RifleTraits traits = content::HuntingRifleTraits();

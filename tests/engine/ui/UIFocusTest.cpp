@@ -75,9 +75,10 @@ TEST_F(UIFocusTest, TheDpadMovesInScreenOrderAndWrapsAndAClicks) {
         const char* want;
     };
     const Step steps[] = {
-        {PadControl::DPadDown, "Middle"},  // the first press shows it, mid-screen
-        {PadControl::DPadRight, "Right"}, {PadControl::DPadLeft, "Middle"},
-        {PadControl::DPadDown, "Bottom"}, {PadControl::DPadDown, "Top"},  // wraps
+        {PadControl::DPadDown, "Top"},  // the first press shows it, first in reading order
+        {PadControl::DPadDown, "Middle"}, {PadControl::DPadRight, "Right"},
+        {PadControl::DPadLeft, "Middle"}, {PadControl::DPadDown, "Bottom"},
+        {PadControl::DPadDown, "Top"},  // wraps
         {PadControl::DPadUp, "Bottom"},   {PadControl::DPadUp, "Middle"},
     };
     for (const Step& s : steps) {
@@ -108,6 +109,7 @@ TEST_F(UIFocusTest, APanelOverOthersHoldsTheFocusAndBClicksItsWayBack) {
 
     Press(PadControl::DPadUp);
     EXPECT_EQ(Focused(), "Volume") << "the covered button is out of reach";
+    EXPECT_FALSE(eng.Get<UISystem>().focus().cancelUsed());
     const float before = volume.value();
     Press(PadControl::DPadRight);
     EXPECT_NEAR(volume.value(), before + 0.1f, 1e-5f) << "left and right move a slider";
@@ -118,6 +120,7 @@ TEST_F(UIFocusTest, APanelOverOthersHoldsTheFocusAndBClicksItsWayBack) {
     EXPECT_EQ(Focused(), "Volume") << "the hidden button is no stop on the way round";
     Press(PadControl::B);
     EXPECT_EQ(backs, 1) << "B clicks the top-most way back";
+    EXPECT_FALSE(eng.Get<UISystem>().focus().cancelUsed()) << "in its frame only";
     EXPECT_EQ(underneath, 0);
 }
 

@@ -53,7 +53,7 @@ TEST_F(HunterRecordsTest, AnOldDataFolderLoadsWithEmptyRecordsAndTheNextSaveAdds
     auto json = ProgressFile::Read(File(1));
     ASSERT_TRUE(json) << json.error();
     EXPECT_EQ(json.value(), R"({"Shots":1,"Hits":1,"HeadShots":1,"LongestKill":212.5,)"
-                            R"("Kills":[{"Kind":"Lion","Kills":1}]})");
+                            R"("Kills":[{"Kind":"Lion","Kills":1}],"LongestKillKind":"Lion"})");
 }
 
 TEST_F(HunterRecordsTest, ARecordsFileFromANewerGameWithMoreFieldsLoads) {
@@ -133,6 +133,7 @@ TEST_F(HunterRecordsTest, KillsCountPerKindAndOnlyALongerShotIsTheLongest) {
     EXPECT_EQ(r.KillsOf("Hyena"), 1);
     EXPECT_EQ(r.TotalKills(), 3);
     EXPECT_FLOAT_EQ(r.LongestKill, 150.0f);
+    EXPECT_EQ(r.LongestKillKind, "Tiger") << "the longest shot's animal, not the latest";
     EXPECT_TRUE(r.unsaved());
 
     // One bullet through body and head in the same step is one hit, and a head shot.
@@ -144,7 +145,7 @@ TEST_F(HunterRecordsTest, KillsCountPerKindAndOnlyALongerShotIsTheLongest) {
     EXPECT_EQ(r.Hits, 3);
     EXPECT_EQ(r.HeadShots, 2);
     const auto lines = r.Describe();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Longest kill: 150 m"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Longest kill: 150 m (Tiger)"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  Tiger: 2"), lines.end());
 }
 

@@ -46,6 +46,8 @@ TEST_F(UIEventsTest, LevelThreeCompletedUnlocksTheFourthSavesAndShowsThePanel) {
     LevelManager::Score = 450;
     LevelManager::Rank = "A";
     data->MaxPigs = 9;
+    hud->scores->AddScore(10, 231.6f);
+    hud->scores->AddScore(10, 95.0f);
     hub->onLevelCompleted.Invoke();
 
     Seconds(1.9);
@@ -62,6 +64,7 @@ TEST_F(UIEventsTest, LevelThreeCompletedUnlocksTheFourthSavesAndShowsThePanel) {
     EXPECT_TRUE(Open(hud->LevelCompletedPanel));
     EXPECT_EQ(hud->LevelCompletedScore->text, "Score : 450");
     EXPECT_EQ(hud->LevelCompletedRank->text, "Rank : A");
+    EXPECT_EQ(hud->LevelCompletedDistance->text, "Distance score : 340   Best shot : 231 m");
     EXPECT_EQ(Reported(R"({"LVL4":"complete"})"), 1u);
     EXPECT_TRUE(UIEvents::LevelEnded());
     // The start of level 3, then the completion naming the level it unlocked.
@@ -158,10 +161,16 @@ TEST_F(UIEventsTest, NoThanksShowsTheFailedPanelAndAnInterstitialLater) {
     EXPECT_TRUE(Open(hud->GameOver));
     EXPECT_EQ(hud->Score->text, "Score : 30");
     EXPECT_EQ(hud->Rank->text, "Rank : c");
+    // Nothing hunted on this visit yet: the line says so rather than showing a 0 m shot.
+    EXPECT_EQ(hud->GameOverVisit->text, "Kills : 0   Best shot : -");
+
     Seconds(2.05);
     EXPECT_EQ(log.Count("ShowVideoAdOnTimer Hunt"), 1u);
     hud->ResumeGame();
     EXPECT_EQ(log.Count("ShowRewardedVideo Hunt"), 1u);
+    hud->scores->AddScore(10, 48.9f);
+    hud->NoThanks();
+    EXPECT_EQ(hud->GameOverVisit->text, "Kills : 1   Best shot : 48 m");
 }
 
 TEST_F(UIEventsTest, OneRewardRestartsTheLevelOnceAfterSeveralVisits) {

@@ -5,8 +5,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/gui/GuiSubsystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
+#include "engine/render/resources/Texture.h"
 #include "engine/util/Log.h"
 #include "services/adnetwork/BannerView.h"
 #include "services/adnetwork/CallbackQueue.h"
@@ -283,6 +285,75 @@ TEST_F(AdNetworkTest, BannerViewIsAStripOfItsSizeAtItsPlace) {
     network().ResolveLoad("b", true);
     Frames(2);
     EXPECT_EQ(loaded, 1);
+}
+
+// Test ads look like ads of our own: each page shows the next creative (its poster,
+// title and call to action, made the first time it is needed), keeps the "Test ad"
+// mark, its unit id and the countdown, and a rewarded page adds its reward line and
+// a bar of the time watched; a strip shows its creative beside the mark.
+TEST_F(AdNetworkTest, TestAdsShowOurCreativesAndKeepTheirMarks) {
+    std::vector<std::size_t> made;
+    overlay().SetCreatives(2, [&made](std::size_t i) {
+        made.push_back(i);
+        auto poster = engine::Texture::FromPixels(2, 2, std::vector<uint8_t>(16, 200));
+        return services::AdCreative{engine::TextureRef::From(poster), "Place " + std::to_string(i),
+                                    "A line", "PLAY NOW"};
+    });
+    EXPECT_TRUE(made.empty()) << "creatives are made when first shown, not up front";
+    const engine::DrawList2D& list = eng.Get<engine::GuiSubsystem>().drawList();
+    auto drawn = [&list](std::string_view text) {
+        for (const auto& c : list.commands())
+            if (list.TextOf(c) == text) return true;
+        return false;
+    };
+    auto posters = [&list] {
+        int n = 0;
+        for (const auto& c : list.commands())
+            n += c.kind == engine::DrawCommand2D::Kind::Image && c.texture ? 1 : 0;
+        return n;
+    };
+
+    for (const char* title : {"Place 0", "Place 1"}) {
+        SCOPED_TRACE(title);
+        auto ad = Load("i").ad;
+        ASSERT_TRUE(ad);
+        ad->Show();
+        Frames(2);
+        EXPECT_TRUE(drawn(title));
+        EXPECT_TRUE(drawn("PLAY NOW"));
+        EXPECT_EQ(posters(), 1);
+        EXPECT_TRUE(drawn("Test ad"));
+        EXPECT_TRUE(drawn("i"));
+        EXPECT_TRUE(drawn("Close"));
+        EXPECT_TRUE(drawn("Close in 1"));
+        Seconds(1.0);
+        CloseAd();
+    }
+    EXPECT_EQ(made, (std::vector<std::size_t>{0, 1}));
+
+    auto rewarded = Load("r", AdFormat::Rewarded).ad;
+    ASSERT_TRUE(rewarded);
+    rewarded->Show([](const services::Reward&) {});
+    Frames(2);
+    EXPECT_TRUE(drawn("Place 0")) << "the creatives come round again";
+    EXPECT_TRUE(drawn("Watch to the end to earn your reward: 10 coins"));
+    EXPECT_TRUE(drawn("Reward in 2"));
+    // The bar of the time watched: the last box drawn grows with the countdown.
+    auto bar = [&list] { return list.commands().back().rect.width; };
+    const float early = bar();
+    Seconds(1.0);
+    EXPECT_GT(bar(), early + 100.0f);
+    CloseAd();
+    EXPECT_EQ(made.size(), 2u) << "each creative is made once";
+
+    auto view =
+        network().CreateBannerView("b", services::AdSize::Banner(), services::AdPosition::Bottom);
+    view->LoadAd({});
+    Frames(2);
+    EXPECT_TRUE(drawn("Test ad"));
+    EXPECT_TRUE(drawn("b")) << "the strip names its unit";
+    EXPECT_TRUE(drawn("Place " + std::to_string(view->id() % 2)));
+    EXPECT_EQ(posters(), 1);
 }
 
 TEST(CallbackQueueTest, DueEntriesRunInTimeThenPostOrderAndNewOnesWait) {
