@@ -8,14 +8,9 @@
 namespace content {
 namespace {
 
-using Pixels = PixelCanvas;
-
-float Cover(float d) {
-    return PixelCanvas::Cover(d);
-}
-float RoundedBox(float x, float y, float cx, float cy, float hw, float hh, float radius) {
-    return PixelCanvas::RoundedBox(x, y, cx, cy, hw, hh, radius);
-}
+// The painting helpers every picture here uses.
+constexpr auto Cover = &PixelCanvas::Cover;
+constexpr auto RoundedBox = &PixelCanvas::RoundedBox;
 
 // The far and near ridges of the emblem, as heights over x in 0..1.
 float FarRidge(float t) {
@@ -26,7 +21,7 @@ float NearRidge(float t) {
     return 0.30f + peak + 0.03f * std::sin(t * 23.0f);
 }
 
-void Speaker(Pixels& p) {
+void Speaker(PixelCanvas& p) {
     for (int y = 0; y < p.height(); ++y)
         for (int x = 0; x < p.width(); ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;
@@ -43,7 +38,7 @@ void Speaker(Pixels& p) {
 
 const engine::Sprite& MenuArt::Logo() {
     static const engine::Sprite sprite = [] {
-        Pixels p(512, 256);
+        PixelCanvas p(512, 256);
         const float cx = 128.0f, cy = 128.0f, ring = 112.0f;
         for (int y = 0; y < p.height(); ++y)
             for (int x = 0; x < 256; ++x) {
@@ -75,7 +70,7 @@ const engine::Sprite& MenuArt::Logo() {
 
 const engine::Sprite& MenuArt::Lock() {
     static const engine::Sprite sprite = [] {
-        Pixels p(64, 64);
+        PixelCanvas p(64, 64);
         for (int y = 0; y < p.height(); ++y)
             for (int x = 0; x < p.width(); ++x) {
                 const float fx = x + 0.5f, fy = y + 0.5f;
@@ -94,7 +89,7 @@ const engine::Sprite& MenuArt::Lock() {
 
 const engine::Sprite& MenuArt::SoundOn() {
     static const engine::Sprite sprite = [] {
-        Pixels p(64, 64);
+        PixelCanvas p(64, 64);
         Speaker(p);
         for (int y = 0; y < p.height(); ++y)
             for (int x = 36; x < p.width(); ++x) {
@@ -109,7 +104,7 @@ const engine::Sprite& MenuArt::SoundOn() {
 
 const engine::Sprite& MenuArt::SoundOff() {
     static const engine::Sprite sprite = [] {
-        Pixels p(64, 64);
+        PixelCanvas p(64, 64);
         Speaker(p);
         for (int y = 0; y < p.height(); ++y)
             for (int x = 0; x < p.width(); ++x) {

@@ -79,7 +79,8 @@ engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
     screen.effectsValue = &rows.Value(kLeftColumn, 3, "EffectsValue");
     screen.fullscreen = &rows.Toggle(kLeftColumn, 4, "Full screen");
     screen.quality = &rows.Choice(kLeftColumn, 5, "Graphics quality");
-    screen.qualityValue = screen.quality->gameObject().GetComponentInChildren<engine::Text>();
+    // The panel is still hidden here: its labels are found among inactive children.
+    screen.qualityValue = screen.quality->gameObject().GetComponentInChildren<engine::Text>(true);
     screen.actionCamera = &rows.Toggle(kRightColumn, 0, "Bullet camera");
     screen.showAmmo = &rows.Toggle(kRightColumn, 1, "Show ammo");
     screen.showMagnification = &rows.Toggle(kRightColumn, 2, "Show magnification");
@@ -87,7 +88,7 @@ engine::GameObject& SettingsPanel::Create(engine::GameObject& parent) {
     screen.showRange = &rows.Toggle(kRightColumn, 4, "Show range");
     screen.touchControls = &rows.Choice(kRightColumn, 5, "Touch controls");
     screen.touchControlsValue =
-        screen.touchControls->gameObject().GetComponentInChildren<engine::Text>();
+        screen.touchControls->gameObject().GetComponentInChildren<engine::Text>(true);
     screen.back = &W::Button(panel, "SettingsBack", {{0.5f, 0.0f}, {0.0f, 50.0f}, {240, 68}},
                              "Done", W::kAccent, 32);
     screen.back->cancel = true;

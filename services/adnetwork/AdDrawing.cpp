@@ -115,16 +115,23 @@ void AdDrawing::DrawStrip(engine::DrawList2D& list, const Rect& r, const AdCreat
         tall ? Rect{r.x + r.width - ctaW - 8, r.y + r.height - 8 - chip * 2.2f, ctaW, chip * 2.2f}
              : Rect{r.x + r.width - ctaW - 6, r.y + r.height * 0.18f, ctaW, r.height * 0.64f};
     const float left = tall ? r.x + 8 : picture.x + picture.width + 8;
+    // A slim strip (an adaptive banner in landscape) has room for one line: the title
+    // at the left, the unit id at the right; the others take two lines.
+    const bool slim = !tall && r.height < 40.0f;
     const float top = tall ? picture.y + picture.height + 6 : r.y + 3;
-    const float lineH = tall ? 26.0f : (r.height - 6) * 0.5f;
-    const int size = static_cast<int>(std::clamp(lineH * 0.6f, 10.0f, 18.0f));
+    const float lineH = tall ? 26.0f : slim ? r.height - 6 : (r.height - 6) * 0.5f;
+    const int size = static_cast<int>(std::clamp(lineH * (slim ? 0.55f : 0.6f), 10.0f, 18.0f));
     Box(list, {left, top + (lineH - chip) * 0.5f, chip * 3.3f, chip}, kMark, "Test ad", kInk,
         static_cast<int>(chip * 0.65f));
-    const float words = cta.x - left - 8;
-    Label(list, {left + chip * 3.3f + 6, top, words - chip * 3.3f - 6, lineH},
-          c ? std::string_view(c->title) : "Test banner", Color::White(), size);
-    Label(list, {left, top + lineH, words, lineH}, label, Color(1, 1, 1, 0.7f),
-          std::max(9, size - 3));
+    const float titleX = left + chip * 3.3f + 6;
+    const Rect title{titleX, top, cta.x - titleX - 8, lineH};
+    Label(list, title, c ? std::string_view(c->title) : "Test banner", Color::White(), size);
+    if (slim)
+        Label(list, title, label, Color(1, 1, 1, 0.7f), std::max(9, size - 3),
+              TextAnchor::MiddleRight);
+    else
+        Label(list, {left, top + lineH, cta.x - left - 8, lineH}, label, Color(1, 1, 1, 0.7f),
+              std::max(9, size - 3));
     AdDrawing::Add(list, DrawCommand2D::Kind::Button, cta,
                    c ? std::string_view(c->callToAction) : "OPEN", Color::White(), kAction,
                    std::max(9, size - 2), TextAnchor::MiddleCenter);

@@ -166,6 +166,11 @@ TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
     ClickOn("Effects volume");  // the middle of the slider
     EXPECT_EQ(Named("MusicValue").GetComponent<engine::Text>()->text, "40%");
     EXPECT_EQ(Named("EffectsValue").GetComponent<engine::Text>()->text, "50%");
+    // The choice buttons name the choice they stepped to.
+    ClickOn("Graphics quality");
+    ClickOn("Touch controls");
+    EXPECT_EQ(Named("Graphics quality").GetComponentInChildren<engine::Text>()->text, "Low");
+    EXPECT_EQ(Named("Touch controls").GetComponentInChildren<engine::Text>()->text, "Always");
     ClickOn("SettingsBack");
     EXPECT_FALSE(Shown("SettingsPanel"));
     auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
