@@ -157,6 +157,13 @@ UISystem::Pointer& UISystem::PointerFor(int id) {
 void UISystem::Press(Pointer& p, const Vector2& at) {
     if (Selectable* old = p.pressed.Get()) old->SetPressed(false);
     p.pressed.Reset();
+    // The window plays the left button as a finger too, pressed in the same frame at
+    // the same spot. When the mouse's quick click has already acted (opened a panel
+    // over that spot), the finger's copy must not press what now lies under it.
+    const bool copyOfAClick = lastPress_.frame == frame_ && lastPress_.pointer != p.id &&
+                              lastPress_.clicked && glm::length(lastPress_.at - at) < 1.0f;
+    if (copyOfAClick) return;
+    lastPress_ = {frame_, p.id, at, false};
     Selectable* s = Raycast(at);
     if (!s || !s->interactable || !s->isActiveAndEnabled()) return;
     p.pressed = Ref<Selectable>(s);
@@ -187,6 +194,7 @@ void UISystem::Release(Pointer& p, const Vector2& at, bool canceled) {
     };
     if (std::any_of(recentClicks_.begin(), recentClicks_.end(), samePress)) return;
     recentClicks_.push_back({s, p.pressFrame, frame_});
+    if (p.pressFrame == frame_) lastPress_.clicked = true;
     s->OnPointerClick();
 }
 

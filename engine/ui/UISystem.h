@@ -88,6 +88,13 @@ private:
     std::vector<Target> targets_;
     std::vector<Pointer> pointers_;
     std::vector<RecentClick> recentClicks_;
+    // The last press of any pointer, and whether it clicked within its own frame.
+    struct LastPress {
+        std::uint64_t frame = 0;
+        int pointer = 0;
+        Vector2 at{0.0f};
+        bool clicked = false;
+    } lastPress_;
     std::uint64_t frame_ = 0;
     Ref<Selectable> hovered_;
     UIFocus focus_;

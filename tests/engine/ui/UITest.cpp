@@ -201,6 +201,36 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     EXPECT_EQ(clicks, 3) << "three quick clicks in a row";
 }
 
+// A quick click that opens a panel: the finger the window plays beside the mouse
+// pressed in the same frame, after the mouse's click had already opened the panel,
+// and must not click the panel's button that now lies under the same spot.
+TEST_F(UITest, AQuickClickThatOpensAPanelDoesNotAlsoClickThePanel) {
+    GameObject& menu = MakeCanvas(0);
+    int opens = 0, panelClicks = 0;
+    Button& open = MakeButton(menu, &opens);
+    GameObject& popup = MakeCanvas(5);
+    MakeButton(popup, &panelClicks);
+    popup.SetActive(false);
+    open.onClick.AddListener([&popup] { popup.SetActive(true); });
+    script.MouseMoveTo({400, 300}).MouseDown().TouchBegin(9, {400, 300}).MouseUp();
+    Frame();
+    script.TouchEnd(9);
+    Frame();
+    Frame();
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(panelClicks, 0) << "the same press, seen twice";
+    // The panel's own button still takes the next click, mouse and finger alike.
+    script.MouseMoveTo({400, 300}).MouseDown().TouchBegin(9, {400, 300}).MouseUp();
+    Frame();
+    script.TouchEnd(9);
+    Frame();
+    EXPECT_EQ(panelClicks, 1);
+    script.Tap(3, {400, 300});
+    Frame();
+    Frame();
+    EXPECT_EQ(panelClicks, 2);
+}
+
 TEST_F(UITest, TopMostCanvasAndPanelsBlockWhatLiesBelow) {
     GameObject& hud = MakeCanvas(0);
     int hudClicks = 0, popupClicks = 0;
