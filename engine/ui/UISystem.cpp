@@ -40,7 +40,7 @@ Rect FitAspect(const Rect& r, float aspect) {
     return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
 }
 
-void CutLinearFill(UIDrawCommand& c, FillMethod method, int origin, float amount) {
+void CutLinearFill(DrawCommand2D& c, FillMethod method, int origin, float amount) {
     if (method == FillMethod::Horizontal) {
         const float keep = c.rect.width * amount, keepUv = c.uv.width * amount;
         if (origin == 1) {
@@ -270,8 +270,8 @@ void UISystem::DrawFocusFrame(const Canvas& canvas) {
                          {x0, y0, kWidth, h},
                          {x0 + w - kWidth, y0, kWidth, h}};
     for (const Rect& bar : bars) {
-        UIDrawCommand& c = drawList_.Add();
-        c.kind = UIDrawCommand::Kind::Image;
+        DrawCommand2D& c = drawList_.Add();
+        c.kind = DrawCommand2D::Kind::Image;
         c.canvasSortOrder = canvas.sortOrder;
         c.overGui = canvas.overGui;
         c.rect = bar;
@@ -300,8 +300,8 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas
             const float amount =
                 img->type == ImageType::Filled ? math::Clamp01(img->fillAmount) : 1.0f;
             if (amount > 0.0f) {
-                UIDrawCommand& c = drawList_.Add();
-                c.kind = UIDrawCommand::Kind::Image;
+                DrawCommand2D& c = drawList_.Add();
+                c.kind = DrawCommand2D::Kind::Image;
                 c.canvasSortOrder = sortOrder;
                 c.overGui = overGui;
                 c.rect = screen;
@@ -331,8 +331,8 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas
         const Text* txt = go.GetComponent<Text>();
         if (Live(txt) && !txt->text.empty()) {
             const float scale = frame.scale.y;
-            UIDrawCommand& c = drawList_.Add();
-            c.kind = UIDrawCommand::Kind::Text;
+            DrawCommand2D& c = drawList_.Add();
+            c.kind = DrawCommand2D::Kind::Text;
             c.canvasSortOrder = sortOrder;
             c.overGui = overGui;
             c.rect = screen;

@@ -82,10 +82,10 @@ TEST_F(UITest, TourOfAHudButton) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(button.isPressed());
 
-    const UIDrawList& list = eng.Get<UISystem>().drawList();
+    const DrawList2D& list = eng.Get<UISystem>().drawList();
     ASSERT_EQ(list.commands().size(), 2u);
-    EXPECT_EQ(list.commands()[0].kind, UIDrawCommand::Kind::Image);
-    EXPECT_EQ(list.commands()[1].kind, UIDrawCommand::Kind::Text);
+    EXPECT_EQ(list.commands()[0].kind, DrawCommand2D::Kind::Image);
+    EXPECT_EQ(list.commands()[1].kind, DrawCommand2D::Kind::Text);
     EXPECT_EQ(list.TextOf(list.commands()[1]), "Pause");
     ExpectRect(list.commands()[1].rect, 350, 275, 100, 50);
 }
