@@ -22,12 +22,14 @@ struct AppOptions {
     bool report = false;
     bool help = false;
     bool noVsync = false;
-    bool showcase = false;          // the renderer showcase instead of the game
-    bool menu = false;              // start at the main menu; with level, choose it there
-    bool autoplay = false;          // the marksman plays the hunting scene
-    std::string skill;              // the marksman's skill level; empty: expert
-    bool untilLevelEnd = false;     // end the run when the level is completed or failed
-    std::string logLevel = "info";  // error, warn, info or debug: the least a line needs
+    bool showcase = false;           // the renderer showcase instead of the game
+    bool menu = false;               // start at the main menu; with level, choose it there
+    bool autoplay = false;           // the marksman plays the hunting scene
+    std::string skill;               // the marksman's skill level; empty: expert
+    bool untilLevelEnd = false;      // end the run when the level is completed or failed
+    std::string logLevel = "info";   // error, warn, info or debug: the least a line needs
+    std::string replay;              // play this replay file instead of the game
+    std::optional<double> replayAt;  // with replay: held paused this many seconds in
     std::optional<int> width;
     std::optional<int> height;
 

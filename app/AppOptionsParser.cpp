@@ -68,6 +68,13 @@ AppOptionsParser::AppOptionsParser() : cli_(std::make_unique<CLI::App>("", "ridg
             "start at the main menu, without the splash screen; with --level, choose that "
             "level there as a player would");
     AddFlag(cli, "--showcase", o.showcase, "show the renderer showcase scene instead of the game");
+    AddText(cli, "--replay", o.replay, "FILE", "watch the kill saved in a replay file");
+    cli.add_option("--replay-at", o.replayAt,
+                   "with --replay: hold the film paused this many seconds after the trigger "
+                   "pull" +
+                       BoundsText(0, std::nullopt))
+        ->type_name("S")
+        ->check(Number(0));
     AddFlag(cli, "--autoplay", o.autoplay, "the built-in marksman plays the level");
     std::vector<std::string> skills;
     for (const MarksmanSkill& s : MarksmanSkill::All()) skills.emplace_back(s.name);
@@ -95,6 +102,10 @@ engine::Result<AppOptions> AppOptionsParser::Parse(int argc, const char* const* 
     if (auto error = ParseOptions(*cli_, argc, argv)) return engine::Error(*error);
     if (cli_->count("--data-dir") > 0 && parsed_.dataDir.empty())
         return engine::Error("--data-dir needs a folder");
+    if (cli_->count("--replay") > 0 && parsed_.replay.empty())
+        return engine::Error("--replay needs a file name");
+    if (parsed_.replayAt && parsed_.replay.empty())
+        return engine::Error("--replay-at needs --replay FILE");
     if (cli_->count("--screenshot") > 0 && parsed_.screenshot.empty())
         return engine::Error("--screenshot needs a file name");
     return parsed_;

@@ -1,6 +1,7 @@
 #include "app/FirstScene.h"
 
 #include "content/Scenes.h"
+#include "content/replay/ReplayScene.h"
 #include "content/showcase/Showcase.h"
 #include "engine/core/SceneManager.h"
 #include "game/menu/MainMenu.h"
@@ -8,6 +9,12 @@
 namespace ridgeline {
 
 void LoadFirstScene(engine::SceneManager& scenes, const AppOptions& options) {
+    if (!options.replay.empty()) {
+        // The film was read and handed to the scene before the engine started.
+        scenes.SetBuildList({content::ReplayScene::Definition()});
+        scenes.LoadScene(0);
+        return;
+    }
     if (options.showcase) {
         scenes.SetBuildList({content::Showcase::Definition()});
         scenes.LoadScene(0);

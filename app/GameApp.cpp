@@ -17,6 +17,7 @@
 #include "app/WindowSettings.h"
 #include "content/level/SoundLibrary.h"
 #include "content/menu/MenuScene.h"
+#include "content/replay/ReplayScene.h"
 #include "engine/base/TextEscape.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -31,6 +32,7 @@
 #include "engine/util/Log.h"
 #include "engine/window/WindowSubsystem.h"
 #include "game/core/PlayerSettings.h"
+#include "game/level/ShotReplayFile.h"
 
 namespace ridgeline {
 namespace {
@@ -171,6 +173,18 @@ int GameApp::Run() {
     if (auto* ws = eng.Find<engine::WindowSubsystem>())
         intervalMs_ = ws->window().refreshIntervalMs();
 
+    if (!options_.replay.empty()) {
+        // A file that cannot be played is named in one line and left as it is.
+        auto replay = ShotReplayFile::Load(options_.replay);
+        if (!replay) {
+            std::fprintf(stderr, "ridgeline: %s\n",
+                         TextEscape::ForTerminal(replay.error()).c_str());
+            return 1;
+        }
+        content::ReplayScene::Show(
+            std::make_shared<const ShotReplay>(std::move(*replay)), [&eng] { eng.Quit(); },
+            options_.replayAt ? static_cast<float>(*options_.replayAt) : -1.0f);
+    }
     // Load the first scene now, so the very first frame already shows it.
     LoadFirstScene(eng.scenes(), options_);
     eng.scenes().ProcessPendingLoads();

@@ -55,7 +55,7 @@ void BM_HudFrame(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) eng.Frame(1.0 / 60.0);
 
         engine::UISystem& ui = eng.Get<engine::UISystem>();
-        const engine::GuiDrawList& gui = eng.Get<engine::GuiSubsystem>().drawList();
+        const engine::DrawList2D& gui = eng.Get<engine::GuiSubsystem>().drawList();
         const float height = static_cast<float>(engine::Screen::height());
         engine::Overlay overlay;
         size_t draws = 0;

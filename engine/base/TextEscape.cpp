@@ -6,6 +6,42 @@
 #include "engine/base/Utf8.h"
 
 namespace engine {
+namespace {
+
+// What both rules write the same way.
+const char* SharedEscape(unsigned char c) {
+    switch (c) {
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        default:
+            return nullptr;
+    }
+}
+
+const char* JsonEscape(unsigned char c) {
+    switch (c) {
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\b':
+            return "\\b";
+        case '\f':
+            return "\\f";
+        default:
+            return SharedEscape(c);
+    }
+}
+
+const char* TerminalEscape(unsigned char c) {
+    return c == 0x1b ? "\\e" : SharedEscape(c);
+}
+
+}  // namespace
 
 void TextEscape::AppendJson(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -21,36 +57,14 @@ void TextEscape::AppendJson(std::string& out, std::string_view text) {
             i += s.length;
             continue;
         }
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out.push_back(kHex[c >> 4]);
-                    out.push_back(kHex[c & 0xF]);
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
+        if (const char* e = JsonEscape(c)) {
+            out += e;
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
+        } else {
+            out.push_back(static_cast<char>(c));
         }
         ++i;
     }
@@ -61,27 +75,14 @@ std::string TextEscape::ForTerminal(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\x1b':
-                out += "\\e";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7f) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-                    out += hex;
-                } else {
-                    out += c;
-                }
+        if (const char* e = TerminalEscape(byte)) {
+            out += e;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        } else {
+            out += c;
         }
     }
     return out;

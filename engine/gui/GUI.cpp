@@ -23,11 +23,11 @@ GuiSubsystem* OpenPass() {
     return &gui;
 }
 
-void Text(GuiDrawCommand::Kind kind, const Rect& rect, std::string_view text,
+void Text(DrawCommand2D::Kind kind, const Rect& rect, std::string_view text,
           const GUIStyle& style) {
     GuiSubsystem* gui = OpenPass();
     if (!gui) return;
-    GuiDrawCommand& c = gui->mutableDrawList().Add(text);
+    DrawCommand2D& c = gui->mutableDrawList().Add(text);
     c.kind = kind;
     c.rect = rect;
     c.color = style.normal.textColor * GUI::color;
@@ -52,15 +52,15 @@ void GUI::Label(const Rect& rect, std::string_view text) {
     Label(rect, text, currentSkin().label);
 }
 void GUI::Label(const Rect& rect, std::string_view text, const GUIStyle& style) {
-    Text(GuiDrawCommand::Kind::Label, rect, text, style);
+    Text(DrawCommand2D::Kind::Text, rect, text, style);
 }
 
 void GUI::DrawTexture(const Rect& rect, const TextureRef& texture, ScaleMode mode,
                       bool alphaBlend) {
     GuiSubsystem* gui = OpenPass();
     if (!gui) return;
-    GuiDrawCommand& c = gui->mutableDrawList().Add({});
-    c.kind = GuiDrawCommand::Kind::Texture;
+    DrawCommand2D& c = gui->mutableDrawList().Add({});
+    c.kind = DrawCommand2D::Kind::Image;
     c.rect = rect;
     c.color = GUI::color;
     c.backgroundColor = GUI::color;
@@ -74,14 +74,14 @@ void GUI::Box(const Rect& rect, std::string_view text) {
     Box(rect, text, currentSkin().box);
 }
 void GUI::Box(const Rect& rect, std::string_view text, const GUIStyle& style) {
-    Text(GuiDrawCommand::Kind::Box, rect, text, style);
+    Text(DrawCommand2D::Kind::Box, rect, text, style);
 }
 
 bool GUI::Button(const Rect& rect, std::string_view text) {
     return Button(rect, text, currentSkin().button);
 }
 bool GUI::Button(const Rect& rect, std::string_view text, const GUIStyle& style) {
-    Text(GuiDrawCommand::Kind::Button, rect, text, style);
+    Text(DrawCommand2D::Kind::Button, rect, text, style);
     GuiSubsystem* gui = OpenPass();
     return gui && gui->Clicked(rect);
 }

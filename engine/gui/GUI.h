@@ -1,5 +1,5 @@
 // GUI: the immediate-mode GUI used inside OnGUI. Every call records a draw command
-// into this pass's GuiDrawList (see GuiSubsystem); nothing is drawn at once.
+// into this pass's DrawList2D (see GuiSubsystem); nothing is drawn at once.
 //
 // Rectangles are pixels with the origin at the TOP-LEFT of the screen and y growing
 // downwards (x, y of engine::Rect is the top-left corner here). Input positions are
@@ -11,8 +11,8 @@
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Sprite.h"
+#include "engine/draw2d/DrawList2D.h"
 #include "engine/gui/GUIStyle.h"
-#include "engine/gui/GuiDrawList.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ public:
     // Depths at or below kTopDepth are the top layer: over every canvas, even those
     // drawn over the GUI (Canvas::overGui); the ad pages and banners live there.
     static inline int depth = 0;
-    static constexpr int kTopDepth = -1000;
+    static constexpr int kTopDepth = DrawCommand2D::kTopDepth;
 
     static void Label(const Rect& rect, std::string_view text);
     static void Label(const Rect& rect, std::string_view text, const GUIStyle& style);

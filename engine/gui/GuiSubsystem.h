@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Subsystem.h"
-#include "engine/gui/GuiDrawList.h"
+#include "engine/draw2d/DrawList2D.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -20,8 +20,8 @@ class GuiSubsystem final : public Subsystem {
 public:
     explicit GuiSubsystem(Engine& engine);
 
-    const GuiDrawList& drawList() const { return list_; }
-    GuiDrawList& mutableDrawList() { return list_; }
+    const DrawList2D& drawList() const { return list_; }
+    DrawList2D& mutableDrawList() { return list_; }
     bool inPass() const { return inPass_; }
     uint64_t passCount() const { return passes_; }
 
@@ -41,7 +41,7 @@ private:
         Vector2 releasedAt;
     };
 
-    GuiDrawList list_;
+    DrawList2D list_{DrawList2D::Origin::TopLeft};
     bool inPass_ = false;
     uint64_t passes_ = 0;
     std::vector<Press> presses_;

@@ -4,10 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
-#include "engine/gui/GuiSubsystem.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/overlay/OverlayBuilder.h"
-#include "engine/ui/UISystem.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -50,16 +48,16 @@ void RenderSubsystem::BeginFrame() {
 
 void RenderSubsystem::ComposeOverlay() {
     composed_.Clear();
-    const GuiSubsystem* gui = engine_.Find<GuiSubsystem>();
+    const DrawList2D* gui = guiList_;
+    const DrawList2D* ui = uiList_;
     const float height = static_cast<float>(Screen::height());
     using Gui = OverlayBuilder::GuiLayer;
     using Ui = OverlayBuilder::UiLayer;
-    const UISystem* ui = engine_.Find<UISystem>();
-    if (gui) OverlayBuilder::AddGui(gui->drawList(), height, composed_, Gui::Backdrop);
-    if (ui) OverlayBuilder::AddUi(ui->drawList(), composed_, Ui::UnderGui);
-    if (gui) OverlayBuilder::AddGui(gui->drawList(), height, composed_, Gui::Front);
-    if (ui) OverlayBuilder::AddUi(ui->drawList(), composed_, Ui::OverGui);
-    if (gui) OverlayBuilder::AddGui(gui->drawList(), height, composed_, Gui::Top);
+    if (gui) OverlayBuilder::AddGui(*gui, height, composed_, Gui::Backdrop);
+    if (ui) OverlayBuilder::AddUi(*ui, composed_, Ui::UnderGui);
+    if (gui) OverlayBuilder::AddGui(*gui, height, composed_, Gui::Front);
+    if (ui) OverlayBuilder::AddUi(*ui, composed_, Ui::OverGui);
+    if (gui) OverlayBuilder::AddGui(*gui, height, composed_, Gui::Top);
     composed_.Append(overlay_);
 }
 

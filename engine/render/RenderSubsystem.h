@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class DrawList2D;
 class Engine;
 
 class RenderSubsystem final : public Subsystem {
@@ -50,6 +51,15 @@ public:
     RenderSettings& SettingsFor(int buildIndex) { return settings_[buildIndex]; }
     RenderSettings& activeSettings();
 
+    // The 2-D lists drawn over the cameras: the UI's canvases (origin lower-left) and
+    // the GUI's passes (origin upper-left); either may be null. The renderer only reads
+    // them, while it draws; whoever installs the subsystems hands them over
+    // (AddStandardSubsystems), so the renderer knows neither the UI nor the GUI.
+    void SetDrawLists(const DrawList2D* ui, const DrawList2D* gui) {
+        uiList_ = ui;
+        guiList_ = gui;
+    }
+
     // Extra 2D drawing of this frame, on top of the UI and the GUI. Cleared when
     // the frame begins.
     Overlay& overlay() { return overlay_; }
@@ -81,6 +91,8 @@ private:
     FramePlanner planner_;
     FramePlan plan_;
     FrameStats stats_;
+    const DrawList2D* uiList_ = nullptr;
+    const DrawList2D* guiList_ = nullptr;
     Overlay overlay_;
     Overlay composed_;
     std::map<int, RenderSettings> settings_;

@@ -27,10 +27,13 @@ RenderSubsystem& AddStandardSubsystems(Engine& eng, StandardSubsystemsDef def) {
         audio.backend = def.nullAudio ? AudioSystem::Backend::Null : AudioSystem::Backend::Auto;
         eng.Add(std::make_unique<AudioSystem>(eng, audio));
     }
-    if (RenderSubsystem* r = eng.Find<RenderSubsystem>()) return *r;
-    if (def.renderBackend)
-        return eng.Add(std::make_unique<RenderSubsystem>(eng, std::move(def.renderBackend)));
-    return eng.Get<RenderSubsystem>();
+    RenderSubsystem* render = eng.Find<RenderSubsystem>();
+    if (!render && def.renderBackend)
+        render = &eng.Add(std::make_unique<RenderSubsystem>(eng, std::move(def.renderBackend)));
+    if (!render) render = &eng.Get<RenderSubsystem>();
+    // The renderer draws the UI's and the GUI's lists without knowing either of them.
+    render->SetDrawLists(&eng.Get<UISystem>().drawList(), &eng.Get<GuiSubsystem>().drawList());
+    return *render;
 }
 
 }  // namespace engine

@@ -40,7 +40,7 @@ Rect FitAspect(const Rect& r, float aspect) {
     return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
 }
 
-void CutLinearFill(UIDrawCommand& c, FillMethod method, int origin, float amount) {
+void CutLinearFill(DrawCommand2D& c, FillMethod method, int origin, float amount) {
     if (method == FillMethod::Horizontal) {
         const float keep = c.rect.width * amount, keepUv = c.uv.width * amount;
         if (origin == 1) {
@@ -157,6 +157,13 @@ UISystem::Pointer& UISystem::PointerFor(int id) {
 void UISystem::Press(Pointer& p, const Vector2& at) {
     if (Selectable* old = p.pressed.Get()) old->SetPressed(false);
     p.pressed.Reset();
+    // The window plays the left button as a finger too, pressed in the same frame at
+    // the same spot. When the mouse's quick click has already acted (opened a panel
+    // over that spot), the finger's copy must not press what now lies under it.
+    const bool copyOfAClick = lastPress_.frame == frame_ && lastPress_.pointer != p.id &&
+                              lastPress_.clicked && glm::length(lastPress_.at - at) < 1.0f;
+    if (copyOfAClick) return;
+    lastPress_ = {frame_, p.id, at, false};
     Selectable* s = Raycast(at);
     if (!s || !s->interactable || !s->isActiveAndEnabled()) return;
     p.pressed = Ref<Selectable>(s);
@@ -187,6 +194,7 @@ void UISystem::Release(Pointer& p, const Vector2& at, bool canceled) {
     };
     if (std::any_of(recentClicks_.begin(), recentClicks_.end(), samePress)) return;
     recentClicks_.push_back({s, p.pressFrame, frame_});
+    if (p.pressFrame == frame_) lastPress_.clicked = true;
     s->OnPointerClick();
 }
 
@@ -262,8 +270,8 @@ void UISystem::DrawFocusFrame(const Canvas& canvas) {
                          {x0, y0, kWidth, h},
                          {x0 + w - kWidth, y0, kWidth, h}};
     for (const Rect& bar : bars) {
-        UIDrawCommand& c = drawList_.Add();
-        c.kind = UIDrawCommand::Kind::Image;
+        DrawCommand2D& c = drawList_.Add();
+        c.kind = DrawCommand2D::Kind::Image;
         c.canvasSortOrder = canvas.sortOrder;
         c.overGui = canvas.overGui;
         c.rect = bar;
@@ -292,8 +300,8 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas
             const float amount =
                 img->type == ImageType::Filled ? math::Clamp01(img->fillAmount) : 1.0f;
             if (amount > 0.0f) {
-                UIDrawCommand& c = drawList_.Add();
-                c.kind = UIDrawCommand::Kind::Image;
+                DrawCommand2D& c = drawList_.Add();
+                c.kind = DrawCommand2D::Kind::Image;
                 c.canvasSortOrder = sortOrder;
                 c.overGui = overGui;
                 c.rect = screen;
@@ -323,8 +331,8 @@ void UISystem::VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas
         const Text* txt = go.GetComponent<Text>();
         if (Live(txt) && !txt->text.empty()) {
             const float scale = frame.scale.y;
-            UIDrawCommand& c = drawList_.Add();
-            c.kind = UIDrawCommand::Kind::Text;
+            DrawCommand2D& c = drawList_.Add();
+            c.kind = DrawCommand2D::Kind::Text;
             c.canvasSortOrder = sortOrder;
             c.overGui = overGui;
             c.rect = screen;

@@ -14,8 +14,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
+#include "engine/draw2d/DrawList2D.h"
 #include "engine/math/Math.h"
-#include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIFocus.h"
 #include "engine/ui/UIRect.h"
 
@@ -31,7 +31,7 @@ public:
     explicit UISystem(Engine& engine);
 
     // The list of the last collected frame; valid until the next EndGui.
-    const UIDrawList& drawList() const { return drawList_; }
+    const DrawList2D& drawList() const { return drawList_; }
 
     // The control that a press at `screenPoint` (pixels, bottom-left) would reach,
     // or null when nothing or a non-control lies on top there.
@@ -88,11 +88,18 @@ private:
     std::vector<Target> targets_;
     std::vector<Pointer> pointers_;
     std::vector<RecentClick> recentClicks_;
+    // The last press of any pointer, and whether it clicked within its own frame.
+    struct LastPress {
+        std::uint64_t frame = 0;
+        int pointer = 0;
+        Vector2 at{0.0f};
+        bool clicked = false;
+    } lastPress_;
     std::uint64_t frame_ = 0;
     Ref<Selectable> hovered_;
     UIFocus focus_;
     std::vector<UIFocus::Candidate> reachable_;
-    UIDrawList drawList_;
+    DrawList2D drawList_{DrawList2D::Origin::BottomLeft};
 };
 
 }  // namespace engine

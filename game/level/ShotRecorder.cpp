@@ -20,15 +20,15 @@ void CollectNames(const engine::Transform& t, std::vector<std::string>& out) {
     }
 }
 
-engine::Transform* FindBelow(engine::Transform& t, const std::string& name) {
+}  // namespace
+
+engine::Transform* ShotRecorder::FindBone(engine::Transform& t, const std::string& name) {
     for (engine::Transform* child : t.children()) {
         if (child->gameObject().name() == name) return child;
-        if (engine::Transform* found = FindBelow(*child, name)) return found;
+        if (engine::Transform* found = FindBone(*child, name)) return found;
     }
     return nullptr;
 }
-
-}  // namespace
 
 void ShotRecorder::Awake() {
     current_ = this;
@@ -83,7 +83,7 @@ void ShotRecorder::Start(engine::GameObject& bullet, engine::Transform& eye) {
 
 void ShotRecorder::Resolve(engine::GameObject& root, size_t firstBone) {
     for (size_t b = 0; b < boneNames_.size(); ++b)
-        bones_[firstBone + b] = FindBelow(root.transform(), boneNames_[b]);
+        bones_[firstBone + b] = FindBone(root.transform(), boneNames_[b]);
 }
 
 void ShotRecorder::FixedUpdate() {

@@ -32,6 +32,9 @@ public:
     int level = 0;                     // set by the scene builder
     std::filesystem::path saveFolder;  // where the longest kill ever goes; empty: not saved
 
+    // The first bone of that name below `root`, depth first; how a pose finds its bones.
+    static engine::Transform* FindBone(engine::Transform& root, const std::string& name);
+
     // The recorder of the running level, if it has one.
     static ShotRecorder* Current() { return current_; }
 

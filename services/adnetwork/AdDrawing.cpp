@@ -8,7 +8,7 @@ namespace services {
 namespace {
 
 using engine::Color;
-using engine::GuiDrawCommand;
+using engine::DrawCommand2D;
 using engine::Rect;
 using engine::TextAnchor;
 
@@ -17,20 +17,20 @@ constexpr Color kAction = Color::Hex(0xE0902E);  // call-to-action buttons
 constexpr Color kInk = Color::Hex(0x1A1A1A);
 constexpr Color kPlain = Color::Hex(0x1B232B);  // a page or strip without a poster
 
-void Label(engine::GuiDrawList& list, const Rect& r, std::string_view text, Color ink, int size,
+void Label(engine::DrawList2D& list, const Rect& r, std::string_view text, Color ink, int size,
            TextAnchor anchor = TextAnchor::MiddleLeft) {
-    AdDrawing::Add(list, GuiDrawCommand::Kind::Label, r, text, ink, Color::Clear(), size, anchor);
+    AdDrawing::Add(list, DrawCommand2D::Kind::Text, r, text, ink, Color::Clear(), size, anchor);
 }
 
-void Box(engine::GuiDrawList& list, const Rect& r, Color fill, std::string_view text = {},
+void Box(engine::DrawList2D& list, const Rect& r, Color fill, std::string_view text = {},
          Color ink = Color::White(), int size = 0) {
-    AdDrawing::Add(list, GuiDrawCommand::Kind::Box, r, text, ink, fill, size,
+    AdDrawing::Add(list, DrawCommand2D::Kind::Box, r, text, ink, fill, size,
                    TextAnchor::MiddleCenter);
 }
 
-void Picture(engine::GuiDrawList& list, const Rect& r, const engine::TextureRef& texture) {
-    GuiDrawCommand& c = list.Add({});
-    c.kind = GuiDrawCommand::Kind::Texture;
+void Picture(engine::DrawList2D& list, const Rect& r, const engine::TextureRef& texture) {
+    DrawCommand2D& c = list.Add({});
+    c.kind = DrawCommand2D::Kind::Image;
     c.rect = r;
     c.color = Color::White();
     c.texture = texture;
@@ -40,10 +40,10 @@ void Picture(engine::GuiDrawList& list, const Rect& r, const engine::TextureRef&
 
 }  // namespace
 
-GuiDrawCommand& AdDrawing::Add(engine::GuiDrawList& list, GuiDrawCommand::Kind kind, const Rect& r,
-                               std::string_view text, Color ink, Color panel, int fontSize,
-                               TextAnchor anchor) {
-    GuiDrawCommand& c = list.Add(text);
+DrawCommand2D& AdDrawing::Add(engine::DrawList2D& list, DrawCommand2D::Kind kind, const Rect& r,
+                              std::string_view text, Color ink, Color panel, int fontSize,
+                              TextAnchor anchor) {
+    DrawCommand2D& c = list.Add(text);
     c.kind = kind;
     c.rect = r;
     c.color = ink;
@@ -61,7 +61,7 @@ Rect AdDrawing::CallToAction(float w, float h) {
     return {w - bw - 40.0f, h * 0.68f, bw, bh};
 }
 
-void AdDrawing::DrawPage(engine::GuiDrawList& list, const Page& p) {
+void AdDrawing::DrawPage(engine::DrawList2D& list, const Page& p) {
     const Rect& s = p.screen;
     const AdCreative* c = p.creative;
     Box(list, s, kPlain);
@@ -77,7 +77,7 @@ void AdDrawing::DrawPage(engine::GuiDrawList& list, const Page& p) {
     // The countdown beside Close, and Close itself.
     Label(list, {p.close.x - 190, p.close.y, 180, p.close.height}, p.countdown, Color::White(), 20,
           TextAnchor::MiddleRight);
-    AdDrawing::Add(list, GuiDrawCommand::Kind::Button, p.close, "Close",
+    AdDrawing::Add(list, DrawCommand2D::Kind::Button, p.close, "Close",
                    p.closable ? Color::White() : Color(1, 1, 1, 0.35f), Color::Hex(0x3A4A5A), 18,
                    TextAnchor::MiddleCenter);
 
@@ -88,7 +88,7 @@ void AdDrawing::DrawPage(engine::GuiDrawList& list, const Page& p) {
     Label(list, {x, top + 26, words, 54}, c ? std::string_view(c->title) : "Test ad",
           Color::White(), 40);
     if (c) Label(list, {x, top + 82, words, 30}, c->line, Color(1, 1, 1, 0.9f), 22);
-    AdDrawing::Add(list, GuiDrawCommand::Kind::Button, p.callToAction,
+    AdDrawing::Add(list, DrawCommand2D::Kind::Button, p.callToAction,
                    c ? std::string_view(c->callToAction) : "OPEN", Color::White(), kAction, 28,
                    TextAnchor::MiddleCenter);
 
@@ -104,7 +104,7 @@ void AdDrawing::DrawPage(engine::GuiDrawList& list, const Page& p) {
     }
 }
 
-void AdDrawing::DrawStrip(engine::GuiDrawList& list, const Rect& r, const AdCreative* c,
+void AdDrawing::DrawStrip(engine::DrawList2D& list, const Rect& r, const AdCreative* c,
                           std::string_view label) {
     Box(list, r, kPlain);
     const bool tall = r.height >= 120.0f;
@@ -137,7 +137,7 @@ void AdDrawing::DrawStrip(engine::GuiDrawList& list, const Rect& r, const AdCrea
     else
         Label(list, {left, top + lineH, cta.x - left - 8, lineH}, label, Color(1, 1, 1, 0.7f),
               std::max(9, size - 3));
-    AdDrawing::Add(list, GuiDrawCommand::Kind::Button, cta,
+    AdDrawing::Add(list, DrawCommand2D::Kind::Button, cta,
                    c ? std::string_view(c->callToAction) : "OPEN", Color::White(), kAction,
                    std::max(9, size - 2), TextAnchor::MiddleCenter);
 }

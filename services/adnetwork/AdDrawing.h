@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/base/Rect.h"
-#include "engine/gui/GuiDrawList.h"
+#include "engine/draw2d/DrawList2D.h"
 #include "services/adnetwork/AdCreative.h"
 #include "services/adnetwork/AdTypes.h"
 
@@ -28,16 +28,16 @@ public:
         engine::Rect callToAction;
     };
 
-    static void DrawPage(engine::GuiDrawList& list, const Page& page);
+    static void DrawPage(engine::DrawList2D& list, const Page& page);
     // `label` is the strip's own text (its unit id).
-    static void DrawStrip(engine::GuiDrawList& list, const engine::Rect& strip,
+    static void DrawStrip(engine::DrawList2D& list, const engine::Rect& strip,
                           const AdCreative* creative, std::string_view label);
 
     // One command of `kind` with its text, colours and size, word-wrapped.
-    static engine::GuiDrawCommand& Add(engine::GuiDrawList& list, engine::GuiDrawCommand::Kind kind,
-                                       const engine::Rect& r, std::string_view text,
-                                       engine::Color ink, engine::Color panel, int fontSize,
-                                       engine::TextAnchor anchor);
+    static engine::DrawCommand2D& Add(engine::DrawList2D& list, engine::DrawCommand2D::Kind kind,
+                                      const engine::Rect& r, std::string_view text,
+                                      engine::Color ink, engine::Color panel, int fontSize,
+                                      engine::TextAnchor anchor);
 
     // Where the page's call to action sits on a screen of `w` x `h` GUI pixels.
     static engine::Rect CallToAction(float w, float h);

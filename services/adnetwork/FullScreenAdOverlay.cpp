@@ -17,7 +17,7 @@ namespace services {
 namespace {
 
 using engine::Color;
-using engine::GuiDrawCommand;
+using engine::DrawCommand2D;
 using engine::Rect;
 using engine::TextAnchor;
 using engine::Vector2;
@@ -323,7 +323,7 @@ void FullScreenAdOverlay::AutoTap(const Rect& r) {
 void FullScreenAdOverlay::EndGui() {
     auto* gui = engine_.Find<engine::GuiSubsystem>();
     if (!gui) return;
-    engine::GuiDrawList& list = gui->mutableDrawList();
+    engine::DrawList2D& list = gui->mutableDrawList();
     const Color white = Color::White();
     for (const Strip& s : strips_) {
         const AdCreative* c = creatives_.empty() ? nullptr : &creatives_[s.id % creatives_.size()];
@@ -351,19 +351,19 @@ void FullScreenAdOverlay::EndGui() {
         AdDrawing::DrawPage(list, page);
     }
     if (consentUp_) {
-        Add(list, GuiDrawCommand::Kind::Box, {0, 0, W(), H()}, {}, white, Color(0, 0, 0, 0.6f), 0,
+        Add(list, DrawCommand2D::Kind::Box, {0, 0, W(), H()}, {}, white, Color(0, 0, 0, 0.6f), 0,
             TextAnchor::UpperCenter);
         const Rect p = ConsentPanel();
-        Add(list, GuiDrawCommand::Kind::Box, p, {}, white, Color::Hex(0x263238), 0,
+        Add(list, DrawCommand2D::Kind::Box, p, {}, white, Color::Hex(0x263238), 0,
             TextAnchor::UpperCenter);
-        Add(list, GuiDrawCommand::Kind::Label,
+        Add(list, DrawCommand2D::Kind::Text,
             {p.x + kMargin, p.y + kMargin, p.width - 2 * kMargin, 120},
             "May we and our ad partners use data from this device to show you ads that suit "
             "you? You can play either way.",
             white, Color::Clear(), 18, TextAnchor::UpperLeft);
-        Add(list, GuiDrawCommand::Kind::Button, acceptButton(), "Accept", white,
+        Add(list, DrawCommand2D::Kind::Button, acceptButton(), "Accept", white,
             Color::Hex(0x2E7D32), 18, TextAnchor::MiddleCenter);
-        Add(list, GuiDrawCommand::Kind::Button, declineButton(), "Decline", white,
+        Add(list, DrawCommand2D::Kind::Button, declineButton(), "Decline", white,
             Color::Hex(0x5D4037), 18, TextAnchor::MiddleCenter);
     }
 }

@@ -5,19 +5,17 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/gui/GUI.h"
-#include "engine/gui/GuiDrawList.h"
+#include "engine/draw2d/DrawList2D.h"
 #include "engine/render/overlay/Overlay.h"
 #include "engine/render/resources/Font.h"
 #include "engine/render/resources/Texture.h"
-#include "engine/ui/UIDrawList.h"
 
 namespace engine {
 namespace {
 
 // A pie of `fill` (0..1) of the rectangle, starting at the middle of one edge
 // (0 bottom, 1 right, 2 top, 3 left) and sweeping about the centre.
-void AddRadial(const UIDrawCommand& c, Overlay& overlay) {
+void AddRadial(const DrawCommand2D& c, Overlay& overlay) {
     const float fill = std::clamp(c.radialFill, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
     constexpr int kSteps = 48;
@@ -104,10 +102,10 @@ void AddOutlinedText(std::string_view text, const Rect& box, float size, const C
     overlay.RepeatLast(count, {-width, -width}, color.ToRGBA8());
 }
 
-void AddGuiCommand(const GuiDrawList& list, const GuiDrawCommand& c, float screenHeight,
+void AddGuiCommand(const DrawList2D& list, const DrawCommand2D& c, float screenHeight,
                    std::string& wrapped, Overlay& overlay) {
     const Rect r = Flip(c.rect, screenHeight);
-    if (c.kind == GuiDrawCommand::Kind::Texture) {
+    if (c.kind == DrawCommand2D::Kind::Image) {
         const Texture* t = c.texture.texture.get();
         if (!t || t->width() <= 0 || t->height() <= 0 || r.width <= 0 || r.height <= 0) return;
         const float texAspect = static_cast<float>(t->width()) / static_cast<float>(t->height());
@@ -135,7 +133,7 @@ void AddGuiCommand(const GuiDrawList& list, const GuiDrawCommand& c, float scree
         overlay.AddImage(dst, c.texture.texture, c.color, uv);
         return;
     }
-    if (c.kind == GuiDrawCommand::Kind::Box || c.kind == GuiDrawCommand::Kind::Button) {
+    if (c.kind == DrawCommand2D::Kind::Box || c.kind == DrawCommand2D::Kind::Button) {
         if (c.texture)
             overlay.AddImage(r, c.texture.texture, c.backgroundColor);
         else
@@ -153,9 +151,9 @@ void AddGuiCommand(const GuiDrawList& list, const GuiDrawCommand& c, float scree
 }
 
 // Next lower depth than `below` that some command uses; false when there is none.
-bool NextDepth(const GuiDrawList& list, long long below, int& depth) {
+bool NextDepth(const DrawList2D& list, long long below, int& depth) {
     bool found = false;
-    for (const GuiDrawCommand& c : list.commands())
+    for (const DrawCommand2D& c : list.commands())
         if (c.depth < below && (!found || c.depth > depth)) {
             depth = c.depth;
             found = true;
@@ -165,7 +163,7 @@ bool NextDepth(const GuiDrawList& list, long long below, int& depth) {
 
 }  // namespace
 
-void OverlayBuilder::AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay,
+void OverlayBuilder::AddGui(const DrawList2D& list, float screenHeight, Overlay& overlay,
                             GuiLayer layer) {
     std::string wrapped;
     // Deepest first; a pass that never sets GUI::depth is one round in call order.
@@ -174,14 +172,14 @@ void OverlayBuilder::AddGui(const GuiDrawList& list, float screenHeight, Overlay
     long long lowest = 1;
     if (layer == GuiLayer::Front) {
         below = 1;
-        lowest = static_cast<long long>(GUI::kTopDepth) + 1;
+        lowest = static_cast<long long>(DrawCommand2D::kTopDepth) + 1;
     } else if (layer == GuiLayer::Top) {
-        below = static_cast<long long>(GUI::kTopDepth) + 1;
+        below = static_cast<long long>(DrawCommand2D::kTopDepth) + 1;
         lowest = static_cast<long long>(INT_MIN);
     }
     for (int depth = 0; NextDepth(list, below, depth); below = depth) {
         if (depth < lowest) break;
-        for (const GuiDrawCommand& c : list.commands())
+        for (const DrawCommand2D& c : list.commands())
             if (c.depth == depth) AddGuiCommand(list, c, screenHeight, wrapped, overlay);
     }
 }
@@ -200,11 +198,11 @@ float OverlayBuilder::BestFitSize(const char* text, size_t length, float boxWidt
     return static_cast<float>(lo);
 }
 
-void OverlayBuilder::AddUi(const UIDrawList& list, Overlay& overlay, UiLayer layer) {
+void OverlayBuilder::AddUi(const DrawList2D& list, Overlay& overlay, UiLayer layer) {
     const bool overGui = layer == UiLayer::OverGui;
-    for (const UIDrawCommand& c : list.commands()) {
+    for (const DrawCommand2D& c : list.commands()) {
         if (c.overGui != overGui) continue;
-        if (c.kind == UIDrawCommand::Kind::Text) {
+        if (c.kind == DrawCommand2D::Kind::Text) {
             const std::string_view text = list.TextOf(c);
             const float size = c.bestFit ? BestFitSize(text.data(), text.size(), c.rect.width,
                                                        c.rect.height, c.minFontSize, c.maxFontSize)

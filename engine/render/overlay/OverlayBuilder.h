@@ -7,20 +7,19 @@
 namespace engine {
 
 class Overlay;
-class UIDrawList;
-class GuiDrawList;
+class DrawList2D;
 
 class OverlayBuilder {
 public:
     // A frame's overlay is drawn in five layers, back to front: the GUI's backdrop
     // (depths above 0), the canvases under the GUI, the GUI's front (0 down to above
-    // GUI::kTopDepth), the canvases over the GUI (Canvas::overGui), the GUI's top.
+    // DrawCommand2D::kTopDepth), the canvases over the GUI (Canvas::overGui), the GUI's top.
     enum class UiLayer { UnderGui, OverGui };
     enum class GuiLayer { Backdrop, Front, Top };
     // Screen pixels, origin lower-left.
-    static void AddUi(const UIDrawList& list, Overlay& overlay, UiLayer layer = UiLayer::UnderGui);
+    static void AddUi(const DrawList2D& list, Overlay& overlay, UiLayer layer = UiLayer::UnderGui);
     // GUI pixels (origin top-left, y down) flipped with the screen height.
-    static void AddGui(const GuiDrawList& list, float screenHeight, Overlay& overlay,
+    static void AddGui(const DrawList2D& list, float screenHeight, Overlay& overlay,
                        GuiLayer layer = GuiLayer::Front);
     // Default size of GUI text that asks for none, pixels.
     static constexpr float kDefaultGuiFontSize = 14.0f;

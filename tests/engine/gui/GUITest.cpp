@@ -30,7 +30,7 @@ protected:
     GuiSubsystem& gui = eng.Get<GuiSubsystem>();
     ScriptedInput script{eng.Get<InputSubsystem>()};
     Painter& painter = eng.scenes().activeScene().Create("HUD").AddComponent<Painter>();
-    const GuiDrawList& list() { return eng.Get<GuiSubsystem>().drawList(); }
+    const DrawList2D& list() { return eng.Get<GuiSubsystem>().drawList(); }
     void Frame() { eng.Frame(1.0 / 60.0); }
 };
 
@@ -53,13 +53,13 @@ TEST_F(GUITest, TourOfAScoreOverlay) {
     Frame();
     const auto& cmds = list().commands();
     ASSERT_EQ(cmds.size(), 3u);
-    EXPECT_EQ(cmds[0].kind, GuiDrawCommand::Kind::Label);
+    EXPECT_EQ(cmds[0].kind, DrawCommand2D::Kind::Text);
     EXPECT_EQ(list().TextOf(cmds[0]), "SCORE 7");
     EXPECT_EQ(cmds[0].fontSize, 35);
     EXPECT_EQ(cmds[0].alignment, TextAnchor::MiddleLeft);
     EXPECT_EQ(cmds[0].color, Color::Black());
     EXPECT_EQ(cmds[0].rect, (Rect{20, 20, 300, 40}));
-    EXPECT_EQ(cmds[1].kind, GuiDrawCommand::Kind::Texture);
+    EXPECT_EQ(cmds[1].kind, DrawCommand2D::Kind::Image);
     EXPECT_EQ(cmds[1].color, Color(1, 1, 1, 0.8f));
     EXPECT_EQ(list().TextOf(cmds[2]), "BEST");
     EXPECT_EQ(cmds[2].color, Color::White());  // default label colour under white

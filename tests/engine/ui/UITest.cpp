@@ -82,10 +82,10 @@ TEST_F(UITest, TourOfAHudButton) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(button.isPressed());
 
-    const UIDrawList& list = eng.Get<UISystem>().drawList();
+    const DrawList2D& list = eng.Get<UISystem>().drawList();
     ASSERT_EQ(list.commands().size(), 2u);
-    EXPECT_EQ(list.commands()[0].kind, UIDrawCommand::Kind::Image);
-    EXPECT_EQ(list.commands()[1].kind, UIDrawCommand::Kind::Text);
+    EXPECT_EQ(list.commands()[0].kind, DrawCommand2D::Kind::Image);
+    EXPECT_EQ(list.commands()[1].kind, DrawCommand2D::Kind::Text);
     EXPECT_EQ(list.TextOf(list.commands()[1]), "Pause");
     ExpectRect(list.commands()[1].rect, 350, 275, 100, 50);
 }
@@ -199,6 +199,36 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     quickClick();
     Frame();
     EXPECT_EQ(clicks, 3) << "three quick clicks in a row";
+}
+
+// A quick click that opens a panel: the finger the window plays beside the mouse
+// pressed in the same frame, after the mouse's click had already opened the panel,
+// and must not click the panel's button that now lies under the same spot.
+TEST_F(UITest, AQuickClickThatOpensAPanelDoesNotAlsoClickThePanel) {
+    GameObject& menu = MakeCanvas(0);
+    int opens = 0, panelClicks = 0;
+    Button& open = MakeButton(menu, &opens);
+    GameObject& popup = MakeCanvas(5);
+    MakeButton(popup, &panelClicks);
+    popup.SetActive(false);
+    open.onClick.AddListener([&popup] { popup.SetActive(true); });
+    script.MouseMoveTo({400, 300}).MouseDown().TouchBegin(9, {400, 300}).MouseUp();
+    Frame();
+    script.TouchEnd(9);
+    Frame();
+    Frame();
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(panelClicks, 0) << "the same press, seen twice";
+    // The panel's own button still takes the next click, mouse and finger alike.
+    script.MouseMoveTo({400, 300}).MouseDown().TouchBegin(9, {400, 300}).MouseUp();
+    Frame();
+    script.TouchEnd(9);
+    Frame();
+    EXPECT_EQ(panelClicks, 1);
+    script.Tap(3, {400, 300});
+    Frame();
+    Frame();
+    EXPECT_EQ(panelClicks, 2);
 }
 
 TEST_F(UITest, TopMostCanvasAndPanelsBlockWhatLiesBelow) {

@@ -303,7 +303,7 @@ TEST_F(AdNetworkTest, TestAdsShowOurCreativesAndKeepTheirMarks) {
                                     "A line", "PLAY NOW"};
     });
     EXPECT_TRUE(made.empty()) << "creatives are made when first shown, not up front";
-    const engine::GuiDrawList& list = eng.Get<engine::GuiSubsystem>().drawList();
+    const engine::DrawList2D& list = eng.Get<engine::GuiSubsystem>().drawList();
     auto drawn = [&list](std::string_view text) {
         for (const auto& c : list.commands())
             if (list.TextOf(c) == text) return true;
@@ -317,7 +317,7 @@ TEST_F(AdNetworkTest, TestAdsShowOurCreativesAndKeepTheirMarks) {
     auto posters = [&list] {
         int n = 0;
         for (const auto& c : list.commands())
-            n += c.kind == engine::GuiDrawCommand::Kind::Texture && c.texture ? 1 : 0;
+            n += c.kind == engine::DrawCommand2D::Kind::Image && c.texture ? 1 : 0;
         return n;
     };
 

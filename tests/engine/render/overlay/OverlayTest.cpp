@@ -3,11 +3,10 @@
 
 #include <stb/stb_image_write.h>
 
-#include "engine/gui/GuiDrawList.h"
+#include "engine/draw2d/DrawList2D.h"
 #include "engine/render/overlay/Overlay.h"
 #include "engine/render/overlay/OverlayBuilder.h"
 #include "engine/render/resources/Font.h"
-#include "engine/ui/UIDrawList.h"
 
 using namespace engine;
 
@@ -88,13 +87,13 @@ TEST(OverlayTest, TexturesDecodeAndRefuseGarbage) {
 }
 
 TEST(OverlayTest, GuiCommandsFlipToScreenPixelsAndWrap) {
-    GuiDrawList list;
-    GuiDrawCommand& box = list.Add("");
-    box.kind = GuiDrawCommand::Kind::Box;
+    DrawList2D list(DrawList2D::Origin::TopLeft);
+    DrawCommand2D& box = list.Add("");
+    box.kind = DrawCommand2D::Kind::Box;
     box.rect = {10, 20, 100, 50};  // top-left origin
     box.backgroundColor = Color::Black();
-    GuiDrawCommand& label = list.Add("one two three four five six");
-    label.kind = GuiDrawCommand::Kind::Label;
+    DrawCommand2D& label = list.Add("one two three four five six");
+    label.kind = DrawCommand2D::Kind::Text;
     label.rect = {0, 0, 90, 200};
     label.wordWrap = true;
     label.color = Color::White();
@@ -120,9 +119,9 @@ TEST(OverlayTest, GuiCommandsFlipToScreenPixelsAndWrap) {
 }
 
 TEST(OverlayTest, RadialFillCoversThatShareOfTheRectangle) {
-    UIDrawList list;
-    UIDrawCommand& c = list.Add();
-    c.kind = UIDrawCommand::Kind::Image;
+    DrawList2D list(DrawList2D::Origin::BottomLeft);
+    DrawCommand2D& c = list.Add();
+    c.kind = DrawCommand2D::Kind::Image;
     c.rect = {0, 0, 100, 100};
     c.color = Color::White();
     c.radial = true;
@@ -145,19 +144,19 @@ TEST(OverlayTest, RadialFillCoversThatShareOfTheRectangle) {
 // The scope's mask is drawn at a depth above 0: it goes to the backdrop, drawn before
 // the UI, while labels drawn earlier in the pass lie over it.
 TEST(OverlayTest, GuiDepthsAboveZeroAreTheBackdropDeepestFirst) {
-    GuiDrawList list;
+    DrawList2D list(DrawList2D::Origin::TopLeft);
     TexturePtr mask = Texture::Solid(2, 2, Color::Black());
     TexturePtr far = Texture::Solid(2, 2, Color::Red());
     auto texture = [&](const TexturePtr& t, int depth) {
-        GuiDrawCommand& c = list.Add("");
-        c.kind = GuiDrawCommand::Kind::Texture;
+        DrawCommand2D& c = list.Add("");
+        c.kind = DrawCommand2D::Kind::Image;
         c.rect = {0, 0, 10, 10};
         c.color = Color::White();
         c.texture = TextureRef::From(t);
         c.depth = depth;
     };
-    GuiDrawCommand& label = list.Add("SCORE");
-    label.kind = GuiDrawCommand::Kind::Label;
+    DrawCommand2D& label = list.Add("SCORE");
+    label.kind = DrawCommand2D::Kind::Text;
     label.rect = {0, 0, 200, 40};
     label.color = Color::Black();
     texture(mask, 100);
@@ -180,9 +179,9 @@ TEST(OverlayTest, GuiDepthsAboveZeroAreTheBackdropDeepestFirst) {
 // rim colour first, all from the same glyph atlas so it stays one draw.
 TEST(OverlayTest, OutlinedTextPutsItsRimUnderneathInOneRun) {
     ASSERT_NE(Font::Default(), nullptr) << "install fonts-dejavu-core";
-    UIDrawList list;
-    UIDrawCommand& plain = list.Add();
-    plain.kind = UIDrawCommand::Kind::Text;
+    DrawList2D list(DrawList2D::Origin::BottomLeft);
+    DrawCommand2D& plain = list.Add();
+    plain.kind = DrawCommand2D::Kind::Text;
     plain.rect = {0, 0, 300, 40};
     plain.fontSize = 20.0f;
     plain.color = Color::White();
@@ -192,7 +191,7 @@ TEST(OverlayTest, OutlinedTextPutsItsRimUnderneathInOneRun) {
     const size_t glyphVertices = one.vertices().size();
     ASSERT_GT(glyphVertices, 0u);
 
-    UIDrawCommand& c = const_cast<UIDrawCommand&>(list.commands().front());
+    DrawCommand2D& c = const_cast<DrawCommand2D&>(list.commands().front());
     c.outlineColor = Color::Black();
     c.outlineWidth = 2.0f;
     Overlay outlined;
