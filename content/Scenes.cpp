@@ -2,6 +2,7 @@
 
 #include "content/level/HuntingScene.h"
 #include "content/menu/MenuScene.h"
+#include "content/replay/ReplayScene.h"
 #include "content/splash/SplashScene.h"
 #include "engine/core/SceneManager.h"
 
@@ -12,6 +13,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
         {SplashScene::kName, &SplashScene::Build},
         {MenuScene::kName, &MenuScene::Build},
         {HuntingScene::kName, &HuntingScene::Build},
+        {ReplayScene::kName, &ReplayScene::Build},
     });
 }
 

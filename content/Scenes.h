@@ -11,6 +11,7 @@ struct SceneIndex {
     static constexpr int Splash = 0;
     static constexpr int Menu = 1;
     static constexpr int Hunting = 2;
+    static constexpr int Replay = 3;  // a saved kill watched again
 };
 
 // Sets the build list on the scene manager. The app calls it once at start-up,

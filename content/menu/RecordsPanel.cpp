@@ -82,6 +82,8 @@ engine::GameObject& RecordsPanel::Create(engine::GameObject& canvas) {
     screen.back = &W::Button(panel, "RecordsBack", {{0.5f, 0.0f}, {0.0f, 30.0f}, {220, 64}}, "Back",
                              W::kAccent);
     screen.back->cancel = true;
+    screen.watchAgain = &W::Button(panel, "RecordsWatchAgain",
+                                   {{0.5f, 0.0f}, {260.0f, 30.0f}, {240, 64}}, "Watch again");
     return panel;
 }
 

@@ -21,21 +21,6 @@
 namespace content {
 namespace {
 
-std::shared_ptr<const ShotReplay>& Pending() {
-    static std::shared_ptr<const ShotReplay> replay;
-    return replay;
-}
-
-std::function<void()>& PendingLeave() {
-    static std::function<void()> leave;
-    return leave;
-}
-
-float& PendingHold() {
-    static float at = -1.0f;
-    return at;
-}
-
 AnimalTraits TraitsOf(const ShotReplay& replay) {
     const std::vector<AnimalTraits> all = AnimalTemplates::LevelTraits();
     for (const AnimalTraits& t : all)
@@ -59,9 +44,7 @@ engine::GameObject& BulletMark(engine::Scene& scene) {
 
 void ReplayScene::Show(std::shared_ptr<const ShotReplay> replay, std::function<void()> onLeave,
                        float holdAt) {
-    Pending() = std::move(replay);
-    PendingLeave() = std::move(onLeave);
-    PendingHold() = holdAt;
+    ReplayViewer::Queue({std::move(replay), std::move(onLeave), holdAt});
 }
 
 engine::SceneDefinition ReplayScene::Definition() {
@@ -69,7 +52,8 @@ engine::SceneDefinition ReplayScene::Definition() {
 }
 
 void ReplayScene::Build(engine::Scene& scene) {
-    const std::shared_ptr<const ShotReplay> replay = Pending();
+    const ReplayViewer::Queued& film = ReplayViewer::queued();
+    const std::shared_ptr<const ShotReplay> replay = film.replay;
     if (!replay) return;
     LayerMatrix::Apply();
     const TerrainShape land(Place::For(replay->level));
@@ -88,9 +72,9 @@ void ReplayScene::Build(engine::Scene& scene) {
     auto& viewer = scene.Create("ReplayViewer").AddComponent<ReplayViewer>();
     viewer.replay = replay;
     viewer.camera = camera;
-    viewer.onLeave = PendingLeave();
-    if (PendingHold() >= 0.0f) {
-        viewer.startAt = PendingHold();
+    viewer.onLeave = film.onLeave;
+    if (film.holdAt >= 0.0f) {
+        viewer.startAt = film.holdAt;
         viewer.playing = false;
     }
     const engine::Template figure = AnimalTemplates::Figure(TraitsOf(*replay));

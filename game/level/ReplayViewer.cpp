@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GUI.h"
@@ -20,6 +22,26 @@ constexpr const char* kViewNames[] = {"Orbit",    "Bullet follow", "Fast hit",
                                       "Hit slow", "Slow hit",      "Shooter's view"};
 
 }  // namespace
+
+namespace {
+ReplayViewer::Queued& Slot() {
+    static ReplayViewer::Queued film;
+    return film;
+}
+}  // namespace
+
+void ReplayViewer::Queue(Queued film) {
+    Slot() = std::move(film);
+}
+
+const ReplayViewer::Queued& ReplayViewer::queued() {
+    return Slot();
+}
+
+void ReplayViewer::Watch(std::shared_ptr<const ShotReplay> film, std::function<void()> onLeave) {
+    Queue({std::move(film), std::move(onLeave), -1.0f});
+    engine::Engine::Current().scenes().LoadScene("Replay");
+}
 
 void ReplayViewer::Start() {
     if (!replay) return;

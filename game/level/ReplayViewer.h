@@ -47,6 +47,18 @@ public:
     int speedIndex = 0;
     View view = View::Orbit;
 
+    // The film the replay scene shows when it is next built, and what leaving it does;
+    // `holdAt` ≥ 0 opens it paused that many seconds in. Taken by the scene builder.
+    struct Queued {
+        std::shared_ptr<const ShotReplay> replay;
+        std::function<void()> onLeave;
+        float holdAt = -1.0f;
+    };
+    static void Queue(Queued film);
+    static const Queued& queued();
+    // Opens the replay scene (by name, "Replay") on `replay`; leaving runs `onLeave`.
+    static void Watch(std::shared_ptr<const ShotReplay> replay, std::function<void()> onLeave);
+
     // What the camera looks at now: the bullet while it flies, then the killed animal.
     engine::Vector3 Focus() const;
 

@@ -1,5 +1,7 @@
 #include "game/menu/MainMenu.h"
 
+#include "game/menu/RecordsScreen.h"
+
 #include <algorithm>
 
 #include <string>
@@ -53,6 +55,11 @@ void MainMenu::Start() {
         SetLockedStatus();
     }
     isLevelCompleted = false;
+    // Back from a film the records screen opened.
+    if (RecordsScreen::reopen) {
+        RecordsScreen::reopen = false;
+        SetShown(RecordsPanel, true);
+    }
     // A button that could only log "no page" would look broken; disabled, it says so.
     if (RateUsButton) RateUsButton->interactable = HasPage(kStorePageKey);
     if (MoreGamesButton) MoreGamesButton->interactable = HasPage(kDeveloperPageKey);

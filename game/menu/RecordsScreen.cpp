@@ -3,8 +3,13 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/util/Log.h"
 #include "game/core/AudioManager.h"
+#include "game/level/ReplayViewer.h"
+#include "game/level/ShotReplayFile.h"
 
 namespace {
 void Set(const engine::Ref<engine::Text>& label, std::string text) {
@@ -19,9 +24,29 @@ void RecordsScreen::Awake() {
             AudioManager::instance->PlaySingleSFX(AudioManager::instance->Click, 1.0f);
         gameObject().SetActive(false);
     });
+    if (watchAgain)
+        watchAgain->onClick.AddListener(this, [this] {
+            if (!longestFilm_) return;
+            reopen = true;
+            ReplayViewer::Watch(longestFilm_,
+                                [] { engine::Engine::Current().scenes().LoadScene("Menu"); });
+        });
 }
 
 void RecordsScreen::OnEnable() {
+    if (watchAgain) {
+        // Read now, so that a kill saved since the last look is the one shown.
+        std::error_code ec;
+        const auto path = ShotReplayFile::In(engine::Engine::Current().platform().DataFolder());
+        longestFilm_.reset();
+        if (std::filesystem::exists(path, ec)) {
+            if (auto film = ShotReplayFile::Load(path))
+                longestFilm_ = std::make_shared<const ShotReplay>(std::move(*film));
+            else
+                engine::Log::Warn("RecordsScreen: {}", film.error());
+        }
+        watchAgain->interactable = longestFilm_ != nullptr;
+    }
     if (!records) return;
     const HunterRecords& r = *records;
     Set(shots, fmt::format("{}", r.Shots));

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/HunterRecords.h"
+#include "game/level/ShotReplay.h"
 
 class RecordsScreen : public engine::Component {
 public:
@@ -32,7 +33,15 @@ public:
     engine::Ref<engine::Text> totalKills;
     std::vector<KindRow> kinds;        // every animal of the game, in the order shown
     engine::Ref<engine::Button> back;  // closes the screen
+    // "Watch again": the longest kill ever, from the data folder's replay file; shut
+    // while there is none that plays. Leaving the film comes back to this screen.
+    engine::Ref<engine::Button> watchAgain;
 
     void Awake() override;
     void OnEnable() override;
+    // Set while a film opened from here plays: the menu opens this screen again.
+    static inline bool reopen = false;
+
+private:
+    std::shared_ptr<const ShotReplay> longestFilm_;
 };

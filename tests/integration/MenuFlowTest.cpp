@@ -24,6 +24,8 @@
 #include "game/core/HunterRecords.h"
 #include "game/core/PersistableSO.h"
 #include "game/core/PlayerSettings.h"
+#include "game/level/ReplayViewer.h"
+#include "game/level/ShotReplayFile.h"
 #include "game/menu/Loading.h"
 #include "tests/support/HuntingFixture.h"
 
@@ -318,6 +320,81 @@ TEST_F(MenuFlowTest, TheSettingsScreenFitsANarrowWindow) {
         EXPECT_GE(checked, 20) << "every caption and control was looked at";
     }
     engine::Screen::SetSize(1280, 720);
+}
+
+}  // namespace
+
+namespace {
+
+// A short film of one figure: enough for the replay scene to play.
+ShotReplay ShortFilm() {
+    ShotReplay film;
+    film.kind = "Lion";
+    film.distance = 140.0f;
+    film.hitSample = 2;
+    film.boneNames = {"Model", "body"};
+    ShotReplay::Track track;
+    track.killed = true;
+    for (int s = 0; s < 5; ++s) {
+        ShotReplay::Sample sample;
+        sample.time = 0.02f * static_cast<float>(s);
+        sample.bulletInFlight = true;
+        sample.bullet = {-40.0f + 30.0f * static_cast<float>(s), 8.0f, 40.0f};
+        film.samples.push_back(sample);
+        track.present.push_back(1);
+        track.bones.push_back({{40.0f, 0.0f, 40.0f}, engine::math::kIdentity});
+        track.bones.push_back({{40.0f, 0.8f, 40.0f}, engine::math::kIdentity});
+    }
+    film.tracks.push_back(track);
+    return film;
+}
+
+TEST_F(MenuFlowTest, TheRecordsWatchTheLongestKillAgainAndComeBack) {
+    ASSERT_TRUE(OpenMenu());
+    ClickOn("RecordsButton");
+    ASSERT_TRUE(Shown("RecordsPanel"));
+    // No film in the data folder yet: nothing to watch.
+    EXPECT_FALSE(Named("RecordsWatchAgain").GetComponent<engine::Button>()->interactable);
+    ClickOn("RecordsBack");
+
+    ASSERT_TRUE(ShotReplayFile::Save(ShotReplayFile::In(dir_), ShortFilm()));
+    ClickOn("RecordsButton");
+    ASSERT_TRUE(Named("RecordsWatchAgain").GetComponent<engine::Button>()->interactable);
+    ClickOn("RecordsWatchAgain");
+    Seconds(0.2f);
+    ASSERT_EQ(Active(), "Replay");
+    auto viewers = engine::FindObjectsOfType<ReplayViewer>();
+    ASSERT_EQ(viewers.size(), 1u);
+    ReplayViewer& viewer = *viewers.front();
+    EXPECT_FLOAT_EQ(viewer.replay->distance, 140.0f);
+    EXPECT_FLOAT_EQ(viewer.time(), viewer.replay->duration()) << "played to its end";
+
+    // The orbit answers the mouse: a drag turns it, the wheel draws it in.
+    const float yaw = viewer.yaw, distance = viewer.distance;
+    script.MouseMoveTo({640.0f, 360.0f})
+        .MouseDown()
+        .Then()
+        .MouseMoveBy({100.0f, 0.0f})
+        .Then()
+        .MouseUp();
+    script.Then().Scroll(2.0f);
+    Seconds(0.1f);
+    EXPECT_NE(viewer.yaw, yaw);
+    EXPECT_LT(viewer.distance, distance);
+    // Slow, then play again from the start.
+    script.TapKey("s");
+    Seconds(0.05f);
+    EXPECT_EQ(viewer.speedIndex, 1);
+    script.TapKey("space");
+    Seconds(0.05f);
+    EXPECT_TRUE(viewer.playing);
+    EXPECT_LT(viewer.time(), viewer.replay->duration());
+
+    // Leaving comes back to the records screen.
+    script.TapKey("escape");
+    Seconds(0.3f);
+    EXPECT_EQ(Active(), "Menu");
+    EXPECT_TRUE(Shown("RecordsPanel"));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ float MaxAbs(float a, float b) {
 }
 
 // One builder per kind of collider: `scale` is the object's world scale, `s` its
-// magnitude per axis (mirrored objects keep their shapes the right way out).
+// size per axis without its sign.
 void BuildBox(ColliderRec& rec, const BoxCollider& b, const Vector3& scale, const Vector3& s) {
     rec.kind = ShapeKind::Box;
     rec.halfExtents = glm::max(glm::abs(b.size() * s) * 0.5f, Vector3(kMinExtent));
