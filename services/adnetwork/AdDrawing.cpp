@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "services/adnetwork/FullScreenAdOverlay.h"
+
 namespace services {
 namespace {
 
@@ -33,6 +35,7 @@ void Picture(engine::DrawList2D& list, const Rect& r, const engine::TextureRef& 
     c.color = Color::White();
     c.texture = texture;
     c.scaleMode = engine::ScaleMode::ScaleAndCrop;
+    c.depth = FullScreenAdOverlay::kDepth;
 }
 
 }  // namespace
@@ -48,6 +51,8 @@ DrawCommand2D& AdDrawing::Add(engine::DrawList2D& list, DrawCommand2D::Kind kind
     c.fontSize = fontSize;
     c.alignment = anchor;
     c.wordWrap = true;
+    // Ads lie on the GUI's top layer, over every panel the game may open under them.
+    c.depth = FullScreenAdOverlay::kDepth;
     return c;
 }
 

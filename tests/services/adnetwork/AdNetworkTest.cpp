@@ -1,10 +1,13 @@
 #include "services/adnetwork/AdNetwork.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/gui/GUI.h"
 #include "engine/gui/GuiSubsystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
@@ -306,6 +309,11 @@ TEST_F(AdNetworkTest, TestAdsShowOurCreativesAndKeepTheirMarks) {
             if (list.TextOf(c) == text) return true;
         return false;
     };
+    // Every ad lies on the GUI's top layer, over the game's panels (pause, settings).
+    auto onTop = [&list] {
+        return std::all_of(list.commands().begin(), list.commands().end(),
+                           [](const auto& c) { return c.depth <= engine::GUI::kTopDepth; });
+    };
     auto posters = [&list] {
         int n = 0;
         for (const auto& c : list.commands())
@@ -326,6 +334,7 @@ TEST_F(AdNetworkTest, TestAdsShowOurCreativesAndKeepTheirMarks) {
         EXPECT_TRUE(drawn("i"));
         EXPECT_TRUE(drawn("Close"));
         EXPECT_TRUE(drawn("Close in 1"));
+        EXPECT_TRUE(onTop());
         Seconds(1.0);
         CloseAd();
     }
@@ -354,6 +363,7 @@ TEST_F(AdNetworkTest, TestAdsShowOurCreativesAndKeepTheirMarks) {
     EXPECT_TRUE(drawn("b")) << "the strip names its unit";
     EXPECT_TRUE(drawn("Place " + std::to_string(view->id() % 2)));
     EXPECT_EQ(posters(), 1);
+    EXPECT_TRUE(onTop());
 }
 
 TEST(CallbackQueueTest, DueEntriesRunInTimeThenPostOrderAndNewOnesWait) {
