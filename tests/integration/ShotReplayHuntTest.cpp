@@ -13,9 +13,9 @@
 #include "engine/ui/UIRect.h"
 #include "game/core/HunterRecords.h"
 #include "game/level/ReplayViewer.h"
-#include "game/level/UIEvents.h"
 #include "game/level/ShotRecorder.h"
 #include "game/level/ShotReplayFile.h"
+#include "game/level/UIEvents.h"
 #include "tests/support/HuntingFixture.h"
 
 namespace {
