@@ -17,8 +17,8 @@ namespace math = engine::math;
 const Quaternion kAlongZ = math::Euler(90.0f, 0.0f, 0.0f);
 const Quaternion kAlongX = math::Euler(0.0f, 0.0f, 90.0f);
 
-ShapeOptions At(const Vector3& position, const Color& color,
-                const Quaternion& rotation = math::kIdentity) {
+ShapeOptions ShapeAt(const Vector3& position, const Color& color,
+                     const Quaternion& rotation = math::kIdentity) {
     ShapeOptions o;
     o.transform = math::TRS(position, rotation, Vector3(1.0f));
     o.color = color;
@@ -31,8 +31,8 @@ Color Darker(const Color& c, float f) {
 
 // A cylinder (built along y) from one point to another.
 ShapeOptions Between(const Vector3& from, const Vector3& to, const Color& color) {
-    return At((from + to) * 0.5f, color,
-              math::FromToRotation(math::kUp, math::Normalize(to - from)));
+    return ShapeAt((from + to) * 0.5f, color,
+                   math::FromToRotation(math::kUp, math::Normalize(to - from)));
 }
 
 // Gloves and sleeves of the hands that hold the rifle: the right hand round the
@@ -47,14 +47,15 @@ void AddHands(engine::MeshBuilder& b, const RifleTraits& s) {
     const Vector3 grip{0.0f, -0.075f, -rx - 0.02f};
     b.AddChamferedBox(
         {0.062f, 0.07f, 0.075f}, 0.018f,
-        At(grip + Vector3(0.006f, -0.005f, -0.01f), glove, math::Euler(22.0f, 0.0f, 0.0f)));
+        ShapeAt(grip + Vector3(0.006f, -0.005f, -0.01f), glove, math::Euler(22.0f, 0.0f, 0.0f)));
     for (int f = 0; f < 3; ++f)  // fingers round the front of the grip
-        b.AddCapsule(0.0105f, 0.06f, 8, 3,
-                     At(grip + Vector3(-0.004f, -0.012f - 0.02f * static_cast<float>(f), 0.03f),
-                        glove, kAlongX));
+        b.AddCapsule(
+            0.0105f, 0.06f, 8, 3,
+            ShapeAt(grip + Vector3(-0.004f, -0.012f - 0.02f * static_cast<float>(f), 0.03f), glove,
+                    kAlongX));
     b.AddCapsule(
         0.011f, 0.065f, 8, 3,  // thumb over the top of the wrist
-        At(grip + Vector3(-0.012f, 0.05f, -0.005f), glove, math::Euler(70.0f, -20.0f, 0.0f)));
+        ShapeAt(grip + Vector3(-0.012f, 0.05f, -0.005f), glove, math::Euler(70.0f, -20.0f, 0.0f)));
     b.AddCylinder(
         0.034f, 0.05f, 12,
         Between(grip + Vector3(0.01f, -0.04f, -0.05f), grip + Vector3(0.03f, -0.08f, -0.1f), cuff));
@@ -63,13 +64,14 @@ void AddHands(engine::MeshBuilder& b, const RifleTraits& s) {
                           grip + Vector3(0.12f, -0.22f, -0.4f), sleeve));
     // Left hand.
     const Vector3 palm{0.0f, -0.068f, rx + s.forendLength * 0.55f};
-    b.AddChamferedBox({0.07f, 0.03f, 0.09f}, 0.01f, At(palm, glove));
+    b.AddChamferedBox({0.07f, 0.03f, 0.09f}, 0.01f, ShapeAt(palm, glove));
     for (int f = 0; f < 4; ++f)
         b.AddCapsule(0.0095f, 0.055f, 8, 3,
-                     At(palm + Vector3(-0.036f, 0.03f, -0.03f + 0.02f * static_cast<float>(f)),
-                        glove, math::Euler(0.0f, 0.0f, -12.0f)));
-    b.AddCapsule(0.0105f, 0.06f, 8, 3,
-                 At(palm + Vector3(0.036f, 0.02f, -0.02f), glove, math::Euler(40.0f, 0.0f, 10.0f)));
+                     ShapeAt(palm + Vector3(-0.036f, 0.03f, -0.03f + 0.02f * static_cast<float>(f)),
+                             glove, math::Euler(0.0f, 0.0f, -12.0f)));
+    b.AddCapsule(
+        0.0105f, 0.06f, 8, 3,
+        ShapeAt(palm + Vector3(0.036f, 0.02f, -0.02f), glove, math::Euler(40.0f, 0.0f, 10.0f)));
     b.AddCylinder(0.034f, 0.05f, 12,
                   Between(palm + Vector3(0.0f, -0.02f, -0.03f),
                           palm + Vector3(-0.02f, -0.06f, -0.07f), cuff));
@@ -83,72 +85,80 @@ engine::MeshPtr BuildBody(const RifleTraits& s, RifleModel::Hands hands) {
     const float rx = s.receiverLength * 0.5f;
     // Receiver and action, with its edges broken.
     b.AddChamferedBox({0.05f, 0.06f, s.receiverLength}, 0.012f,
-                      At({0.0f, 0.005f, 0.0f}, s.metalColor));
+                      ShapeAt({0.0f, 0.005f, 0.0f}, s.metalColor));
     // Stock, dropping a little towards the butt, with its pad, comb and pistol grip.
     const float stockZ = -rx - s.stockLength * 0.5f + 0.02f;
-    b.AddChamferedBox({0.045f, s.stockDepth, s.stockLength}, 0.014f,
-                      At({0.0f, -0.035f, stockZ}, s.stockColor, math::Euler(-5.0f, 0.0f, 0.0f)));
+    b.AddChamferedBox(
+        {0.045f, s.stockDepth, s.stockLength}, 0.014f,
+        ShapeAt({0.0f, -0.035f, stockZ}, s.stockColor, math::Euler(-5.0f, 0.0f, 0.0f)));
     b.AddChamferedBox(
         {0.05f, s.stockDepth + 0.035f, 0.028f}, 0.012f,
-        At({0.0f, -0.05f, stockZ - s.stockLength * 0.5f}, Darker(s.stockColor, 0.45f)));
+        ShapeAt({0.0f, -0.05f, stockZ - s.stockLength * 0.5f}, Darker(s.stockColor, 0.45f)));
     b.AddChamferedBox(
         {0.04f, 0.085f, 0.05f}, 0.012f,
-        At({0.0f, -0.068f, -rx - 0.015f}, s.stockColor, math::Euler(22.0f, 0.0f, 0.0f)));
+        ShapeAt({0.0f, -0.068f, -rx - 0.015f}, s.stockColor, math::Euler(22.0f, 0.0f, 0.0f)));
     if (s.cheekRest)
         b.AddChamferedBox({0.05f, 0.03f, 0.15f}, 0.01f,
-                          At({0.0f, 0.025f, stockZ - 0.04f}, Darker(s.stockColor, 0.8f)));
+                          ShapeAt({0.0f, 0.025f, stockZ - 0.04f}, Darker(s.stockColor, 0.8f)));
     // Forend under the barrel, rounded underneath.
     b.AddChamferedBox({0.05f, 0.055f, s.forendLength}, 0.016f,
-                      At({0.0f, -0.025f, rx + s.forendLength * 0.5f - 0.03f}, s.stockColor));
+                      ShapeAt({0.0f, -0.025f, rx + s.forendLength * 0.5f - 0.03f}, s.stockColor));
     // Barrel, and the brake on the heavy rifle.
     const float barrelZ = rx + s.barrelLength * 0.5f;
     b.AddCylinder(s.barrelRadius, s.barrelLength, 12,
-                  At({0.0f, 0.012f, barrelZ}, s.metalColor, kAlongZ));
+                  ShapeAt({0.0f, 0.012f, barrelZ}, s.metalColor, kAlongZ));
     if (s.muzzleBrake)
         b.AddChamferedBox(
             {s.barrelRadius * 3.2f, s.barrelRadius * 2.6f, 0.07f}, s.barrelRadius * 0.6f,
-            At({0.0f, 0.012f, rx + s.barrelLength + 0.03f}, Darker(s.metalColor, 1.4f)));
+            ShapeAt({0.0f, 0.012f, rx + s.barrelLength + 0.03f}, Darker(s.metalColor, 1.4f)));
     // Trigger guard and trigger.
-    b.AddBox({0.012f, 0.007f, 0.07f}, At({0.0f, -0.058f, -0.05f}, s.metalColor));
-    b.AddBox({0.006f, 0.026f, 0.006f}, At({0.0f, -0.042f, -0.045f}, s.metalColor));
+    b.AddBox({0.012f, 0.007f, 0.07f}, ShapeAt({0.0f, -0.058f, -0.05f}, s.metalColor));
+    b.AddBox({0.006f, 0.026f, 0.006f}, ShapeAt({0.0f, -0.042f, -0.045f}, s.metalColor));
     // Scope: tube, objective bell with its lens, eyepiece with its lens, capped
     // turrets on a saddle, two rings on their bases.
     const float scopeY = 0.072f;
     const float scopeZ = 0.01f;
     const Color lens = Color::Hex(0x1F3B5C), glint = Color::Hex(0x6FA3C8);
     b.AddCylinder(s.scopeRadius, s.scopeLength, 14,
-                  At({0.0f, scopeY, scopeZ}, s.scopeColor, kAlongZ));
+                  ShapeAt({0.0f, scopeY, scopeZ}, s.scopeColor, kAlongZ));
     const float front = scopeZ + s.scopeLength * 0.5f + 0.03f;
-    b.AddCylinder(s.objectiveRadius, 0.075f, 14, At({0.0f, scopeY, front}, s.scopeColor, kAlongZ));
+    b.AddCylinder(s.objectiveRadius, 0.075f, 14,
+                  ShapeAt({0.0f, scopeY, front}, s.scopeColor, kAlongZ));
     b.AddCylinder(s.objectiveRadius * 0.86f, 0.004f, 14,
-                  At({0.0f, scopeY, front + 0.037f}, lens, kAlongZ));
+                  ShapeAt({0.0f, scopeY, front + 0.037f}, lens, kAlongZ));
     b.AddSphere(
         s.objectiveRadius * 0.22f, 8, 6,
-        At({s.objectiveRadius * 0.3f, scopeY + s.objectiveRadius * 0.35f, front + 0.037f}, glint));
+        ShapeAt({s.objectiveRadius * 0.3f, scopeY + s.objectiveRadius * 0.35f, front + 0.037f},
+                glint));
     const float back = scopeZ - s.scopeLength * 0.5f - 0.025f;
-    b.AddCylinder(s.scopeRadius * 1.3f, 0.06f, 14, At({0.0f, scopeY, back}, s.scopeColor, kAlongZ));
+    b.AddCylinder(s.scopeRadius * 1.3f, 0.06f, 14,
+                  ShapeAt({0.0f, scopeY, back}, s.scopeColor, kAlongZ));
     b.AddCylinder(s.scopeRadius * 1.1f, 0.004f, 14,
-                  At({0.0f, scopeY, back - 0.03f}, lens, kAlongZ));
+                  ShapeAt({0.0f, scopeY, back - 0.03f}, lens, kAlongZ));
     b.AddChamferedBox({s.scopeRadius * 1.6f, s.scopeRadius * 1.6f, 0.05f}, s.scopeRadius * 0.45f,
-                      At({0.0f, scopeY, scopeZ}, s.scopeColor));
+                      ShapeAt({0.0f, scopeY, scopeZ}, s.scopeColor));
     const Color cap = Darker(s.scopeColor, 1.8f);
     // Elevation on top, windage to the right: a stem and a wider knurled cap.
     b.AddCylinder(0.009f, 0.022f, 10,
-                  At({0.0f, scopeY + s.scopeRadius + 0.008f, scopeZ}, s.scopeColor));
-    b.AddCylinder(0.0135f, 0.014f, 12, At({0.0f, scopeY + s.scopeRadius + 0.024f, scopeZ}, cap));
+                  ShapeAt({0.0f, scopeY + s.scopeRadius + 0.008f, scopeZ}, s.scopeColor));
+    b.AddCylinder(0.0135f, 0.014f, 12,
+                  ShapeAt({0.0f, scopeY + s.scopeRadius + 0.024f, scopeZ}, cap));
     b.AddCylinder(0.009f, 0.022f, 10,
-                  At({s.scopeRadius + 0.008f, scopeY, scopeZ}, s.scopeColor, kAlongX));
-    b.AddCylinder(0.0135f, 0.014f, 12, At({s.scopeRadius + 0.024f, scopeY, scopeZ}, cap, kAlongX));
+                  ShapeAt({s.scopeRadius + 0.008f, scopeY, scopeZ}, s.scopeColor, kAlongX));
+    b.AddCylinder(0.0135f, 0.014f, 12,
+                  ShapeAt({s.scopeRadius + 0.024f, scopeY, scopeZ}, cap, kAlongX));
     for (float ringZ : {-0.065f, 0.085f}) {
         b.AddCylinder(s.scopeRadius + 0.0045f, 0.016f, 14,
-                      At({0.0f, scopeY, ringZ}, s.metalColor, kAlongZ));
-        b.AddChamferedBox({0.022f, 0.04f, 0.016f}, 0.005f, At({0.0f, 0.045f, ringZ}, s.metalColor));
+                      ShapeAt({0.0f, scopeY, ringZ}, s.metalColor, kAlongZ));
+        b.AddChamferedBox({0.022f, 0.04f, 0.016f}, 0.005f,
+                          ShapeAt({0.0f, 0.045f, ringZ}, s.metalColor));
     }
     // Folded bipod legs under the forend.
     if (s.bipod)
         for (float side : {-0.018f, 0.018f})
-            b.AddCylinder(0.006f, 0.22f, 8,
-                          At({side, -0.062f, rx + s.forendLength - 0.14f}, s.metalColor, kAlongZ));
+            b.AddCylinder(
+                0.006f, 0.22f, 8,
+                ShapeAt({side, -0.062f, rx + s.forendLength - 0.14f}, s.metalColor, kAlongZ));
     if (hands == RifleModel::Hands::Held) AddHands(b, s);
     return b.Build(s.name + "Body");
 }
@@ -165,15 +175,15 @@ engine::MeshPtr BuildBolt(const RifleTraits& s) {
                   Between({0.032f, -0.004f, 0.0f}, {0.05f, -0.022f, -0.012f}, s.boltColor));
     b.AddCapsule(0.0075f, 0.024f, 10, 4,
                  Between({0.049f, -0.02f, -0.011f}, {0.058f, -0.032f, -0.018f}, steel));
-    b.AddCylinder(0.011f, 0.07f, 10, At({0.0f, 0.0f, -0.02f}, s.boltColor, kAlongZ));
+    b.AddCylinder(0.011f, 0.07f, 10, ShapeAt({0.0f, 0.0f, -0.02f}, s.boltColor, kAlongZ));
     return b.Build(s.name + "Bolt");
 }
 
 engine::MeshPtr BuildMagazine(const RifleTraits& s) {
     engine::MeshBuilder b;
     b.AddBox({0.036f, s.magazineDepth, 0.085f},
-             At({0.0f, -s.magazineDepth * 0.5f, 0.0f}, Darker(s.metalColor, 1.25f)));
-    b.AddBox({0.04f, 0.008f, 0.09f}, At({0.0f, -s.magazineDepth, 0.0f}, s.metalColor));
+             ShapeAt({0.0f, -s.magazineDepth * 0.5f, 0.0f}, Darker(s.metalColor, 1.25f)));
+    b.AddBox({0.04f, 0.008f, 0.09f}, ShapeAt({0.0f, -s.magazineDepth, 0.0f}, s.metalColor));
     return b.Build(s.name + "Magazine");
 }
 
@@ -254,8 +264,8 @@ RifleModel::RifleModel(const RifleTraits& s, Hands hands) {
 engine::MeshPtr RifleModel::CaseMesh() {
     static const engine::MeshPtr mesh = [] {
         engine::MeshBuilder b;
-        b.AddCylinder(0.0055f, 0.05f, 8, At({0.0f, 0.0f, 0.0f}, Color::Hex(0xC9A23A)));
-        b.AddCylinder(0.0035f, 0.012f, 8, At({0.0f, 0.031f, 0.0f}, Color::Hex(0xB08A2E)));
+        b.AddCylinder(0.0055f, 0.05f, 8, ShapeAt({0.0f, 0.0f, 0.0f}, Color::Hex(0xC9A23A)));
+        b.AddCylinder(0.0035f, 0.012f, 8, ShapeAt({0.0f, 0.031f, 0.0f}, Color::Hex(0xB08A2E)));
         return b.Build("SpentCase");
     }();
     return mesh;
