@@ -7,6 +7,7 @@
 #include "content/hud/HudStyle.h"
 #include "content/hud/HudWidgets.h"
 #include "content/hud/SoundSwitch.h"
+#include "content/replay/ReplayStage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -124,16 +125,20 @@ HudPanels::Built HudPanels::Build(Transform& hud, UIEvents& ui) {
               {{"Restart", "RESTART", HudStyle::Go(), [events] { events->Restart(); }},
                {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }}},
               events);
-    BuiltPanel complete =
-        Panel(root, "LevelCompletedPanel", "LEVEL COMPLETE",
-              {"Score : 0", "Rank : ", "Distance score : 0"},
-              {{"Next", "NEXT LEVEL", HudStyle::Go(),
-                [events] {
-                    W::Click();
-                    events->Next();
-                }},
-               {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }}},
-              events);
+    BuiltPanel complete = Panel(root, "LevelCompletedPanel", "LEVEL COMPLETE",
+                                {"Score : 0", "Rank : ", "Distance score : 0"},
+                                {{"Next", "NEXT LEVEL", HudStyle::Go(),
+                                  [events] {
+                                      W::Click();
+                                      events->Next();
+                                  }},
+                                 {"Home", "HOME", HudStyle::Button(), [events] { events->Home(); }},
+                                 {"WatchAgain", "WATCH AGAIN", HudStyle::Button(),
+                                  [hudObject = &hud.gameObject()] {
+                                      W::Click();
+                                      ReplayStage::WatchLevelLongest(*hudObject);
+                                  }}},
+                                events);
 
     Built built;
     built.canvas = canvasObject;

@@ -6,10 +6,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Screen.h"
+#include "engine/input/InputSubsystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/serialization/AtomicFile.h"
+#include "engine/ui/UIRect.h"
 #include "game/core/HunterRecords.h"
+#include "game/level/ReplayViewer.h"
 #include "game/level/ShotRecorder.h"
 #include "game/level/ShotReplayFile.h"
+#include "game/level/UIEvents.h"
 #include "tests/support/HuntingFixture.h"
 
 namespace {
@@ -87,6 +93,38 @@ TEST_F(ShotReplayHuntTest, AFileItCannotReadIsLeftAsItIs) {
     auto after = engine::AtomicFile::Read(path);
     ASSERT_TRUE(after);
     EXPECT_EQ(*after, bytes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShotReplayHuntTest, TheLevelCompletePanelWatchesTheLevelsLongestKillAndComesBack) {
+    engine::Screen::SetSize(1280, 720);
+    const ShotRecorder& recorder = HuntOneKill();
+    ASSERT_TRUE(recorder.levelLongest()) << "no kill filmed";
+    UIEvents* hud = engine::FindObjectOfType<UIEvents>();
+    ASSERT_NE(hud, nullptr);
+    engine::GameObject* panel = hud->LevelCompletedPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    engine::GameObject* watch = engine::GameObject::Find("WatchAgain");
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(watch->activeInHierarchy());
+    engine::ScriptedInput script{eng.Get<engine::InputSubsystem>()};
+    const engine::Rect r = watch->GetComponent<engine::UIRect>()->worldRect();
+    script.Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    for (int i = 0; i < 6; ++i) eng.Frame(1.0 / 60.0);
+
+    auto viewers = engine::FindObjectsOfType<ReplayViewer>();
+    ASSERT_EQ(viewers.size(), 1u);
+    EXPECT_EQ(viewers.front()->replay, recorder.levelLongest());
+    EXPECT_FALSE(panel->activeInHierarchy()) << "the HUD is hidden under the film";
+
+    script.TapKey("escape");
+    for (int i = 0; i < 6; ++i) eng.Frame(1.0 / 60.0);
+    EXPECT_TRUE(engine::FindObjectsOfType<ReplayViewer>().empty());
+    EXPECT_TRUE(panel->activeInHierarchy()) << "back where the player was";
 }
 
 }  // namespace
