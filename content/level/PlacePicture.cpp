@@ -218,11 +218,19 @@ private:
         }
     }
 
+    // A pixel column or row within the canvas (a point far off it lands on its edge).
+    int ClampX(float x) const {
+        return static_cast<int>(std::clamp(x, -1.0f, static_cast<float>(canvas_.w)));
+    }
+    int ClampY(float y) const {
+        return static_cast<int>(std::clamp(y, -1.0f, static_cast<float>(canvas_.h)));
+    }
+
     void Ellipse(float cx, float cy, float rx, float ry, float d, const Color& c) {
-        const int x0 = static_cast<int>(std::floor(cx - rx)),
-                  x1 = static_cast<int>(std::ceil(cx + rx));
-        const int y0 = static_cast<int>(std::floor(cy - ry)),
-                  y1 = static_cast<int>(std::ceil(cy + ry));
+        // Clipped to the canvas first: a tree beside a tree stand is thousands of
+        // pixels across, and only the part on the picture costs anything.
+        const int x0 = ClampX(std::floor(cx - rx)), x1 = ClampX(std::ceil(cx + rx));
+        const int y0 = ClampY(std::floor(cy - ry)), y1 = ClampY(std::ceil(cy + ry));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const float u = (static_cast<float>(x) + 0.5f - cx) / std::max(rx, 0.5f);
@@ -232,21 +240,44 @@ private:
     }
 
     void Triangle(float cx, float base, float half, float height, float d, const Color& c) {
-        for (int y = static_cast<int>(base - height); y <= static_cast<int>(base); ++y) {
+        for (int y = ClampY(base - height); y <= ClampY(base); ++y) {
             const float t = (base - static_cast<float>(y)) / std::max(height, 1.0f);
             const float hw = half * (1.0f - t);
-            for (int x = static_cast<int>(cx - hw); x <= static_cast<int>(cx + hw); ++x)
+            for (int x = ClampX(cx - hw); x <= ClampX(cx + hw); ++x)
                 canvas_.Plot(x, y, d, Scale(c, 0.8f + 0.25f * t));
         }
     }
 
     void Line(float x0, float y0, float x1, float y1, float width, float d, const Color& c) {
-        const int steps = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
-        for (int i = 0; i <= steps; ++i) {
+        const int steps =
+            static_cast<int>(std::min(std::max(std::abs(x1 - x0), std::abs(y1 - y0)), 1e7f)) + 1;
+        const int thick = static_cast<int>(std::ceil(width));
+        // Only the stretch of the line that crosses the canvas is walked: a trunk
+        // beside the eye runs thousands of pixels past the picture's edges.
+        float from = 0.0f, to = 1.0f;
+        const auto keep = [&from, &to](float p0, float p1, float lo, float hi) {
+            const float dp = p1 - p0;
+            if (std::abs(dp) < 1e-6f) {
+                if (p0 < lo || p0 > hi) to = -1.0f;
+                return;
+            }
+            float a = (lo - p0) / dp, b = (hi - p0) / dp;
+            if (a > b) std::swap(a, b);
+            from = std::max(from, a);
+            to = std::min(to, b);
+        };
+        keep(y0, y1, -1.0f, static_cast<float>(canvas_.h) + 1.0f);
+        keep(x0, x1, -static_cast<float>(thick) - 1.0f, static_cast<float>(canvas_.w) + 1.0f);
+        if (to < from) return;
+        const int first = std::max(0, static_cast<int>(std::floor(from * steps)) - 1);
+        const int last = std::min(steps, static_cast<int>(std::ceil(to * steps)) + 1);
+        for (int i = first; i <= last; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(steps);
             const float x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
-            for (int k = 0; k < static_cast<int>(std::ceil(width)); ++k)
-                canvas_.Plot(static_cast<int>(x) + k, static_cast<int>(y), d, c);
+            if (y < 0.0f || y >= static_cast<float>(canvas_.h)) continue;
+            const int left = static_cast<int>(std::clamp(x, -1e6f, 1e6f));
+            const int from = std::max(left, 0), to = std::min(left + thick - 1, canvas_.w - 1);
+            for (int px = from; px <= to; ++px) canvas_.Plot(px, static_cast<int>(y), d, c);
         }
     }
 
