@@ -269,6 +269,12 @@ int RunBalance(const BalanceOptions& o) {
             } else {
                 ++failed;
                 ++done;
+                std::fprintf(stderr,
+                             "%sbalance: cannot start \"%s\" for level %d, rifle %d, %s, seed %llu "
+                             "(is /tmp full, or the process limit reached? try fewer --jobs)\n",
+                             ::isatty(2) ? "\n" : "",
+                             engine::TextEscape::ForTerminal(program.string()).c_str(), g.level,
+                             g.rifle, g.skill.c_str(), static_cast<unsigned long long>(g.seed));
             }
             ++next;
         }
