@@ -16,8 +16,8 @@ struct WindowPlacement {
     // Pixels a desktop's title bar and borders may take beyond the window's size.
     static constexpr int kDecorationRoom = 48;
 
-    bool centred = true;     // at the display's centre; else at (x, y)
-    int x = 0, y = 0;        // with `centred` off
+    bool centred = true;  // at the display's centre; else at (x, y)
+    int x = 0, y = 0;     // with `centred` off
     int width = 0, height = 0;
     bool maximised = false;  // so a desktop fits the window and its decorations in
 
