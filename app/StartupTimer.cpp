@@ -18,10 +18,10 @@ StartupTimer StartupTimer::AtMain() {
     const Clock::time_point now = Clock::now();
     timespec cpu{};
     // Before main only the loader's thread ran, so the process's CPU time is its work.
-    const double before = clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0
-                              ? static_cast<double>(cpu.tv_sec) * 1e3 +
-                                    static_cast<double>(cpu.tv_nsec) * 1e-6
-                              : 0.0;
+    const double before =
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0
+            ? static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6
+            : 0.0;
     return StartupTimer(now, before);
 }
 
@@ -46,7 +46,8 @@ nlohmann::json StartupTimer::Report() const {
     return {{"totalMs", totalMs_},
             {"beforeMainMs", beforeMainMs_},
             {"phasesMs", std::move(phases)},
-            {"peakResidentMemoryMB", peakMB_ < 0.0 ? nlohmann::json(nullptr) : nlohmann::json(peakMB_)}};
+            {"peakResidentMemoryMB",
+             peakMB_ < 0.0 ? nlohmann::json(nullptr) : nlohmann::json(peakMB_)}};
 }
 
 double StartupTimer::PeakResidentMemoryMB() {

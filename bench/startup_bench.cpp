@@ -95,7 +95,8 @@ struct Series {
 
     void AddOwn(const std::string& name, const nlohmann::json& value) {
         if (!value.is_number()) return;
-        auto it = std::find_if(own.begin(), own.end(), [&](const auto& o) { return o.first == name; });
+        auto it =
+            std::find_if(own.begin(), own.end(), [&](const auto& o) { return o.first == name; });
         if (it == own.end()) it = own.insert(own.end(), {name, {}});
         it->second.push_back(value.get<double>());
     }
@@ -141,10 +142,11 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         for (size_t s = 0; s < scenes.size(); ++s) {
             for (size_t p = 0; p < programs.size(); ++p) {
-                const fs::path data = scratch.path() / ("data-" + std::to_string(run) + "-" +
-                                                        std::to_string(s) + "-" + std::to_string(p));
-                std::vector<std::string> args{"--headless", "--config", config.string(),
-                                              "--frames", "1"};
+                const fs::path data =
+                    scratch.path() / ("data-" + std::to_string(run) + "-" + std::to_string(s) +
+                                      "-" + std::to_string(p));
+                std::vector<std::string> args{"--headless", "--config", config.string(), "--frames",
+                                              "1"};
                 args.insert(args.end(), scenes[s].second.begin(), scenes[s].second.end());
                 Series& series = results[{p, s}];
                 // A fresh data folder for each: nothing a run saved helps the next.
@@ -183,7 +185,8 @@ int main(int argc, char** argv) {
         for (size_t p = 1; p < programs.size(); ++p) {
             const Series& a = results[{0, s}];
             const Series& b = results[{p, s}];
-            std::printf("%-8s ratio this / other: time %.2f, memory %.2f\n", scenes[s].first.c_str(),
+            std::printf("%-8s ratio this / other: time %.2f, memory %.2f\n",
+                        scenes[s].first.c_str(),
                         Median(a.exitMs) / std::max(Median(b.exitMs), 1e-9),
                         Median(a.peakMB) / std::max(Median(b.peakMB), 1e-9));
         }

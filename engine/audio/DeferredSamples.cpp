@@ -13,10 +13,9 @@ const std::vector<int16_t>& DeferredSamples::Get() const {
         make_ = nullptr;  // whatever the recipe held goes with it
         madeCount_ = samples_.size();
         if (samples_.size() != count_) {
-            Log::Error(
-                "Audio: clip \"{}\" was made with {} samples where it said {}; it is cut or "
-                "padded to {} (correct the count it is made with)",
-                name_, samples_.size(), count_, count_);
+            Log::Error("Audio: clip \"{}\" was made with {} samples where it said {}; it is cut or "
+                       "padded to {} (correct the count it is made with)",
+                       name_, samples_.size(), count_, count_);
             samples_.resize(count_, 0);
         }
         made_.store(true, std::memory_order_release);
