@@ -31,6 +31,7 @@ public:
     // Initialises the backend; Render() does it on first use when nobody asked.
     Result<void> Init();
     RenderBackend& backend() { return *backend_; }
+    const RenderBackend& backend() const { return *backend_; }
 
     // --- What was drawn ---
     // With a backend that draws no pixels the last frame is planned here, when
