@@ -32,6 +32,8 @@ public:
     Result<void> Init();
     RenderBackend& backend() { return *backend_; }
     const RenderBackend& backend() const { return *backend_; }
+    // Whether frames become pictures; without, a frame is planned only when asked about.
+    bool drawsPixels() const { return backend_->drawsPixels(); }
 
     // --- What was drawn ---
     // With a backend that draws no pixels the last frame is planned here, when
