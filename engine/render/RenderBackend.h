@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/Result.h"
-#include "engine/render/frame/FramePlan.h"
 #include "engine/render/GpuMemoryLedger.h"
+#include "engine/render/frame/FramePlan.h"
 #include "engine/render/frame/FrameStats.h"
 #include "engine/render/quality/QualityPreset.h"
 

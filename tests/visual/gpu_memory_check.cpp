@@ -112,8 +112,8 @@ int Run(const std::filesystem::path& folder) {
 
     const int shadowAgain = draw(engine::QualityChoice::High, "high-again.png");
     if (shadowAgain < 0) return 1;
-    findings.Check(ledger->now().renderTargets == targetsHigh,
-                   "High again makes them again (MB)", Megabytes(ledger->now().renderTargets));
+    findings.Check(ledger->now().renderTargets == targetsHigh, "High again makes them again (MB)",
+                   Megabytes(ledger->now().renderTargets));
     findings.Check(shadowAgain > shadowHigh * 9 / 10 && shadowAgain < shadowHigh * 11 / 10,
                    "and draws the same shadow (pixels)", shadowAgain);
     findings.Check(ledger->peakTotal() >= targetsHigh && ledger->now().vertexBuffers > 0,

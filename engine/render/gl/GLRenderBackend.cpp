@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/platform/HeapInUse.h"
 #include "engine/render/gl/GLEdgeFilter.h"
 #include "engine/render/gl/GLMeshCache.h"
 #include "engine/render/gl/GLProgram.h"
@@ -20,7 +21,6 @@
 #include "engine/render/gl/GLShadowMap.h"
 #include "engine/render/gl/GLSky.h"
 #include "engine/render/overlay/Overlay.h"
-#include "engine/platform/HeapInUse.h"
 #include "engine/util/Log.h"
 
 namespace engine {
