@@ -80,8 +80,9 @@ int GameApp::Run() {
     // The sounds render on their own threads while the window and the renderer start;
     // a headless run plays into no device and never needs their samples.
     if (!options_.headless) content::SoundLibrary::Prepare();
-    // So do the level selection's pictures, in a run that will show the menu.
-    if (!options_.level || options_.menu) content::MenuScene::PrepareArt();
+    // So do the level selection's pictures, in a run that will show the menu (and
+    // draw it: headless they are never painted).
+    if (!options_.headless && (!options_.level || options_.menu)) content::MenuScene::PrepareArt();
     Engine eng;
 
     engine::Platform& platform = eng.platform();
