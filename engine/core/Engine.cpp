@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -50,13 +51,25 @@ void Engine::Frame(double realSeconds) {
     t.deltaTime = t.held ? 0.0f : static_cast<float>(simulated * t.timeScale);
     t.time += t.deltaTime;
 
+    // One clock read per phase boundary: cheap enough to leave on in every build.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point mark = Clock::now();
+    auto lap = [&](FramePhase phase) {
+        const Clock::time_point now = Clock::now();
+        phases_.ms[static_cast<size_t>(phase)] =
+            std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
+
     bool paused = false;
     while (platform_.PollPauseChange(paused)) world_.BroadcastApplicationPause(paused);
     bool focused = true;
     while (platform_.PollFocusChange(focused)) world_.BroadcastApplicationFocus(focused);
 
     for (Slot& s : subsystems_) s.subsystem->BeginFrame();
+    lap(FramePhase::Begin);
     world_.RunStarts();
+    lap(FramePhase::Starts);
 
     fixedAccumulator_ += t.deltaTime;
     int steps = 0;
@@ -72,22 +85,29 @@ void Engine::Frame(double realSeconds) {
         ++steps;
     }
     if (steps == kMaxFixedStepsPerFrame || fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+    lap(FramePhase::FixedSteps);
 
     world_.RunStarts();
     world_.RunUpdate();
+    lap(FramePhase::Update);
     world_.routines().Process();
     world_.invokes().Process(Time::time());
     mainThread_->Drain();
+    lap(FramePhase::Routines);
     for (Slot& s : subsystems_) s.subsystem->PreLateUpdate();
     world_.RunLateUpdate();
     for (Slot& s : subsystems_) s.subsystem->PostLateUpdate();
+    lap(FramePhase::LateUpdate);
     for (Slot& s : subsystems_) s.subsystem->BeginGui();
     world_.RunOnGUI();
     for (Slot& s : subsystems_) s.subsystem->EndGui();
+    lap(FramePhase::Gui);
     for (Slot& s : subsystems_) s.subsystem->Render();
+    lap(FramePhase::Render);
     world_.ProcessDestroys(Time::time());
     scenes_.ProcessPendingLoads();
     for (Slot& s : subsystems_) s.subsystem->EndFrame();
+    lap(FramePhase::EndOfFrame);
 }
 
 void Destroy(Object& target, float delay) {

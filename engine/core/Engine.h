@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/FramePhases.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Subsystem.h"
@@ -44,6 +45,8 @@ public:
     // main-thread queue, LateUpdate, tweens, GUI, render, end-of-frame destroys, pending scene
     // load.
     void Frame(double realSeconds);
+    // Where the main thread's time went in the last frame (wall clock, by phase).
+    const FramePhases& lastFramePhases() const { return phases_; }
 
     // The subsystem of type T, created on first use (T is constructed from Engine&).
     template <class T>
@@ -70,6 +73,7 @@ private:
     std::vector<Slot> subsystems_;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;  // scaled seconds not yet simulated by fixed steps
+    FramePhases phases_;
     Engine* previous_ = nullptr;
 };
 
