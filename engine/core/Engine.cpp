@@ -71,6 +71,7 @@ void Engine::Frame(double realSeconds) {
     world_.RunStarts();
     lap(FramePhase::Starts);
 
+    RescaleLeftover(t.timeScale);
     fixedAccumulator_ += t.deltaTime;
     int steps = 0;
     // A tiny tolerance so that 0.02 accumulated from floats still makes its step.
@@ -83,6 +84,7 @@ void Engine::Frame(double realSeconds) {
         t.inFixedStep = false;
         fixedAccumulator_ -= dt;
         ++steps;
+        RescaleLeftover(t.timeScale);  // a step may start or end a slow motion
     }
     if (steps == kMaxFixedStepsPerFrame || fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
     lap(FramePhase::FixedSteps);
@@ -108,6 +110,19 @@ void Engine::Frame(double realSeconds) {
     scenes_.ProcessPendingLoads();
     for (Slot& s : subsystems_) s.subsystem->EndFrame();
     lap(FramePhase::EndOfFrame);
+}
+
+void Engine::RescaleLeftover(float timeScale) {
+    // The time not yet simulated was scaled by the time scale of the frames it came
+    // from. When a slow motion changes the scale (and with it the step, as slowed games
+    // do), the remainder is real time already lived, so it is scaled anew: left as it
+    // was, a switch to a fiftieth of the speed would run fifty of the new, shorter
+    // steps at once, in one long frame, with the bullet jumping ahead on screen.
+    // A pause (scale 0) keeps the remainder as it is for the scale that follows.
+    if (!(timeScale > 0.0f)) return;
+    if (leftoverScale_ > 0.0f && timeScale != leftoverScale_)
+        fixedAccumulator_ *= static_cast<double>(timeScale) / static_cast<double>(leftoverScale_);
+    leftoverScale_ = timeScale;
 }
 
 void Destroy(Object& target, float delay) {

@@ -72,7 +72,9 @@ private:
     };
     std::vector<Slot> subsystems_;
     bool quitRequested_ = false;
+    void RescaleLeftover(float timeScale);
     double fixedAccumulator_ = 0.0;  // scaled seconds not yet simulated by fixed steps
+    float leftoverScale_ = 0.0f;     // the time scale those seconds were scaled by
     FramePhases phases_;
     Engine* previous_ = nullptr;
 };
