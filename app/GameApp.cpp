@@ -211,7 +211,7 @@ int GameApp::Loop(Engine& eng) {
             quality_->AfterFrame(Milliseconds(end - begin) - waited, intervalMs_,
                                  Milliseconds(begin - *firstFrame_));
         }
-        autoplay_.AfterFrame(Milliseconds(end - begin));
+        autoplay_.AfterFrame(Milliseconds(end - begin), eng);
         memory_.AfterFrame(render_);
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
