@@ -46,8 +46,8 @@ constexpr double kHeadlessStep = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.25;
 
 nlohmann::json BuiltInSettings() {
-    return {{"window", {{"width", 1280}, {"height", 720}, {"fullscreen", false}, {"vsync", true}}},
-            {"targetFrameRate", -1}};
+    // No size: WindowSettings' default, which gives way on a display too small for it.
+    return {{"window", {{"fullscreen", false}, {"vsync", true}}}, {"targetFrameRate", -1}};
 }
 
 // The stand-in SDKs' settings ship in config/services.json next to the executable (the
@@ -111,8 +111,9 @@ int GameApp::Run() {
     // The sounds render on their own threads while the window and the renderer start;
     // a headless run plays into no device and never needs their samples.
     if (!options_.headless) content::SoundLibrary::Prepare();
-    // So do the level selection's pictures, in a run that will show the menu.
-    if (!options_.level || options_.menu) content::MenuScene::PrepareArt();
+    // So do the level selection's pictures, in a run that will show the menu (and
+    // draw it: headless they are never painted).
+    if (!options_.headless && (!options_.level || options_.menu)) content::MenuScene::PrepareArt();
     Engine eng;
 
     engine::Platform& platform = eng.platform();
@@ -148,6 +149,8 @@ int GameApp::Run() {
         def.width = width;
         def.height = height;
         def.fullscreen = settings.fullscreen;
+        def.fitDisplay = !options_.width && !options_.height && !config.Has("window.width") &&
+                         !config.Has("window.height");
         def.vsync = !options_.noVsync && settings.vsync;
         vsync_ = def.vsync;
         auto window = engine::Window::Open(def);
