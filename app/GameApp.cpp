@@ -245,7 +245,7 @@ int GameApp::Loop(Engine& eng) {
             quality_->AfterFrame(Milliseconds(end - begin) - waited, intervalMs_,
                                  Milliseconds(begin - *firstFrame_));
         }
-        autoplay_.AfterFrame(Milliseconds(end - begin));
+        autoplay_.AfterFrame(Milliseconds(end - begin), eng);
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
 

@@ -46,6 +46,9 @@ public:
         CatchUp();
         return plan_;
     }
+    // The same without planning a frame that was not drawn, for per-frame readers
+    // such as the time spent planning and drawing (0 for a backend without pixels).
+    const FrameStats& drawnStats() const { return stats_; }
     uint64_t framesRendered() const { return frames_; }
 
     // --- Scene looks ---
