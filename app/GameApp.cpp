@@ -5,9 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -63,35 +61,6 @@ void LayServiceSettings(engine::Config& config) {
         return;
     }
     config.LoadDefaultsFile(file);
-}
-
-// What the process holds now, from /proc/self/smaps: the graphics driver's own code
-// (its libraries' mappings: the software rasteriser carries a whole compiler) apart
-// from the rest (the game's heap, meshes, textures, physics and sounds, and the
-// buffers the driver made for them). Nothing where the file cannot be read.
-nlohmann::json ResidentMemory() {
-    std::FILE* f = std::fopen("/proc/self/smaps", "r");
-    if (!f) return nullptr;
-    double driverKb = 0.0, totalKb = 0.0;
-    bool driver = false;
-    char line[512];
-    while (std::fgets(line, sizeof line, f)) {
-        unsigned long kb = 0;
-        if (std::sscanf(line, "Rss: %lu kB", &kb) == 1) {
-            totalKb += static_cast<double>(kb);
-            if (driver) driverKb += static_cast<double>(kb);
-        } else if (std::strchr(line, '-') && std::strchr(line, ':') && line[0] != ' ' &&
-                   std::isxdigit(static_cast<unsigned char>(line[0]))) {
-            // A mapping's first line: address range, flags, offset, device, inode, path.
-            const char* path = std::strchr(line, '/');
-            driver = path && (std::strstr(path, "_dri.so") || std::strstr(path, "libLLVM") ||
-                              std::strstr(path, "libgallium") || std::strstr(path, "mesa"));
-        }
-    }
-    std::fclose(f);
-    return {{"now", totalKb / 1024.0},
-            {"driverCode", driverKb / 1024.0},
-            {"rest", (totalKb - driverKb) / 1024.0}};
 }
 
 double Milliseconds(GameApp::Clock::duration d) {
@@ -246,6 +215,7 @@ int GameApp::Loop(Engine& eng) {
                                  Milliseconds(begin - *firstFrame_));
         }
         autoplay_.AfterFrame(Milliseconds(end - begin), eng);
+        memory_.AfterFrame(render_);
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
 
@@ -278,8 +248,8 @@ void GameApp::PrintReport(Engine& eng) const {
         {"startupMs", startup_.done() ? nlohmann::json(startup_.totalMs()) : nullptr},
         {"startup", startup_.Report()},
         {"peakMemoryMB", static_cast<double>(usage.ru_maxrss) / 1024.0},
-        {"residentMemoryMB", ResidentMemory()},
     };
+    memory_.AddToReport(report, render);
     autoplay_.AddToReport(report);
     levelStart_.AddToReport(report);
     if (quality_) quality_->AddToReport(report);

@@ -31,6 +31,7 @@ public:
     // Initialises the backend; Render() does it on first use when nobody asked.
     Result<void> Init();
     RenderBackend& backend() { return *backend_; }
+    const RenderBackend& backend() const { return *backend_; }
     // Whether frames become pictures; without, a frame is planned only when asked about.
     bool drawsPixels() const { return backend_->drawsPixels(); }
 
