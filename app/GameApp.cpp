@@ -89,9 +89,12 @@ int GameApp::Run() {
     Engine eng;
 
     engine::Platform& platform = eng.platform();
-    engine::SdlPlatformFacts::Fill(platform, {.dataFolder = options_.dataDir.empty(),
-                                              .operatingSystem = options_.deviceOs.empty(),
-                                              .memory = !options_.deviceRamMB});
+    // Headless, the platform's own answers stand (uname, /proc/meminfo, the XDG data
+    // folder): on this system they are what SDL would say, and SDL stays unloaded.
+    if (!options_.headless)
+        engine::SdlPlatformFacts::Fill(platform, {.dataFolder = options_.dataDir.empty(),
+                                                  .operatingSystem = options_.deviceOs.empty(),
+                                                  .memory = !options_.deviceRamMB});
     if (!options_.dataDir.empty()) platform.SetDataFolder(options_.dataDir);
     if (!options_.deviceOs.empty()) platform.SetOperatingSystem(options_.deviceOs);
     if (options_.deviceRamMB) platform.SetSystemMemorySizeMB(*options_.deviceRamMB);
