@@ -4,9 +4,12 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -179,7 +182,7 @@ int GameApp::Run() {
 
     int status = 0;
     if (!options_.screenshot.empty()) {
-        if (auto shot = render->SaveScreenshot(options_.screenshot); !shot) {
+        if (auto shot = SaveScreenshot(*render); !shot) {
             std::fprintf(stderr, "ridgeline: no screenshot: %s\n",
                          TextEscape::ForTerminal(shot.error()).c_str());
             status = 1;
@@ -187,6 +190,21 @@ int GameApp::Run() {
     }
     if (options_.report) PrintReport(eng);
     return status;
+}
+
+engine::Result<void> GameApp::SaveScreenshot(engine::RenderSubsystem& render) const {
+    if (options_.screenshot != "-") return render.SaveScreenshot(options_.screenshot);
+    // "-" is standard output, as for most tools; the log lines go to standard error.
+    if (::isatty(STDOUT_FILENO))
+        return engine::Error(
+            "'-' writes the PNG to standard output, which is a terminal; redirect it to a "
+            "file or a program, or name a file");
+    auto png = render.ScreenshotPng();
+    if (!png) return engine::Error(png.error());
+    if (std::fwrite(png->data(), 1, png->size(), stdout) != png->size() || std::fflush(stdout))
+        return engine::Error("cannot write the PNG to standard output (" +
+                             std::string(std::strerror(errno)) + ")");
+    return {};
 }
 
 int GameApp::Loop(Engine& eng) {
