@@ -13,6 +13,7 @@
 #include "app/MemoryReport.h"
 #include "app/QualitySetting.h"
 #include "app/StartupTimer.h"
+#include "engine/base/Result.h"
 #include "engine/util/PercentileHistogram.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ public:
 
 private:
     int Loop(engine::Engine& engine);
+    // --screenshot: a file, or "-" for standard output.
+    engine::Result<void> SaveScreenshot(engine::RenderSubsystem& render) const;
     void PrintReport(engine::Engine& engine) const;
 
     AppOptions options_;
