@@ -55,8 +55,7 @@ int GLOverlayPass::Draw(const Overlay& overlay, int width, int height) {
         ledger_.Add(GpuMemoryLedger::Kind::VertexBuffers,
                     static_cast<int64_t>(std::max(bytes, capacity_ * 2) - capacity_));
         capacity_ = std::max(bytes, capacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), overlay.vertices().data());
     glActiveTexture(GL_TEXTURE0);

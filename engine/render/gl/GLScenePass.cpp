@@ -343,8 +343,8 @@ void GLScenePass::WarmLitProgram(const FramePlan& plan, const CameraView& view) 
 }
 
 void GLScenePass::SetViewUniforms(const MeshProgram& p, const FramePlan& plan,
-                                      const CameraView& view, uint32_t n, const float* pos,
-                                      const float* col, const float* dir) {
+                                  const CameraView& view, uint32_t n, const float* pos,
+                                  const float* col, const float* dir) {
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &view.viewProjection[0][0]);
     const RenderSettings& rs = plan.settings;
