@@ -2,6 +2,7 @@
 
 #include "engine/runtime/StandardSubsystems.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -80,6 +81,12 @@ int GameApp::Run() {
     // analytics lines (debug) stay out of the way; the parser has checked the name.
     if (const auto level = engine::Log::ParseLevel(options_.logLevel))
         engine::Log::SetLevel(*level);
+    // A headless run builds its scene's meshes once, in buffers of a few hundred
+    // kilobytes that grow by doubling. By default each such buffer is a mapping of its
+    // own, faulted in page by page and unmapped when it grows or goes: kept in the heap
+    // the freed ones are reused instead (a tenth of the start, the same peak memory). A
+    // window run keeps the defaults, under which its peak is some megabytes lower.
+    if (options_.headless) mallopt(M_MMAP_THRESHOLD, 16 << 20);
     // The sounds render on their own threads while the window and the renderer start;
     // a headless run plays into no device and never needs their samples.
     if (!options_.headless) content::SoundLibrary::Prepare();
