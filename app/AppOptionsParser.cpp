@@ -59,7 +59,7 @@ AppOptionsParser::AppOptionsParser() : cli_(std::make_unique<CLI::App>("", "ridg
     AddText(cli, "--device-os", o.deviceOs, "TEXT", "operating system description to report");
     AddWhole(cli, "--device-ram", o.deviceRamMB, "MB", "memory size to report", 1, 1 << 30);
     AddText(cli, "--screenshot", o.screenshot, "FILE.png",
-            "write the last frame to a PNG (needs a window)");
+            "write the last frame to a PNG, '-' for standard output (needs a window)");
     AddFlag(cli, "--report", o.report, "print a JSON report of the run at the end");
     AddWhole(cli, "--width", o.width, "PX", "window width", 64, 16384);
     AddWhole(cli, "--height", o.height, "PX", "window height", 64, 16384);
