@@ -246,12 +246,12 @@ void BuildCorpse(GameObject& root, const Body& kind, int variant) {
     root.AddComponent<RagdollRest>();
     std::vector<GameObject*> bones = BuildSkeleton(root, kind, Layers::Corpse);
 
-    // Every weighted bone gets the hit shapes of the living animal as its body.
+    // Every weighted bone gets the hit shapes of the living animal as its body. The
+    // bodies come first: components wake in the order they were added, and a shape
+    // that wakes before its body is put in the world on its own, only to be taken out
+    // again (or first into the body of the bone above) when the body arrives.
     std::vector<bool> hasShape(rig.bones.size(), false);
-    for (const HitDef& hit : rig.hits) {
-        AddHitCollider(*bones[static_cast<size_t>(hit.bone)], hit);
-        hasShape[static_cast<size_t>(hit.bone)] = true;
-    }
+    for (const HitDef& hit : rig.hits) hasShape[static_cast<size_t>(hit.bone)] = true;
     const float total = kind.traits.ape ? 160.0f : (kind.traits.horns ? 600.0f : 150.0f);
     std::vector<engine::Rigidbody*> bodies(rig.bones.size(), nullptr);
     for (size_t b = 0; b < rig.bones.size(); ++b) {
@@ -263,6 +263,7 @@ void BuildCorpse(GameObject& root, const Body& kind, int variant) {
         body.angularDrag = style.angularDrag;
         bodies[b] = &bones[b]->AddComponent<engine::Rigidbody>(body);
     }
+    for (const HitDef& hit : rig.hits) AddHitCollider(*bones[static_cast<size_t>(hit.bone)], hit);
     for (size_t b = 0; b < rig.bones.size(); ++b) {
         if (!bodies[b]) continue;
         int parent = BodyAncestor(rig, static_cast<int>(b));
