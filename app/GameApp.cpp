@@ -236,6 +236,7 @@ int GameApp::Loop(Engine& eng) {
                                  Milliseconds(begin - *firstFrame_));
         }
         autoplay_.AfterFrame(Milliseconds(end - begin));
+        status_.AfterFrame(eng);
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
 

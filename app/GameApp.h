@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/LevelStart.h"
 #include "app/QualitySetting.h"
+#include "app/StatusFile.h"
 #include "engine/util/PercentileHistogram.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ private:
     double slowMotionSeconds_ = 0.0;  // real seconds of frames run slower than normal
     Autoplay autoplay_{options_};
     LevelStart levelStart_{options_};
+    StatusFile status_{options_};
     std::unique_ptr<QualitySetting> quality_;
     engine::RenderSubsystem* render_ = nullptr;
     bool vsync_ = false;
