@@ -100,16 +100,17 @@ double Milliseconds(GameApp::Clock::duration d) {
 
 }  // namespace
 
-GameApp::GameApp(AppOptions options, Clock::time_point started)
-    : options_(std::move(options)), started_(started) {}
+GameApp::GameApp(AppOptions options, StartupTimer startup)
+    : options_(std::move(options)), startup_(std::move(startup)) {}
 
 int GameApp::Run() {
     // Every channel at once: at info the once-a-second ad timer and the per-event
     // analytics lines (debug) stay out of the way; the parser has checked the name.
     if (const auto level = engine::Log::ParseLevel(options_.logLevel))
         engine::Log::SetLevel(*level);
-    // The sounds render on their own threads while the window and the renderer start.
-    content::SoundLibrary::Prepare();
+    // The sounds render on their own threads while the window and the renderer start;
+    // a headless run plays into no device and never needs their samples.
+    if (!options_.headless) content::SoundLibrary::Prepare();
     // So do the level selection's pictures, in a run that will show the menu.
     if (!options_.level || options_.menu) content::MenuScene::PrepareArt();
     Engine eng;
@@ -136,6 +137,7 @@ int GameApp::Run() {
     const int width = options_.width.value_or(settings.width);
     const int height = options_.height.value_or(settings.height);
     engine::Time::SetTargetFrameRate(settings.targetFrameRate);
+    startup_.EndPhase("settings");
 
     engine::RenderSubsystem* render = nullptr;
     if (options_.headless) {
@@ -172,6 +174,7 @@ int GameApp::Run() {
     render_ = render;
     if (auto* ws = eng.Find<engine::WindowSubsystem>())
         intervalMs_ = ws->window().refreshIntervalMs();
+    startup_.EndPhase("engine");
 
     if (!options_.replay.empty()) {
         // A file that cannot be played is named in one line and left as it is.
@@ -188,6 +191,7 @@ int GameApp::Run() {
     // Load the first scene now, so the very first frame already shows it.
     LoadFirstScene(eng.scenes(), options_);
     eng.scenes().ProcessPendingLoads();
+    startup_.EndPhase("scene");
 
     Loop(eng);
 
@@ -225,7 +229,7 @@ int GameApp::Loop(Engine& eng) {
         if (const float scale = engine::Time::timeScale(); scale > 0.0f && scale < 1.0f)
             slowMotionSeconds_ += step;
         const Clock::time_point end = Clock::now();
-        if (startupMs_ < 0.0) startupMs_ = Milliseconds(end - started_);
+        startup_.FirstFrameEnded();
         frameMs_.Add(Milliseconds(end - begin));
         if (!firstFrame_) firstFrame_ = begin;
         if (quality_) {
@@ -266,7 +270,8 @@ void GameApp::PrintReport(Engine& eng) const {
          {{"p50", frameMs_.At(0.5)}, {"p99", frameMs_.At(0.99)}, {"max", frameMs_.Max()}}},
         {"drawCalls", render ? render->stats().drawCalls : 0},
         {"triangles", render ? render->stats().triangles : 0},
-        {"startupMs", startupMs_ < 0.0 ? nlohmann::json(nullptr) : nlohmann::json(startupMs_)},
+        {"startupMs", startup_.done() ? nlohmann::json(startup_.totalMs()) : nullptr},
+        {"startup", startup_.Report()},
         {"peakMemoryMB", static_cast<double>(usage.ru_maxrss) / 1024.0},
         {"residentMemoryMB", ResidentMemory()},
     };

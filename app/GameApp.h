@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/LevelStart.h"
 #include "app/QualitySetting.h"
+#include "app/StartupTimer.h"
 #include "app/StatusFile.h"
 #include "engine/util/PercentileHistogram.h"
 
@@ -25,8 +26,8 @@ class GameApp {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `started` is when the process began, for the start-up figure.
-    GameApp(AppOptions options, Clock::time_point started);
+    // `startup` was started first thing in main.
+    GameApp(AppOptions options, StartupTimer startup);
     // The process exit status: 0 after a normal run, 1 when the window or the
     // renderer cannot start.
     int Run();
@@ -39,8 +40,7 @@ private:
     void PrintReport(engine::Engine& engine) const;
 
     AppOptions options_;
-    Clock::time_point started_;
-    double startupMs_ = -1.0;
+    StartupTimer startup_;
     // Fixed size: a run of any length keeps its memory flat.
     engine::PercentileHistogram frameMs_;
     double simulatedSeconds_ = 0.0;

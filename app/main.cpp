@@ -5,7 +5,7 @@
 #include "app/GameApp.h"
 
 int main(int argc, char** argv) {
-    const auto started = ridgeline::GameApp::Clock::now();
+    auto startup = ridgeline::StartupTimer::AtMain();
     std::string usage;
     auto options = ridgeline::ParseAppOptions(argc, argv, usage);
     if (!options) {
@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
         std::printf("%s", usage.c_str());
         return 0;
     }
-    return ridgeline::GameApp(std::move(*options), started).Run();
+    return ridgeline::GameApp(std::move(*options), std::move(startup)).Run();
 }

@@ -1,4 +1,4 @@
-// Time to synthesise every game sound, as the game does once at start-up.
+// Time to synthesise every game sound, as a run with sound output does once at start-up.
 #include <benchmark/benchmark.h>
 
 #include "content/sound/GameSounds.h"
@@ -9,8 +9,9 @@ void BM_GenerateAllSounds(benchmark::State& state) {
     size_t samples = 0;
     for (auto _ : state) {
         content::GameSounds sounds;
+        sounds.MakeAll();
         samples = 0;
-        for (auto name : content::GameSounds::Names()) samples += sounds.Get(name)->samples.size();
+        for (auto name : content::GameSounds::Names()) samples += sounds.Get(name)->Pcm().size();
         benchmark::DoNotOptimize(samples);
     }
     state.counters["samples"] = static_cast<double>(samples);

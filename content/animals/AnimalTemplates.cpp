@@ -33,6 +33,7 @@
 #include "game/level/Enemy.h"
 #include "game/level/Hit_Body.h"
 #include "game/level/Hit_Head.h"
+#include "game/level/RagdollRest.h"
 
 namespace content {
 namespace {
@@ -242,6 +243,7 @@ void BuildCorpse(GameObject& root, const Body& kind, int variant) {
     const CorpseStyle style = StyleOf(rig, variant);
     root.SetLayer(Layers::Corpse);
     root.AddComponent<AS_RagdollReplace>();
+    root.AddComponent<RagdollRest>();
     std::vector<GameObject*> bones = BuildSkeleton(root, kind, Layers::Corpse);
 
     // Every weighted bone gets the hit shapes of the living animal as its body.

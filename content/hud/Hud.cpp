@@ -250,7 +250,10 @@ void Hud::Wire(const Built& hud, LevelManager& level, ScoreManager& score) {
     level.PigsHitCount = hud.pigsHitCount;
     score.skin = HudStyle::GuiSkin();
     if (hud.clearance) hud.clearance->score = &score;
-    if (hud.events) hud.events->scores = &score;
+    if (hud.events) {
+        hud.events->scores = &score;
+        score.shownWith = &hud.events->gameObject();
+    }
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "content/hud/WindArrows.h"
+#include "content/weapon/RifleTraits.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -71,7 +72,8 @@ void HudReadouts::ApplySettings() {
     if (windDial) windDial->gameObject().SetActive(showWind);
     SetShown(range, config.GetBool("hud.showRange", true));
     // Shown again, each is written afresh rather than left with a stale value.
-    shownClip_ = shownSpare_ = shownMagnification_ = shownWindTenths_ = shownRange_ = -3;
+    shownClip_ = shownChamber_ = shownSpare_ = shownMagnification_ = shownWindTenths_ =
+        shownRange_ = -3;
     framesToRange_ = 0;
 }
 
@@ -105,16 +107,17 @@ void HudReadouts::ShowScope() {
 void HudReadouts::ShowAmmo() {
     if (!Shown(ammo) || !guns || !guns->CurrentGun) return;
     const Gun& gun = *guns->CurrentGun;
-    const int clip = gun.Clip + gun.AmmoIn;
     const int spare = gun.InfinityAmmo ? -1 : gun.AmmoPack;
-    if (clip == shownClip_ && spare == shownSpare_) return;
-    shownClip_ = clip;
+    if (gun.Clip == shownClip_ && gun.AmmoIn == shownChamber_ && spare == shownSpare_) return;
+    shownClip_ = gun.Clip;
+    shownChamber_ = gun.AmmoIn;
     shownSpare_ = spare;
-    buffer_.clear();
+    buffer_ = "MAG ";
+    AppendLoad(buffer_, gun.Clip, gun.AmmoIn);
     if (spare < 0)
-        fmt::format_to(std::back_inserter(buffer_), "MAG {} \u00b7 SPARE UNLIMITED", clip);
+        buffer_ += " \u00b7 SPARE UNLIMITED";
     else
-        fmt::format_to(std::back_inserter(buffer_), "MAG {} \u00b7 SPARE {}", clip, spare);
+        fmt::format_to(std::back_inserter(buffer_), " \u00b7 SPARE {}", spare);
     ammo->text = buffer_;
 }
 

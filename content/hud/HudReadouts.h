@@ -67,7 +67,7 @@ private:
     void ShowScope();
 
     // Texts are rewritten only when what they show changes; the buffers are reused.
-    int shownClip_ = -1, shownSpare_ = -2;
+    int shownClip_ = -1, shownChamber_ = -1, shownSpare_ = -2;
     int shownMagnification_ = -1;  // tenths
     int shownWindAngle_ = 1000, shownWindTenths_ = -1;
     int shownRange_ = -2;

@@ -17,6 +17,7 @@
 #include "content/weapon/PlayerWeapons.h"
 #include "content/weapon/RifleTraits.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -90,8 +91,10 @@ void HuntingScene::Build(engine::Scene& scene) {
     LongLivedServices::EnsureIn(scene);
     // The level picks its place; one scene builds them all.
     const TerrainShape land(Place::For(MainMenu::SelectedLevel));
-    // Its sound bed renders while the land is built.
-    PlaceAmbience::Prepare(land.place());
+    // Its sound bed renders while the land is built, where anybody will hear it.
+    if (auto* audio = engine::Engine::Current().Find<engine::AudioSystem>();
+        audio && audio->playsSound())
+        PlaceAmbience::Prepare(land.place());
     Daylight::Create(scene, land.place());
     Terrain::Create(scene, land);
     Scenery::Create(scene, land);

@@ -1,8 +1,8 @@
 #include "content/level/PlaceAmbience.h"
 
-#include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "content/sound/AmbienceSounds.h"
@@ -15,29 +15,29 @@ namespace content {
 
 namespace {
 
-std::map<const Place*, std::shared_future<engine::AudioClipPtr>>& Beds() {
-    static std::map<const Place*, std::shared_future<engine::AudioClipPtr>> beds;
+std::map<const Place*, engine::AudioClipPtr>& Beds() {
+    static std::map<const Place*, engine::AudioClipPtr> beds;
     return beds;
 }
 
 }  // namespace
 
 void PlaceAmbience::Prepare(const Place& place) {
-    if (Beds().contains(&place)) return;
+    static std::set<const Place*> started;
+    if (!started.insert(&place).second) return;
     // The bed is plain samples: nothing of the engine is touched off the main thread.
     // One thread for the run's beds: they are asked for one level at a time.
     static engine::WorkerThread mixer("ambience");
-    auto promise = std::make_shared<std::promise<engine::AudioClipPtr>>();
-    Beds()[&place] = promise->get_future().share();
-    mixer.Post([&place, promise](std::stop_token) {
-        promise->set_value(
-            ToClip(std::string("Ambience ") + place.name, MakeAmbience(place.ambience), 0.5f));
-    });
+    mixer.Post([clip = Clip(place)](std::stop_token) { (void)clip->Pcm(); });
 }
 
 engine::AudioClipPtr PlaceAmbience::Clip(const Place& place) {
-    Prepare(place);
-    return Beds()[&place].get();
+    engine::AudioClipPtr& bed = Beds()[&place];
+    if (!bed)
+        bed = DeferredClip(
+            std::string("Ambience ") + place.name, AmbienceSamples(),
+            [&place] { return MakeAmbience(place.ambience); }, 0.5f);
+    return bed;
 }
 
 engine::GameObject& PlaceAmbience::Create(engine::Scene& scene, const Place& place) {

@@ -15,10 +15,11 @@ namespace content {
 class PlaceAmbience {
 public:
     // Starts rendering the place's bed on a worker thread (some tens of milliseconds),
-    // so a scene build can go on meanwhile; a place already started is not started again.
+    // so a scene build can go on meanwhile; a place already started is not started
+    // again. Only worth it in a run that plays sound. Main loop only.
     static void Prepare(const Place& place);
-    // The place's bed as a looping clip, waiting for Prepare's worker or rendering it
-    // here; kept for the run (about half a megabyte a place).
+    // The place's bed as a looping clip, at once: its samples are Prepare's, or made
+    // when first played; kept for the run (about half a megabyte a place once made).
     static engine::AudioClipPtr Clip(const Place& place);
     // "Ambience": a looping, non-spatial source of the music group (the music
     // volume sets it), playing from the scene's start. Main loop only, like Prepare.

@@ -9,11 +9,13 @@
 #include "content/level/PropScatter.h"
 #include "content/level/TerrainShape.h"
 #include "content/level/VantageProps.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/RenderSubsystem.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/resources/Material.h"
 #include "engine/render/tools/MeshBuilder.h"
@@ -184,7 +186,12 @@ void Scenery::Create(engine::Scene& scene, const TerrainShape& land) {
 
     // Far chunks draw a clustered copy: the surface moves by about a metre
     // (a few pixels at that range, in the haze), the triangle count drops by about half.
-    engine::MeshSimplifier::AddLods(chunkMeshes, {{0.5f, 150.0f, 0.008f}, {0.25f, 280.0f, 0.016f}});
+    // Without pixels they are made only if somebody asks what a frame held.
+    const auto* render = engine::Engine::Current().Find<engine::RenderSubsystem>();
+    engine::MeshSimplifier::AddLods(
+        chunkMeshes, {{0.5f, 150.0f, 0.008f}, {0.25f, 280.0f, 0.016f}},
+        engine::MeshSimplifier::Surface::Faceted,
+        engine::MeshSimplifier::TimingFor(render && render->drawsPixels()));
 
     Water(scene, land);
     VantageProps::Create(scene, land);

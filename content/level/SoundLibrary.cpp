@@ -1,6 +1,5 @@
 #include "content/level/SoundLibrary.h"
 
-#include <future>
 #include <memory>
 #include <mutex>
 
@@ -11,8 +10,7 @@ namespace {
 
 struct Pending {
     std::once_flag started;
-    std::shared_future<std::shared_ptr<const GameSounds>> sounds;
-    // Last, so that it is joined (at exit) before the future it fills goes away.
+    // Last, so that it is joined (at exit) before the sounds it renders go away.
     std::unique_ptr<engine::WorkerThread> worker;
 };
 
@@ -24,22 +22,20 @@ Pending& State() {
 }  // namespace
 
 void SoundLibrary::Prepare() {
+    const GameSounds& sounds = Get();
     Pending& p = State();
-    // The clips are plain sample arrays: nothing of the engine is touched off the
-    // main thread until a scene hands them to audio sources.
-    std::call_once(p.started, [&p] {
-        auto promise = std::make_shared<std::promise<std::shared_ptr<const GameSounds>>>();
-        p.sounds = promise->get_future().share();
+    // The clips' samples are plain arrays: nothing of the engine is touched off the
+    // main thread, and a clip played meanwhile waits for its own samples only.
+    std::call_once(p.started, [&p, &sounds] {
         p.worker = std::make_unique<engine::WorkerThread>("sounds");
-        p.worker->Post([promise](std::stop_token) {
-            promise->set_value(std::make_shared<const GameSounds>());
-        });
+        p.worker->Post([&sounds](std::stop_token) { sounds.MakeAll(); });
     });
 }
 
 const GameSounds& SoundLibrary::Get() {
-    Prepare();
-    return *State().sounds.get();
+    // Made before the worker's state, so it outlives the worker's join at exit.
+    static const GameSounds sounds;
+    return sounds;
 }
 
 }  // namespace content

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "content/level/TerrainShape.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/RenderSubsystem.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/resources/Material.h"
 #include "engine/render/resources/Texture.h"
@@ -141,8 +143,12 @@ engine::GameObject& Terrain::Create(engine::Scene& scene, const TerrainShape& la
         }
     // The rim is kept, so a far tile drops its inner rows only: a quarter of the
     // triangles moves the ground by well under a metre there.
-    engine::MeshSimplifier::AddLods(tiles, {{0.3f, 120.0f, 0.004f}, {0.12f, 260.0f, 0.012f}},
-                                    engine::MeshSimplifier::Surface::Tiled);
+    // Without pixels they are made only if somebody asks what a frame held.
+    const auto* render = engine::Engine::Current().Find<engine::RenderSubsystem>();
+    engine::MeshSimplifier::AddLods(
+        tiles, {{0.3f, 120.0f, 0.004f}, {0.12f, 260.0f, 0.012f}},
+        engine::MeshSimplifier::Surface::Tiled,
+        engine::MeshSimplifier::TimingFor(render && render->drawsPixels()));
 
     const float span = grid.cellSize * static_cast<float>(grid.samplesX - 1);
     go.AddComponent<engine::TerrainCollider>(engine::TerrainCollider::Def{

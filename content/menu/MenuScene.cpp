@@ -85,10 +85,12 @@ std::string StatsOf(const RifleTraits& traits) {
     const float high = traits.zoomFOV.empty() ? 1.0f : MagnificationOf(traits.zoomFOV.back());
     std::snprintf(text, sizeof text,
                   "Scope  %.1fx to %.1fx\nMuzzle speed  %.0f m/s\nDamage  %d per hit\n"
-                  "Magazine  %d rounds",
+                  "Magazine  ",
                   static_cast<double>(low), static_cast<double>(high),
-                  static_cast<double>(traits.muzzleVelocity), traits.damage, traits.clipSize);
-    return text;
+                  static_cast<double>(traits.muzzleVelocity), traits.damage);
+    std::string stats = text;
+    AppendLoad(stats, traits.clipSize, kChamberRounds);
+    return stats + " rounds";
 }
 
 // One rifle on the turntable. The menu spins `pivot` by the same step again and again,

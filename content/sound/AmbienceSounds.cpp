@@ -136,13 +136,17 @@ void Doves(Signal& out, float level, uint32_t seed) {
 
 }  // namespace
 
+size_t AmbienceSamples() {
+    return SamplesFor(kAmbienceLoopSeconds);
+}
+
 Signal MakeAmbience(const AmbienceDef& def) {
     Signal out(Rendered(), 0.0f);
     if (def.wind > 0.0f) Wind(out, def.wind, def.seed * 7 + 1);
     if (def.water > 0.0f) Water(out, def.water, def.seed * 7 + 2);
     // Calls are placed straight into the loop (they wrap at its end) and so only fill
     // its own length; the overrun past it keeps the steady layers alone.
-    Signal calls(SamplesFor(kAmbienceLoopSeconds), 0.0f);
+    Signal calls(AmbienceSamples(), 0.0f);
     if (def.birds > 0.0f) Birds(calls, def.birds, def.seed * 7 + 3);
     if (def.frogs > 0.0f) Frogs(calls, def.frogs, def.seed * 7 + 5);
     if (def.doves > 0.0f) Doves(calls, def.doves, def.seed * 7 + 6);

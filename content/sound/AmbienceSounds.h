@@ -13,5 +13,7 @@ inline constexpr float kAmbienceLoopSeconds = 12.0f;
 // The bed of `def`, one loop of kAmbienceLoopSeconds; the same def gives the same
 // samples on every run.
 Signal MakeAmbience(const AmbienceDef& def);
+// How many samples MakeAmbience returns, without rendering them.
+size_t AmbienceSamples();
 
 }  // namespace content

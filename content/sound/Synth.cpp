@@ -70,14 +70,8 @@ float Peak(std::span<const float> signal) {
     return peak;
 }
 
-engine::AudioClipPtr ToClip(std::string name, std::span<const float> signal, float peakLevel,
-                            int rate) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    clip->frequency = rate;
-    clip->channels = 1;
-    clip->samples.resize(signal.size());
-
+std::vector<int16_t> ToPcm(std::string_view name, std::span<const float> signal, float peakLevel) {
+    std::vector<int16_t> pcm(signal.size(), 0);
     float peak = 0.0f;
     bool finite = true;
     for (float s : signal) {
@@ -90,17 +84,40 @@ engine::AudioClipPtr ToClip(std::string name, std::span<const float> signal, flo
     if (!finite) {
         // Converting NaN or infinity to an integer is undefined; such samples
         // are a fault in the recipe, so they are dropped to silence and named.
-        spdlog::error("Sound '{}' has non-finite samples; they were replaced by silence",
-                      clip->name);
+        spdlog::error("Sound '{}' has non-finite samples; they were replaced by silence", name);
     }
-    if (peak == 0.0f) return clip;
+    if (peak == 0.0f) return pcm;
 
     const float level = std::clamp(peakLevel, 0.0f, 0.99f);
     const float scale = level * 32767.0f / peak;
     for (size_t i = 0; i < signal.size(); ++i) {
         const float s = std::isfinite(signal[i]) ? signal[i] * scale : 0.0f;
-        clip->samples[i] = static_cast<int16_t>(std::lround(std::clamp(s, -32767.0f, 32767.0f)));
+        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(s, -32767.0f, 32767.0f)));
     }
+    return pcm;
+}
+
+engine::AudioClipPtr ToClip(std::string name, std::span<const float> signal, float peakLevel,
+                            int rate) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->frequency = rate;
+    clip->channels = 1;
+    clip->samples = ToPcm(name, signal, peakLevel);
+    clip->name = std::move(name);
+    return clip;
+}
+
+engine::AudioClipPtr DeferredClip(std::string name, size_t samples, std::function<Signal()> make,
+                                  float peakLevel, int rate) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->frequency = rate;
+    clip->channels = 1;
+    clip->deferred = std::make_shared<const engine::DeferredSamples>(
+        name, samples, [name, make = std::move(make), peakLevel] {
+            const Signal signal = make();
+            return ToPcm(name, signal, peakLevel);
+        });
+    clip->name = std::move(name);
     return clip;
 }
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -55,5 +58,11 @@ float Peak(std::span<const float> signal);
 // come from their peak levels. A silent signal stays silent.
 engine::AudioClipPtr ToClip(std::string name, std::span<const float> signal, float peakLevel,
                             int rate = kSoundRate);
+// ToClip's rounding alone; `name` names the sound in the error line of a faulty signal.
+std::vector<int16_t> ToPcm(std::string_view name, std::span<const float> signal, float peakLevel);
+// A clip of `samples` samples whose signal `make` renders (and ToClip's rounding
+// finishes) the first time its samples are asked for; see engine::DeferredSamples.
+engine::AudioClipPtr DeferredClip(std::string name, size_t samples, std::function<Signal()> make,
+                                  float peakLevel, int rate = kSoundRate);
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/weapon/RifleTraits.h"
 
 #include <cmath>
+#include <string>
 
 #include "content/animals/DamageTable.h"
 #include "engine/math/Math.h"
@@ -11,6 +12,14 @@ float MagnificationOf(float zoomFieldOfView) {
     const float half = zoomFieldOfView * 0.5f * engine::math::kDeg2Rad;
     if (!(half > 0.0f)) return 1.0f;
     return std::tan(kHuntingViewFieldOfView * 0.5f * engine::math::kDeg2Rad) / std::tan(half);
+}
+
+void AppendLoad(std::string& out, int magazine, int chamber) {
+    out += std::to_string(magazine);
+    if (chamber > 0) {
+        out += " + ";
+        out += std::to_string(chamber);
+    }
 }
 
 RifleTraits HuntingRifleTraits() {

@@ -64,6 +64,15 @@ inline constexpr float kHuntingViewFieldOfView = 60.0f;
 // Magnification of a zoom level's field of view (degrees) over the hunting view's.
 float MagnificationOf(float zoomFieldOfView);
 
+// A loaded bolt rifle holds one round in the chamber besides its magazine: the gun
+// starts so, and every bolt cycle leaves it so.
+inline constexpr int kChamberRounds = 1;
+
+// The one way the game writes what a rifle holds, so the weapon selection and the HUD
+// never count it apart: "5 + 1" (magazine and chamber), or "5" with the chamber empty.
+// Appends to `out`, which the HUD reuses from one change to the next.
+void AppendLoad(std::string& out, int magazine, int chamber);
+
 // The bolt-action hunting rifle: walnut stock, moderate scope, brisk bolt.
 RifleTraits HuntingRifleTraits();
 // The heavier long-range rifle: long fluted barrel with a brake, big scope, bipod,

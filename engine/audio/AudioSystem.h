@@ -34,6 +34,9 @@ public:
     const char* backendName() const { return backend_->name(); }
     // The null backend when it is the one in use (tests inspect it), else null.
     NullAudioBackend* nullBackend() { return null_; }
+    // Whether anybody hears it: with the null backend no clip's samples are ever read,
+    // so sounds made on demand need not be made.
+    bool playsSound() const { return null_ == nullptr; }
 
     // What is sounding now: every playing or paused source voice and every one-shot.
     struct Sound {

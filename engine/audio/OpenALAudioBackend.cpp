@@ -87,13 +87,14 @@ void OpenALAudioBackend::DestroyVoice(VoiceId id) {
 unsigned int OpenALAudioBackend::BufferFor(const AudioClipPtr& clip) {
     for (CachedBuffer& b : buffers_)
         if (b.key == clip.get() && !b.clip.expired() && b.clip.lock() == clip) return b.buffer;
-    if (clip->samples.empty() || clip->frequency <= 0) return 0;
+    if (clip->SampleCount() == 0 || clip->frequency <= 0) return 0;
+    // A deferred clip's samples are made here if nobody prepared them yet.
+    const std::vector<int16_t>& pcm = clip->Pcm();
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                 clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * 2),
-                 clip->frequency);
+    alBufferData(buffer, clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * 2), clip->frequency);
     if (alGetError() != AL_NO_ERROR) {
         Log::Error("Audio: OpenAL could not take clip \"{}\"; it stays silent", clip->name);
         alDeleteBuffers(1, &buffer);

@@ -106,7 +106,8 @@ Result<AudioClipPtr> WavFile::Decode(const uint8_t* data, size_t size, const std
 std::vector<uint8_t> WavFile::Encode(const AudioClip& clip) {
     const uint16_t channels = static_cast<uint16_t>(clip.channels == 2 ? 2 : 1);
     const uint32_t rate = static_cast<uint32_t>(clip.frequency > 0 ? clip.frequency : 44100);
-    const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    const std::vector<int16_t>& pcm = clip.Pcm();
+    const uint32_t dataBytes = static_cast<uint32_t>(pcm.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
     PutTag(out, "RIFF");
@@ -122,7 +123,7 @@ std::vector<uint8_t> WavFile::Encode(const AudioClip& clip) {
     Put16(out, 16);
     PutTag(out, "data");
     Put32(out, dataBytes);
-    for (int16_t s : clip.samples) Put16(out, static_cast<uint16_t>(s));
+    for (int16_t s : pcm) Put16(out, static_cast<uint16_t>(s));
     return out;
 }
 

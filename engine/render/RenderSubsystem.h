@@ -31,6 +31,8 @@ public:
     // Initialises the backend; Render() does it on first use when nobody asked.
     Result<void> Init();
     RenderBackend& backend() { return *backend_; }
+    // Whether frames become pictures; without, a frame is planned only when asked about.
+    bool drawsPixels() const { return backend_->drawsPixels(); }
 
     // --- What was drawn ---
     // With a backend that draws no pixels the last frame is planned here, when

@@ -59,6 +59,7 @@ void ScoreManager::Update() {
 }
 
 void ScoreManager::OnGUI() {
+    if (shownWith && !shownWith->activeInHierarchy()) return;
     if (skin) engine::GUI::skin = skin.get();
     engine::GUIStyle style;
     style.fontSize = 35;

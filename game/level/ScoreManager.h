@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/gui/GUIStyle.h"
 
 class ScoreManager : public engine::Component {
@@ -18,6 +20,9 @@ public:
     // edge (the HUD sets it; 0 without one).
     float top = 0.0f;
     bool showTotals = true;  // SCORE and BEST; off while the kill's film plays (the pop-up stays)
+    // The labels belong to the HUD: while this object (the HUD's) is inactive, as under
+    // a replay of the kill, nothing is drawn. Unset: always drawn.
+    engine::Ref<engine::GameObject> shownWith;
 
     // A kill worth `score` from `distance` metres: longer shots pay more.
     void AddScore(int score, float distance);

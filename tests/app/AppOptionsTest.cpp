@@ -221,6 +221,35 @@ TEST(AppOptionsTest, RidgelineChoosesTheLevelOnTheMenuAndReportsTheStart) {
     EXPECT_TRUE(report["levelStart"]["afterWaitMs"].is_number()) << report.dump();
 }
 
+// The start-up figures: from the process's start to the end of the first frame of the
+// level asked for, by phase, and the memory held by then.
+TEST(AppOptionsTest, RidgelineReportsItsStartByPhase) {
+    const auto program = testsupport::BuiltProgram("ridgeline");
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
+    testsupport::TempDir dir{"app"};
+    const auto config = dir / "quiet.json";
+    std::ofstream(config) << R"({"ads": {"pingHost": "127.0.0.1"}})";
+    const auto run = testsupport::RunProgram(program,
+                                             {"--headless", "--level", "0", "--frames", "1",
+                                              "--report", "--data-dir", (dir / "data").string(),
+                                              "--config", config.string()},
+                                             dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << run.out;
+    const auto& startup = report["startup"];
+    ASSERT_TRUE(startup.is_object()) << run.out;
+    EXPECT_EQ(report["startupMs"], startup["totalMs"]);
+    double sum = startup.value("beforeMainMs", -1.0);
+    EXPECT_GT(sum, 0.0) << "the loader's work counts";
+    for (const char* phase : {"settings", "engine", "scene", "firstFrame"}) {
+        ASSERT_TRUE(startup["phasesMs"][phase].is_number()) << phase << ": " << run.out;
+        sum += startup["phasesMs"][phase].get<double>();
+    }
+    EXPECT_NEAR(startup.value("totalMs", 0.0), sum, 0.01) << "the phases add up to the whole";
+    EXPECT_GT(startup.value("peakResidentMemoryMB", 0.0), 1.0) << run.out;
+}
+
 // --until-level-end ends the run once the level-complete step has run: the next level
 // is unlocked and saved, "complete" is in the analytics file, and standard output holds
 // the report alone while the log lines (here at debug) go to standard error.

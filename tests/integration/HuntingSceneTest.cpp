@@ -13,6 +13,7 @@
 #include "content/Scenes.h"
 #include "content/level/Place.h"
 #include "content/level/PlaceAmbience.h"
+#include "content/level/SoundLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -132,6 +133,10 @@ TEST_P(HuntingSceneTest, TheLevelsPlaceIsBuiltWithItsSoundBed) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->clip, content::PlaceAmbience::Clip(place));
     EXPECT_NE(source->clip, content::PlaceAmbience::Clip(content::Place::For(GetParam() + 1)));
+    // Played into no device, neither the bed nor the music is ever rendered.
+    ASSERT_TRUE(source->clip->deferred);
+    EXPECT_FALSE(source->clip->deferred->made());
+    EXPECT_FALSE(content::SoundLibrary::Get().Get("BG")->deferred->made());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HuntingSceneTest, ::testing::Values(0, 1, 4),

@@ -99,7 +99,7 @@ TEST_F(MenuFlowTest, SplashMenuWeaponLevelHuntAndBackToTheNextLevel) {
     EXPECT_EQ(stats->gameObject().GetComponent<engine::Text>()->text,
               "Scope  1.8x to 11.0x\nMuzzle speed  790 m/s\nDamage  " +
                   std::to_string(content::HuntingRifleTraits().damage) +
-                  " per hit\nMagazine  5 rounds");
+                  " per hit\nMagazine  5 + 1 rounds");
     ClickOn("ChangeWeaponButton");
     EXPECT_TRUE(Shown("LongRangeRifle"));
     EXPECT_FALSE(Shown("HuntingRifle"));

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/core/Screen.h"
+#include "engine/gui/GuiSubsystem.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/serialization/AtomicFile.h"
@@ -120,6 +121,10 @@ TEST_F(ShotReplayHuntTest, TheLevelCompletePanelWatchesTheLevelsLongestKillAndCo
     ASSERT_EQ(viewers.size(), 1u);
     EXPECT_EQ(viewers.front()->replay, recorder.levelLongest());
     EXPECT_FALSE(panel->activeInHierarchy()) << "the HUD is hidden under the film";
+    // The score's labels are the HUD's too: none lies over the film.
+    const engine::DrawList2D& gui = eng.Get<engine::GuiSubsystem>().drawList();
+    for (const auto& c : gui.commands())
+        EXPECT_EQ(gui.TextOf(c).find("SCORE"), std::string_view::npos) << gui.TextOf(c);
 
     script.TapKey("escape");
     for (int i = 0; i < 6; ++i) eng.Frame(1.0 / 60.0);

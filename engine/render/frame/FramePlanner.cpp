@@ -56,6 +56,12 @@ constexpr float kShadowDetailBias = 2.0f;
 // The mesh to draw at that distance (already scaled): the last stand-in whose
 // distance it has passed, or the mesh itself.
 const MeshPtr& DetailFor(const MeshPtr& mesh, float distance) {
+    if (mesh->makeLods) {
+        // Moved out first: making them clears the field.
+        const std::function<void(Mesh&)> make = std::move(mesh->makeLods);
+        mesh->makeLods = nullptr;
+        make(*mesh);
+    }
     const MeshPtr* pick = &mesh;
     for (const Mesh::Lod& lod : mesh->lods)
         if (distance >= lod.distance && lod.mesh) pick = &lod.mesh;

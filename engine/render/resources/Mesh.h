@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
         float distance;
     };
     std::vector<Lod> lods;
+    // Stand-ins asked for but not made yet (MeshSimplifier::Timing::OnFirstUse): the
+    // frame planner runs this, once, before it first picks this mesh's detail.
+    std::function<void(Mesh&)> makeLods;
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }

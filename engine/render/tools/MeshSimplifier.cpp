@@ -63,6 +63,7 @@ void MeshSimplifier::AddLods(Mesh& mesh, std::initializer_list<LodDef> defs, Sur
 
 void MeshSimplifier::AddLods(Mesh& mesh, std::span<const LodDef> defs, Surface surface) {
     mesh.lods.clear();
+    mesh.makeLods = nullptr;
     size_t previous = mesh.triangleCount();
     for (const LodDef& d : defs) {
         MeshPtr lod = Simplify(mesh, d.ratio, d.error, surface);
@@ -73,7 +74,16 @@ void MeshSimplifier::AddLods(Mesh& mesh, std::span<const LodDef> defs, Surface s
 }
 
 void MeshSimplifier::AddLods(std::span<Mesh* const> meshes, std::initializer_list<LodDef> defs,
-                             Surface surface) {
+                             Surface surface, Timing timing) {
+    if (timing == Timing::OnFirstUse) {
+        // The defs outlive the call only as a copy.
+        const std::vector<LodDef> copy(defs.begin(), defs.end());
+        for (Mesh* mesh : meshes) {
+            mesh->lods.clear();
+            mesh->makeLods = [copy, surface](Mesh& m) { AddLods(m, copy, surface); };
+        }
+        return;
+    }
     const std::span<const LodDef> levels(defs.begin(), defs.size());
     // A few threads: the meshes are small and many, and the sounds may still be
     // rendering beside this at start-up.

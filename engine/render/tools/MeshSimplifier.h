@@ -37,11 +37,21 @@ public:
     static void AddLods(Mesh& mesh, std::initializer_list<LodDef> defs,
                         Surface surface = Surface::Faceted);
 
+    // When the stand-ins are made: now, or the first time a frame is planned with the
+    // mesh in it, for a renderer that may never draw one (headless, where a frame is
+    // planned only when somebody asks what it held). What is drawn is the same.
+    enum class Timing { Now, OnFirstUse };
+    // Now for a renderer that draws, else on first use.
+    static Timing TimingFor(bool rendererDrawsPixels) {
+        return rendererDrawsPixels ? Timing::Now : Timing::OnFirstUse;
+    }
+
     // The same for many meshes at once, shared out over worker threads (a level's
     // ground tiles and scenery chunks: most of its build time when done one by
     // one). The meshes must be distinct and nothing else may touch them meanwhile.
+    // On first use each mesh makes its own, on the thread that plans the frame.
     static void AddLods(std::span<Mesh* const> meshes, std::initializer_list<LodDef> defs,
-                        Surface surface = Surface::Faceted);
+                        Surface surface = Surface::Faceted, Timing timing = Timing::Now);
 
 private:
     static void AddLods(Mesh& mesh, std::span<const LodDef> defs, Surface surface);

@@ -7,6 +7,7 @@
 
 #include "content/hud/HudReadouts.h"
 #include "content/hud/WindArrows.h"
+#include "content/weapon/RifleTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -92,7 +93,10 @@ protected:
 TEST_F(HudSceneTest, ReadoutsShowWhatTheRifleAndTheViewSee) {
     Enter();
     ASSERT_TRUE(readouts->ammo && readouts->wind && readouts->range && readouts->magnification);
-    EXPECT_EQ(readouts->ammo->text.rfind("MAG ", 0), 0u) << readouts->ammo->text;
+    // The magazine counted as the weapon selection counts it, the chambered round apart.
+    const content::RifleTraits rifle = content::HuntingRifleTraits();
+    const std::string load = "MAG " + std::to_string(rifle.clipSize) + " + 1 \u00b7 SPARE ";
+    EXPECT_EQ(readouts->ammo->text.rfind(load, 0), 0u) << readouts->ammo->text;
     EXPECT_EQ(readouts->wind->text.rfind("WIND ", 0), 0u);
     // The player looks out over the land, which lies well within the range ray's reach.
     EXPECT_NE(readouts->range->text.find(" m"), std::string::npos) << readouts->range->text;

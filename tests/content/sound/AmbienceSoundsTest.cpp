@@ -30,7 +30,7 @@ TEST(AmbienceSoundsTest, EveryBedIsASeamlessLoopOfItsOwn) {
     std::vector<Signal> beds;
     for (int level = 0; level < Place::kCount; ++level) {
         const Signal bed = MakeAmbience(Place::For(level).ambience);
-        ASSERT_EQ(bed.size(), SamplesFor(kAmbienceLoopSeconds)) << level;
+        ASSERT_EQ(bed.size(), AmbienceSamples()) << level << ": the clip is made with that length";
         EXPECT_GT(Rms(bed), 0.01) << Place::For(level).name << " is silent";
         // Played round, the end runs into the start no harder than the bed moves
         // from one sample to the next anywhere else.

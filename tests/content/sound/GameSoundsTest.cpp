@@ -25,30 +25,30 @@ using content::GameSounds;
 // half the crossing rate lands near where most of a sound's energy is.
 double CrossingHz(const engine::AudioClip& clip) {
     int crossings = 0;
-    for (size_t i = 1; i < clip.samples.size(); ++i) {
-        if ((clip.samples[i - 1] < 0) != (clip.samples[i] < 0)) ++crossings;
+    for (size_t i = 1; i < clip.Pcm().size(); ++i) {
+        if ((clip.Pcm()[i - 1] < 0) != (clip.Pcm()[i] < 0)) ++crossings;
     }
     return 0.5 * crossings / clip.Length();
 }
 
 double Rms(const engine::AudioClip& clip) {
     double sum = 0.0;
-    for (int16_t s : clip.samples) sum += static_cast<double>(s) * s;
-    return std::sqrt(sum / static_cast<double>(clip.samples.size()));
+    for (int16_t s : clip.Pcm()) sum += static_cast<double>(s) * s;
+    return std::sqrt(sum / static_cast<double>(clip.Pcm().size()));
 }
 
 int PeakOf(const engine::AudioClip& clip) {
     int peak = 0;
-    for (int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (int16_t s : clip.Pcm()) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak;
 }
 
 double MeanStep(const engine::AudioClip& clip) {
     double sum = 0.0;
-    for (size_t i = 1; i < clip.samples.size(); ++i) {
-        sum += std::abs(clip.samples[i] - clip.samples[i - 1]);
+    for (size_t i = 1; i < clip.Pcm().size(); ++i) {
+        sum += std::abs(clip.Pcm()[i] - clip.Pcm()[i - 1]);
     }
-    return sum / static_cast<double>(clip.samples.size() - 1);
+    return sum / static_cast<double>(clip.Pcm().size() - 1);
 }
 
 enum class Colour { Any, Dark, Bright };
@@ -82,7 +82,10 @@ class GameSoundsTest : public ::testing::TestWithParam<ClipCase> {
 public:
     // Rendering every clip takes a noticeable fraction of a second; one set
     // serves all the cases.
-    static void SetUpTestSuite() { sounds_ = std::make_unique<GameSounds>(); }
+    static void SetUpTestSuite() {
+        sounds_ = std::make_unique<GameSounds>();
+        sounds_->MakeAll();
+    }
     static void TearDownTestSuite() { sounds_.reset(); }
 
 protected:
@@ -117,12 +120,12 @@ TEST_P(GameSoundsTest, ClipIsAudibleUnclippedAndOfSensibleLength) {
     if (c.loop) {
         // The wrap from the last sample to the first must be no bigger than
         // the steps inside the music, or every repeat clicks.
-        const double join = std::abs(clip->samples.front() - clip->samples.back());
+        const double join = std::abs(clip->Pcm().front() - clip->Pcm().back());
         EXPECT_LT(join, 3.0 * MeanStep(*clip)) << "loop join jumps by " << join;
     } else {
         // One-shots begin and end in silence, so starting or stopping one never clicks.
-        EXPECT_LE(std::abs(clip->samples.front()), 64);
-        EXPECT_LE(std::abs(clip->samples.back()), 64);
+        EXPECT_LE(std::abs(clip->Pcm().front()), 64);
+        EXPECT_LE(std::abs(clip->Pcm().back()), 64);
     }
 }
 
@@ -138,6 +141,22 @@ TEST(GameSoundsRegistry, EveryNamedClipIsCoveredByTheTable) {
     for (const ClipCase& c : kClips) EXPECT_EQ(GameSounds::IsLoop(c.name), c.loop) << c.name;
 }
 
+// A clip's length is known before its samples (a run with no sound output never
+// renders them and must still time every sound as a run with sound does).
+TEST(GameSoundsRegistry, EveryClipIsAsLongBeforeItsSamplesAsAfter) {
+    const GameSounds sounds;
+    for (auto name : GameSounds::Names()) {
+        const auto clip = sounds.Get(name);
+        ASSERT_TRUE(clip && clip->deferred) << name;
+        EXPECT_FALSE(clip->deferred->made()) << name << " was rendered before anybody asked";
+        const size_t said = clip->SampleCount();
+        EXPECT_EQ(clip->Pcm().size(), said) << name;
+        EXPECT_EQ(clip->deferred->madeCount(), said)
+            << name << " renders " << clip->deferred->madeCount()
+            << " samples: write that count in its recipe";
+    }
+}
+
 TEST(GameSoundsRegistry, TwoRegistriesRenderIdenticalSamples) {
     const GameSounds first;
     const GameSounds second;
@@ -146,7 +165,7 @@ TEST(GameSoundsRegistry, TwoRegistriesRenderIdenticalSamples) {
         const auto b = second.Get(name);
         ASSERT_TRUE(a && b) << name;
         EXPECT_NE(a, b) << "each registry renders its own";
-        EXPECT_TRUE(a->samples == b->samples) << name << " differs between runs";
+        EXPECT_TRUE(a->Pcm() == b->Pcm()) << name << " differs between runs";
     }
 }
 
@@ -293,8 +312,8 @@ TEST(SynthClip, NormalisesBelowFullScaleAndKeepsSilenceSilent) {
     const auto clip = content::ToClip("loud", loud, 1.0f);
     EXPECT_LT(PeakOf(*clip), 32767);
     EXPECT_GT(PeakOf(*clip), 32000);
-    EXPECT_EQ(clip->samples[2], -PeakOf(*clip));
-    EXPECT_NEAR(clip->samples[1], -clip->samples[2] / 2, 1);
+    EXPECT_EQ(clip->Pcm()[2], -PeakOf(*clip));
+    EXPECT_NEAR(clip->Pcm()[1], -clip->Pcm()[2] / 2, 1);
 
     const auto half = content::ToClip("half", loud, 0.5f);
     EXPECT_NEAR(PeakOf(*half), 16384, 2);
@@ -304,8 +323,8 @@ TEST(SynthClip, NormalisesBelowFullScaleAndKeepsSilenceSilent) {
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const auto broken = content::ToClip("broken", content::Signal{0.5f, nan, -0.25f}, 0.5f);
-    EXPECT_EQ(broken->samples[1], 0) << "an unconvertible sample becomes silence";
-    EXPECT_NEAR(broken->samples[0], 16384, 2) << "and does not upset the scaling of the rest";
+    EXPECT_EQ(broken->Pcm()[1], 0) << "an unconvertible sample becomes silence";
+    EXPECT_NEAR(broken->Pcm()[0], 16384, 2) << "and does not upset the scaling of the rest";
 }
 
 }  // namespace

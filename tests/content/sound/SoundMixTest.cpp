@@ -36,8 +36,8 @@ std::vector<double> WindowLevels(const std::vector<float>& s, int rate) {
 }
 
 std::vector<float> Scaled(const engine::AudioClip& clip, float gain) {
-    std::vector<float> out(clip.samples.size());
-    for (size_t i = 0; i < out.size(); ++i) out[i] = gain * clip.samples[i] / 32768.0f;
+    std::vector<float> out(clip.Pcm().size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = gain * clip.Pcm()[i] / 32768.0f;
     return out;
 }
 

@@ -123,3 +123,36 @@ TEST_F(FarDetailTest, FarRenderersDrawTheirStandInUnlessTheViewIsZoomed) {
         EXPECT_EQ(render.stats().triangles, static_cast<int64_t>(c.expected->triangleCount()));
     }
 }
+
+// A headless run makes the stand-ins only when a frame is planned: until then the
+// mesh has none, and then it draws exactly what stand-ins made at once draw.
+TEST_F(FarDetailTest, StandInsMadeOnFirstUseDrawAsOnesMadeAtOnce) {
+    RenderSubsystem& render = eng.Get<RenderSubsystem>();
+    GameObject& eye = scene().Create("Camera");
+    eye.AddComponent<Camera>().clearFlags = CameraClearFlags::SolidColor;
+    const MeshPtr atOnce = Grove();
+    const MeshPtr later = Grove();
+    Mesh* meshes[] = {atOnce.get(), later.get()};
+    MeshSimplifier::AddLods(std::span(meshes, 1), {{0.5f, 60.0f, 0.06f}, {0.2f, 150.0f, 0.15f}});
+    MeshSimplifier::AddLods(std::span(meshes + 1, 1), {{0.5f, 60.0f, 0.06f}, {0.2f, 150.0f, 0.15f}},
+                            MeshSimplifier::Surface::Faceted, MeshSimplifier::Timing::OnFirstUse);
+    ASSERT_EQ(atOnce->lods.size(), 2u);
+    EXPECT_TRUE(later->lods.empty()) << "nothing is simplified before a frame needs it";
+    MeshRenderer* r = nullptr;
+    {
+        World::BuildScope build(eng.world());
+        r = &scene().Create("Grove").AddComponent<MeshRenderer>();
+        r->sharedMaterial = Material::Create();
+    }
+    r->transform().SetPosition({-4.5f, 0.0f, 300.0f});
+    int64_t triangles[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        r->mesh = i == 0 ? atOnce : later;
+        eng.Frame(1.0 / 60.0);
+        triangles[i] = render.stats().triangles;
+    }
+    ASSERT_EQ(later->lods.size(), 2u);
+    EXPECT_FALSE(later->makeLods) << "made once";
+    EXPECT_EQ(triangles[1], triangles[0]);
+    EXPECT_EQ(triangles[1], static_cast<int64_t>(later->lods[1].mesh->triangleCount()));
+}

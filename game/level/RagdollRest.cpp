@@ -1,0 +1,40 @@
+#include "game/level/RagdollRest.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+
+void RagdollRest::Start() {
+    for (engine::Rigidbody* body : gameObject().GetComponentsInChildren<engine::Rigidbody>(false))
+        bodies_.emplace_back(body);
+    movingSince_ = engine::Time::time();
+}
+
+void RagdollRest::FixedUpdate() {
+    bool awake = false;
+    engine::Vector3 momentum(0.0f);
+    float mass = 0.0f;
+    for (const engine::Ref<engine::Rigidbody>& ref : bodies_) {
+        const engine::Rigidbody* body = ref.Get();
+        if (!body) continue;
+        awake = awake || !body->IsSleeping();
+        momentum += body->velocity() * body->mass();
+        mass += body->mass();
+    }
+    const double now = engine::Time::time();
+    if (!awake) {
+        movingSince_ = -1.0;
+        return;
+    }
+    // Woken again (a shot pushed it, another corpse fell on it): it moves for a while
+    // before it rests again.
+    if (movingSince_ < 0.0) movingSince_ = now;
+    // The centre of mass, not each limb: limbs twitch long after the body lies still.
+    const float speed = mass > 0.0f ? engine::math::Magnitude(momentum / mass) : 0.0f;
+    const double lain = now - movingSince_;
+    const bool rests =
+        (lain >= restAfter && speed <= restSpeed) || (lain >= restBy && speed <= creepSpeed);
+    if (!rests) return;
+    for (const engine::Ref<engine::Rigidbody>& ref : bodies_)
+        if (engine::Rigidbody* body = ref.Get()) body->Sleep();
+}
