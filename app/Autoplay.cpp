@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderSubsystem.h"
 #include "game/bot/Marksman.h"
 #include "game/level/UIEvents.h"
 #include "game/menu/MainMenu.h"
@@ -26,13 +27,31 @@ void Autoplay::BeforeFrame(engine::Engine& engine) {
         marksman_->UseSkill(*skill, options_.seed.value_or(0));
 }
 
-void Autoplay::AfterFrame(double frameMs) {
+Autoplay::Parts Autoplay::PartsOf(const engine::Engine& engine) {
+    Parts parts{};
+    const engine::FramePhases& phases = engine.lastFramePhases();
+    std::copy(phases.ms.begin(), phases.ms.end(), parts.begin());
+    if (const auto* render = engine.Find<engine::RenderSubsystem>()) {
+        const engine::FrameStats& stats = render->drawnStats();
+        parts[engine::FramePhases::kCount + 0] = stats.planMs;
+        parts[engine::FramePhases::kCount + 1] = stats.drawMs;
+        parts[engine::FramePhases::kCount + 2] = stats.presentMs;
+    }
+    return parts;
+}
+
+void Autoplay::AfterFrame(double frameMs, const engine::Engine& engine) {
+    if (!options_.autoplay) return;
+    const Parts parts = PartsOf(engine);
     // A shot costs most in the frame the trigger is pulled (the bullet is built) and
     // the next (it predicts its path and first flies): the slower of the two counts.
     bool shotFrame = false;
     if (shotFramesLeft_ > 0) {
         shotFrame = true;
-        shotFrameMs_ = std::max(shotFrameMs_, frameMs);
+        if (frameMs > shotFrameMs_) {
+            shotFrameMs_ = frameMs;
+            shotParts_ = parts;
+        }
         if (--shotFramesLeft_ == 0) FinishShot();
     }
     const auto shots = static_cast<uint64_t>(Marksman::runStats.shots);
@@ -41,6 +60,7 @@ void Autoplay::AfterFrame(double frameMs) {
         if (shotFramesLeft_ > 0) FinishShot();
         shotBaselineMs_ = RecentMedian();
         shotFrameMs_ = frameMs;
+        shotParts_ = parts;
         shotFramesLeft_ = 1;
         shotFrame = true;
     }
@@ -48,12 +68,19 @@ void Autoplay::AfterFrame(double frameMs) {
         recentMs_[recentNext_] = frameMs;
         recentNext_ = (recentNext_ + 1) % recentMs_.size();
         recentCount_ = std::min(recentCount_ + 1, recentMs_.size());
+        for (std::size_t k = 0; k < kParts; ++k) otherPartSums_[k] += parts[k];
+        ++otherFrames_;
     }
 }
 
 void Autoplay::FinishShot() {
     shotMs_.Add(shotFrameMs_);
     if (shotBaselineMs_ > 0.0) shotOverRecent_.Add(shotFrameMs_ / shotBaselineMs_);
+    for (std::size_t k = 0; k < kParts; ++k) shotPartSums_[k] += shotParts_[k];
+    if (shotFrameMs_ > worstShotMs_) {
+        worstShotMs_ = shotFrameMs_;
+        worstShotParts_ = shotParts_;
+    }
 }
 
 double Autoplay::RecentMedian() const {
@@ -107,6 +134,26 @@ void Autoplay::AddToReport(nlohmann::json& report) const {
         {"p99OverRecentMedian", shotOverRecent_.Count() > 0
                                     ? nlohmann::json(shotOverRecent_.At(0.99))
                                     : nlohmann::json(nullptr)}};
+    // Where a shot frame's time goes against a frame without a shot: the mean of each
+    // phase over the shots' slower frames, over the other frames, and the phases of the
+    // slowest shot frame ("render" is planning, drawing and the hand-over together).
+    static constexpr const char* kRenderParts[] = {"render.plan", "render.draw", "render.present"};
+    const auto name = [](std::size_t k) {
+        return k < engine::FramePhases::kCount
+                   ? engine::FramePhases::Name(static_cast<engine::FramePhase>(k))
+                   : kRenderParts[k - engine::FramePhases::kCount];
+    };
+    const auto shotCount = static_cast<double>(shotMs_.Count());
+    nlohmann::json shot, other, worst;
+    for (std::size_t k = 0; k < kParts; ++k) {
+        shot[name(k)] = shotCount > 0 ? shotPartSums_[k] / shotCount : 0.0;
+        other[name(k)] =
+            otherFrames_ > 0 ? otherPartSums_[k] / static_cast<double>(otherFrames_) : 0.0;
+        worst[name(k)] = worstShotParts_[k];
+    }
+    report["shotFrameTimeMs"]["phasesMs"] = {{"shotMean", std::move(shot)},
+                                             {"otherMean", std::move(other)},
+                                             {"slowestShot", std::move(worst)}};
 }
 
 }  // namespace ridgeline

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/AppOptions.h"
+#include "engine/core/FramePhases.h"
 #include "engine/core/Ref.h"
 #include "engine/util/PercentileHistogram.h"
 
@@ -26,8 +27,8 @@ public:
 
     // Before every frame: a freshly loaded hunting scene gets its marksman.
     void BeforeFrame(engine::Engine& engine);
-    // After every frame, with the frame's CPU time.
-    void AfterFrame(double frameMs);
+    // After every frame, with the frame's time; the engine tells where it went.
+    void AfterFrame(double frameMs, const engine::Engine& engine);
     // The run was asked to end with the level, and the level-complete panel (after its
     // two seconds) or the level-failed offer is up.
     bool ShouldStop() const;
@@ -40,6 +41,18 @@ private:
     uint64_t shotsSeen_ = 0;
     int shotFramesLeft_ = 0;    // frames of the latest shot still to be timed
     double shotFrameMs_ = 0.0;  // the slowest frame of the latest shot so far
+
+    // Where the time went: the engine's phases with drawing split from the rest of
+    // rendering, summed over the shots' slower frames and over every other frame.
+    static constexpr std::size_t kParts = engine::FramePhases::kCount + 3;
+    using Parts = std::array<double, kParts>;
+    static Parts PartsOf(const engine::Engine& engine);
+    Parts shotParts_{};      // of the latest shot's slower frame
+    Parts shotPartSums_{};   // over finished shots
+    Parts otherPartSums_{};  // over frames without a shot
+    uint64_t otherFrames_ = 0;
+    Parts worstShotParts_{};
+    double worstShotMs_ = 0.0;
     engine::PercentileHistogram shotMs_;
 
     // The frames before a shot, which its own frames are set against.

@@ -5,9 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -46,8 +44,8 @@ constexpr double kHeadlessStep = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.25;
 
 nlohmann::json BuiltInSettings() {
-    return {{"window", {{"width", 1280}, {"height", 720}, {"fullscreen", false}, {"vsync", true}}},
-            {"targetFrameRate", -1}};
+    // No size: WindowSettings' default, which gives way on a display too small for it.
+    return {{"window", {{"fullscreen", false}, {"vsync", true}}}, {"targetFrameRate", -1}};
 }
 
 // The stand-in SDKs' settings ship in config/services.json next to the executable (the
@@ -63,35 +61,6 @@ void LayServiceSettings(engine::Config& config) {
         return;
     }
     config.LoadDefaultsFile(file);
-}
-
-// What the process holds now, from /proc/self/smaps: the graphics driver's own code
-// (its libraries' mappings: the software rasteriser carries a whole compiler) apart
-// from the rest (the game's heap, meshes, textures, physics and sounds, and the
-// buffers the driver made for them). Nothing where the file cannot be read.
-nlohmann::json ResidentMemory() {
-    std::FILE* f = std::fopen("/proc/self/smaps", "r");
-    if (!f) return nullptr;
-    double driverKb = 0.0, totalKb = 0.0;
-    bool driver = false;
-    char line[512];
-    while (std::fgets(line, sizeof line, f)) {
-        unsigned long kb = 0;
-        if (std::sscanf(line, "Rss: %lu kB", &kb) == 1) {
-            totalKb += static_cast<double>(kb);
-            if (driver) driverKb += static_cast<double>(kb);
-        } else if (std::strchr(line, '-') && std::strchr(line, ':') && line[0] != ' ' &&
-                   std::isxdigit(static_cast<unsigned char>(line[0]))) {
-            // A mapping's first line: address range, flags, offset, device, inode, path.
-            const char* path = std::strchr(line, '/');
-            driver = path && (std::strstr(path, "_dri.so") || std::strstr(path, "libLLVM") ||
-                              std::strstr(path, "libgallium") || std::strstr(path, "mesa"));
-        }
-    }
-    std::fclose(f);
-    return {{"now", totalKb / 1024.0},
-            {"driverCode", driverKb / 1024.0},
-            {"rest", (totalKb - driverKb) / 1024.0}};
 }
 
 double Milliseconds(GameApp::Clock::duration d) {
@@ -111,8 +80,9 @@ int GameApp::Run() {
     // The sounds render on their own threads while the window and the renderer start;
     // a headless run plays into no device and never needs their samples.
     if (!options_.headless) content::SoundLibrary::Prepare();
-    // So do the level selection's pictures, in a run that will show the menu.
-    if (!options_.level || options_.menu) content::MenuScene::PrepareArt();
+    // So do the level selection's pictures, in a run that will show the menu (and
+    // draw it: headless they are never painted).
+    if (!options_.headless && (!options_.level || options_.menu)) content::MenuScene::PrepareArt();
     Engine eng;
 
     engine::Platform& platform = eng.platform();
@@ -148,6 +118,8 @@ int GameApp::Run() {
         def.width = width;
         def.height = height;
         def.fullscreen = settings.fullscreen;
+        def.fitDisplay = !options_.width && !options_.height && !config.Has("window.width") &&
+                         !config.Has("window.height");
         def.vsync = !options_.noVsync && settings.vsync;
         vsync_ = def.vsync;
         auto window = engine::Window::Open(def);
@@ -239,7 +211,8 @@ int GameApp::Loop(Engine& eng) {
             quality_->AfterFrame(Milliseconds(end - begin) - waited, intervalMs_,
                                  Milliseconds(begin - *firstFrame_));
         }
-        autoplay_.AfterFrame(Milliseconds(end - begin));
+        autoplay_.AfterFrame(Milliseconds(end - begin), eng);
+        memory_.AfterFrame(render_);
         status_.AfterFrame(eng);
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
@@ -273,8 +246,8 @@ void GameApp::PrintReport(Engine& eng) const {
         {"startupMs", startup_.done() ? nlohmann::json(startup_.totalMs()) : nullptr},
         {"startup", startup_.Report()},
         {"peakMemoryMB", static_cast<double>(usage.ru_maxrss) / 1024.0},
-        {"residentMemoryMB", ResidentMemory()},
     };
+    memory_.AddToReport(report, render);
     autoplay_.AddToReport(report);
     levelStart_.AddToReport(report);
     if (quality_) quality_->AddToReport(report);

@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/LevelStart.h"
+#include "app/MemoryReport.h"
 #include "app/QualitySetting.h"
 #include "app/StartupTimer.h"
 #include "app/StatusFile.h"
@@ -47,6 +48,7 @@ private:
     double slowMotionSeconds_ = 0.0;  // real seconds of frames run slower than normal
     Autoplay autoplay_{options_};
     LevelStart levelStart_{options_};
+    MemoryReport memory_;
     StatusFile status_{options_};
     std::unique_ptr<QualitySetting> quality_;
     engine::RenderSubsystem* render_ = nullptr;

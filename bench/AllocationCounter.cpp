@@ -1,28 +1,38 @@
 #include "AllocationCounter.h"
 
-// Replacing the global allocator trips GCC's new/delete pairing check.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include <cstddef>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+// glibc's own allocator, under the names it exports for wrappers like this one.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+}
 
 namespace {
-std::atomic<long> g_allocations{0};
+// Per thread: a frame's allocations are the main loop's, while the analytics
+// writer and the sound workers allocate on their own threads without costing it.
+thread_local long t_allocations = 0;
 }  // namespace
 
 long bench::AllocationCount() {
-    return g_allocations.load(std::memory_order_relaxed);
+    return t_allocations;
 }
 
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+// Counting at malloc, not at operator new, sees what the libraries allocate too:
+// Bullet's pair cache and manifolds, the C libraries' buffers. operator new comes
+// here through glibc's default one.
+extern "C" {
+void* malloc(std::size_t size) {
+    ++t_allocations;
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void* calloc(std::size_t count, std::size_t size) {
+    ++t_allocations;
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+void* realloc(void* p, std::size_t size) {
+    ++t_allocations;
+    return __libc_realloc(p, size);
+}
 }

@@ -4,9 +4,11 @@
 
 namespace bench {
 
-// Every call of the global operator new so far. Linking a benchmark that calls
-// this replaces the global allocator with a counting one (malloc underneath),
-// so benchmarks that do not count keep the default allocator.
+// Every malloc, calloc and realloc the calling thread has made so far (operator
+// new, the libraries' allocators and the C libraries' buffers all come through
+// them).
+// Linking a benchmark that calls this puts counting ones in front of glibc's, so
+// benchmarks that do not count keep the plain allocator.
 long AllocationCount();
 
 }  // namespace bench

@@ -1,7 +1,7 @@
 // A frame of the hunting scene with a wave of 9 animals, headless: every animal
 // thinks, turns, cross-fades, checks the ground and moves each frame. Reports the
-// CPU time of one frame as mean, 50th and 99th percentile, and the heap
-// allocations of a frame.
+// CPU time of one frame as mean, 50th and 99th percentile, the heap
+// allocations of a frame on the main loop, and how many frames allocated at all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,9 +42,12 @@ void BM_HuntingFrameWaveOfNine(benchmark::State& state) {
         std::vector<double> ms;
         ms.reserve(1 << 16);
         const long allocationsBefore = bench::AllocationCount();
+        long framesAllocating = 0;
         for (auto _ : state) {
+            const long before = bench::AllocationCount();
             const auto t0 = std::chrono::steady_clock::now();
             eng.Frame(1.0 / 60.0);
+            framesAllocating += bench::AllocationCount() != before ? 1 : 0;
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                     .count());
@@ -60,6 +63,9 @@ void BM_HuntingFrameWaveOfNine(benchmark::State& state) {
         state.counters["p99_ms"] = at(0.99);
         state.counters["allocs_per_frame"] =
             static_cast<double>(allocations) / static_cast<double>(std::max<size_t>(ms.size(), 1));
+        // The ad layer's answers (a banner's waterfall moving on) build objects; the
+        // frames between them allocate nothing.
+        state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
     }
 }
 BENCHMARK(BM_HuntingFrameWaveOfNine)->Arg(1)->Iterations(3000)->Unit(benchmark::kMillisecond);

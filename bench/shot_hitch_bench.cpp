@@ -16,12 +16,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -91,11 +93,37 @@ double Mean(const std::vector<double>& v) {
     return sum / static_cast<double>(v.size());
 }
 
+// The engine's phases of the main thread's frame, the render phase split into its
+// planning, overlay, drawing and hand-over.
+constexpr size_t kPhases = engine::FramePhases::kCount + 4;
+using Phases = std::array<double, kPhases>;
+
+Phases PhasesOf(const engine::Engine& eng, const engine::RenderSubsystem& render) {
+    Phases p{};
+    const engine::FramePhases& f = eng.lastFramePhases();
+    std::copy(f.ms.begin(), f.ms.end(), p.begin());
+    const engine::FrameStats& s = render.drawnStats();
+    p[engine::FramePhases::kCount + 0] = s.planMs;
+    p[engine::FramePhases::kCount + 1] = s.overlayMs;
+    p[engine::FramePhases::kCount + 2] = s.drawMs;
+    p[engine::FramePhases::kCount + 3] = s.presentMs;
+    return p;
+}
+
+const char* PhaseName(size_t k) {
+    static constexpr const char* kRenderParts[] = {"render.plan", "render.overlay", "render.draw",
+                                                   "render.present"};
+    if (k < engine::FramePhases::kCount)
+        return engine::FramePhases::Name(static_cast<engine::FramePhase>(k));
+    return kRenderParts[k - engine::FramePhases::kCount];
+}
+
 void BM_ShotHitch(benchmark::State& state) {
     engine::Log::SetLevel(engine::Log::Level::Error);
     const auto data = std::filesystem::temp_directory_path() /
                       ("ridgeline-shot-bench-" + std::to_string(::getpid()));
     std::vector<double> frames, shots, shotShadowDraws, otherShadowDraws;
+    std::array<std::vector<double>, kPhases> shotPhaseMs, otherPhaseMs;
     bool windowed = false;
     for (auto _ : state) {
         engine::Engine eng;
@@ -122,27 +150,33 @@ void BM_ShotHitch(benchmark::State& state) {
         int seenShots = 0;
         int shotFramesLeft = 0;
         double shotFrame = 0.0, shotDraws = 0.0;
+        Phases shotPhases{};
         for (int i = 0; i < 60 * 90 && Marksman::runStats.levelCompleted == 0; ++i) {
             const double t0 = now();
             eng.Frame(1.0 / 60.0);
             benchmark::DoNotOptimize(render.lastPlan());
             const double ms = now() - t0;
             frames.push_back(ms);
+            const Phases phases = PhasesOf(eng, render);
             const double draws = render.stats().shadowDrawCalls;
             if (shotFramesLeft > 0) {
+                if (ms > shotFrame) shotPhases = phases;
                 shotFrame = std::max(shotFrame, ms);
                 shotDraws = std::max(shotDraws, draws);
                 if (--shotFramesLeft == 0) {
                     shots.push_back(shotFrame);
                     shotShadowDraws.push_back(shotDraws);
+                    for (size_t k = 0; k < kPhases; ++k) shotPhaseMs[k].push_back(shotPhases[k]);
                 }
             } else {
                 otherShadowDraws.push_back(draws);
+                for (size_t k = 0; k < kPhases; ++k) otherPhaseMs[k].push_back(phases[k]);
             }
             if (Marksman::runStats.shots != seenShots) {
                 seenShots = Marksman::runStats.shots;
                 shotFrame = ms;
                 shotDraws = draws;
+                shotPhases = phases;
                 shotFramesLeft = 1;
             }
         }
@@ -158,6 +192,12 @@ void BM_ShotHitch(benchmark::State& state) {
     state.counters["window"] = windowed ? 1.0 : 0.0;
     state.counters["shot_shadow_draws"] = Mean(shotShadowDraws);
     state.counters["other_shadow_draws"] = Mean(otherShadowDraws);
+    // Where the time of a shot's frame goes against a frame without a shot: each
+    // phase's mean over the shots' slower frames and its median over the others.
+    for (size_t k = 0; k < kPhases; ++k) {
+        state.counters[std::string("shot_") + PhaseName(k)] = Mean(shotPhaseMs[k]);
+        state.counters[std::string("other_") + PhaseName(k)] = Percentile(otherPhaseMs[k], 0.5);
+    }
 }
 BENCHMARK(BM_ShotHitch)
     ->ArgName("filmMovesShadows")

@@ -12,14 +12,7 @@
 // frame) with its phases and `startup.peakResidentMemoryMB`. With --against the other
 // build runs interleaved with this one, run by run, and the table ends with the
 // ratios of the medians.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,63 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-struct Sample {
-    double exitMs = 0.0;  // spawn to the exit
-    double peakMB = 0.0;  // the child's peak resident memory
-    std::string out;      // what it printed
-};
-
-// One run of `program` with `args`; false when it could not run or failed.
-bool RunOnce(const fs::path& program, const std::vector<std::string>& args, Sample& out) {
-    std::vector<std::string> storage{program.string()};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const Clock::time_point start = Clock::now();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        close(pipeFds[0]);
-        return false;
-    }
-    char buf[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
-        out.out.append(buf, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return false;
-    out.exitMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    out.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 struct Series {
     std::vector<double> exitMs, peakMB;
@@ -118,8 +60,7 @@ struct Series {
 
 int main(int argc, char** argv) {
     int runs = 15;
-    std::vector<fs::path> programs{fs::canonical("/proc/self/exe").parent_path().parent_path() /
-                                   "app" / "ridgeline"};
+    std::vector<fs::path> programs{bench::BuiltGame()};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
@@ -155,8 +96,8 @@ int main(int argc, char** argv) {
                     a.insert(a.end(), {"--data-dir", (data / tag).string()});
                     return a;
                 };
-                Sample timed, reported;
-                if (!RunOnce(programs[p], withData("timed"), timed)) {
+                bench::ChildRun timed, reported;
+                if (!bench::RunChild(programs[p], withData("timed"), timed)) {
                     ++series.failures;
                     continue;
                 }
@@ -164,7 +105,8 @@ int main(int argc, char** argv) {
                 series.peakMB.push_back(timed.peakMB);
                 std::vector<std::string> withReport = withData("reported");
                 withReport.push_back("--report");
-                if (RunOnce(programs[p], withReport, reported)) series.AddReport(reported.out);
+                if (bench::RunChild(programs[p], withReport, reported))
+                    series.AddReport(reported.out);
             }
         }
     }
@@ -176,19 +118,20 @@ int main(int argc, char** argv) {
         for (size_t p = 0; p < programs.size(); ++p) {
             const Series& r = results[{p, s}];
             std::printf("%-8s %-56s %7.1f ms %6.1f MB", scenes[s].first.c_str(),
-                        programs[p].string().c_str(), Median(r.exitMs), Median(r.peakMB));
+                        programs[p].string().c_str(), bench::Median(r.exitMs),
+                        bench::Median(r.peakMB));
             if (r.failures) std::printf("  %d failed", r.failures);
             std::printf("\n");
             for (const auto& [name, v] : r.own)
-                std::printf("%10s%-22s %8.2f\n", "", name.c_str(), Median(v));
+                std::printf("%10s%-22s %8.2f\n", "", name.c_str(), bench::Median(v));
         }
         for (size_t p = 1; p < programs.size(); ++p) {
             const Series& a = results[{0, s}];
             const Series& b = results[{p, s}];
             std::printf("%-8s ratio this / other: time %.2f, memory %.2f\n",
                         scenes[s].first.c_str(),
-                        Median(a.exitMs) / std::max(Median(b.exitMs), 1e-9),
-                        Median(a.peakMB) / std::max(Median(b.peakMB), 1e-9));
+                        bench::Median(a.exitMs) / std::max(bench::Median(b.exitMs), 1e-9),
+                        bench::Median(a.peakMB) / std::max(bench::Median(b.peakMB), 1e-9));
         }
     }
     return 0;

@@ -69,9 +69,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The shared libraries come from dpkg-shlibdeps. The rest is opened at run time,
 # so dpkg cannot see it: the font from /usr/share/fonts, and the OpenGL library
 # (libepoxy loads libGL.so.1 when the window makes its context; neither SDL2 nor
-# epoxy depends on it).
+# epoxy depends on it), and libcurl.so.4 (opened on the first network fetch of the
+# remote settings, so a start does not load it).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libcurl4")
 # Debug information stays in the build tree; the package carries lean binaries.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -3,12 +3,14 @@
 #include "content/hud/BannerClearance.h"
 #include "content/hud/BannerRest.h"
 #include "content/hud/BreathButton.h"
+#include "content/hud/HintArrowPose.h"
 #include "content/hud/HudPanels.h"
 #include "content/hud/HudReadouts.h"
 #include "content/hud/HudStyle.h"
 #include "content/hud/HudWidgets.h"
 #include "content/hud/WindArrows.h"
 #include "content/menu/SettingsPanel.h"
+#include "content/weapon/RifleTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -45,15 +47,29 @@ GameObject& HintArrow(engine::Scene& scene, engine::Camera& eye) {
     GameObject& arrow = scene.Create("Arrow");
     arrow.SetActive(false);
     arrow.transform().SetParent(&eye.transform(), false);
-    arrow.transform().SetLocalPosition({0.0f, 0.32f, 1.4f});
-    GameObject& cone = scene.Create("ArrowCone");
-    cone.transform().SetParent(&arrow.transform(), false);
-    // The cone is built along +y; turned so its tip leads along the arrow's forward.
-    cone.transform().SetLocalRotation(engine::math::Euler(90.0f, 0.0f, 0.0f));
-    auto& r = cone.AddComponent<engine::MeshRenderer>();
-    r.mesh = engine::MeshBuilder::Cone(0.035f, 0.14f, 12, HudStyle::Accent());
-    r.sharedMaterial = engine::Material::Create(Color::Hex(0xF2A23A));
+    auto& pose = arrow.AddComponent<HintArrowPose>();
+    arrow.transform().SetLocalPosition(pose.place);
+    GameObject& needle = scene.Create("ArrowNeedle");
+    needle.transform().SetParent(&arrow.transform(), false);
+    // A flat head and shaft along +z (the cone is built along +y, so its z is what
+    // ends up as the arrow's thickness), unlit so that the sun behind it never darkens
+    // it into a blot.
+    engine::MeshBuilder b;
+    const engine::Quaternion alongZ = engine::math::Euler(90.0f, 0.0f, 0.0f);
+    b.AddCone(
+        0.055f, 0.1f, 12,
+        {engine::math::TRS({0.0f, 0.0f, 0.06f}, alongZ, {1.0f, 1.0f, 0.3f}), HudStyle::Accent()});
+    b.AddBox(
+        {0.035f, 0.015f, 0.12f},
+        {engine::math::TRS({0.0f, 0.0f, -0.045f}, engine::math::kIdentity, engine::Vector3(1.0f)),
+         HudStyle::Accent()});
+    auto& r = needle.AddComponent<engine::MeshRenderer>();
+    r.mesh = b.Build("HintArrow");
+    r.sharedMaterial = engine::Material::Create(Color::White(), false);
     r.sharedMaterial->name = "HintArrow";
+    pose.eye = eye;
+    pose.needle = needle.transform();
+    pose.wideFieldOfView = kHuntingViewFieldOfView;
     arrow.AddComponent<Hint>();
     return arrow;
 }

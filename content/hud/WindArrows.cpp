@@ -44,33 +44,38 @@ void Paint(std::vector<uint8_t>& px, int width, int left, Inside inside) {
         }
 }
 
-std::shared_ptr<engine::Texture> Finished(int width, std::vector<uint8_t> px, const char* name) {
-    auto texture = engine::Texture::FromPixels(width, WindArrows::kSide, std::move(px));
+// A clamped texture of `width` x kSide whose pixels `paint` fills when first read.
+std::shared_ptr<engine::Texture> Painted(int width, const char* name,
+                                         void (*paint)(std::vector<uint8_t>&)) {
+    auto texture = engine::Texture::Painted(width, WindArrows::kSide, [width, paint] {
+        std::vector<uint8_t> px(static_cast<size_t>(width) * WindArrows::kSide * 4, 0);
+        paint(px);
+        return px;
+    });
     texture->wrap = engine::Texture::Wrap::Clamp;
     texture->name = name;
     return texture;
 }
 
 std::shared_ptr<engine::Texture> BuildArrows() {
-    const int width = WindArrows::kSide * WindArrows::kFrames;
-    std::vector<uint8_t> px(static_cast<size_t>(width) * WindArrows::kSide * 4, 0);
-    for (int f = 0; f < WindArrows::kFrames; ++f) {
-        // Turned clockwise by a: a point is in it when the point turned back (counter-
-        // clockwise by a) is in the upright arrow.
-        const float a =
-            360.0f * static_cast<float>(f) / WindArrows::kFrames * engine::math::kDeg2Rad;
-        const float c = std::cos(a), s = std::sin(a);
-        Paint(px, width, f * WindArrows::kSide,
-              [c, s](float u, float v) { return InArrow(u * c - v * s, u * s + v * c); });
-    }
-    return Finished(width, std::move(px), "WindArrows");
+    return Painted(
+        WindArrows::kSide * WindArrows::kFrames, "WindArrows", [](std::vector<uint8_t>& px) {
+            for (int f = 0; f < WindArrows::kFrames; ++f) {
+                // Turned clockwise by a: a point is in it when the point turned
+                // back (counter-clockwise by a) is in the upright arrow.
+                const float a =
+                    360.0f * static_cast<float>(f) / WindArrows::kFrames * engine::math::kDeg2Rad;
+                const float c = std::cos(a), s = std::sin(a);
+                Paint(px, WindArrows::kSide * WindArrows::kFrames, f * WindArrows::kSide,
+                      [c, s](float u, float v) { return InArrow(u * c - v * s, u * s + v * c); });
+            }
+        });
 }
 
 std::shared_ptr<engine::Texture> BuildDial() {
-    const int side = WindArrows::kSide;
-    std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4, 0);
-    Paint(px, side, 0, [](float u, float v) { return u * u + v * v <= 0.25f; });
-    return Finished(side, std::move(px), "WindDial");
+    return Painted(WindArrows::kSide, "WindDial", [](std::vector<uint8_t>& px) {
+        Paint(px, WindArrows::kSide, 0, [](float u, float v) { return u * u + v * v <= 0.25f; });
+    });
 }
 
 const engine::TextureRef& ArrowTexture() {

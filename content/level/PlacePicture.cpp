@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "content/level/LevelLayout.h"
@@ -384,14 +384,8 @@ std::vector<uint8_t> PlacePicture::Render(const Place& place, int width, int hei
 namespace {
 
 using Size = std::pair<int, int>;
-using Pictures = std::vector<std::vector<uint8_t>>;  // one per level
 
-// Pictures in the works, by size; read and written on the main loop only.
-std::map<Size, std::shared_future<Pictures>>& Painting() {
-    static std::map<Size, std::shared_future<Pictures>> pending;
-    return pending;
-}
-
+// By level and size; read and written on the main loop only.
 std::map<std::tuple<int, int, int>, engine::Sprite>& PaintedSprites() {
     static std::map<std::tuple<int, int, int>, engine::Sprite> sprites;
     return sprites;
@@ -404,18 +398,20 @@ Size Clamped(int width, int height) {
 }  // namespace
 
 void PlacePicture::Prepare(int width, int height) {
+    static std::set<Size> started;
     const Size size = Clamped(width, height);
-    if (Painting().contains(size) || PaintedSprites().contains({0, size.first, size.second}))
-        return;
-    // One painter thread for the run: sizes are asked for one after another anyway.
+    if (!started.insert(size).second) return;
+    std::vector<std::shared_ptr<const engine::Texture>> pictures;
+    for (int level = 0; level < Place::kCount; ++level)
+        pictures.push_back(For(level, size.first, size.second).texture.texture);
+    // One painter thread for the run: sizes are asked for one after another anyway. A
+    // picture the renderer wants before the worker reaches it is painted there instead.
     static engine::WorkerThread painter("place pictures");
-    auto promise = std::make_shared<std::promise<Pictures>>();
-    Painting()[size] = promise->get_future().share();
-    painter.Post([size, promise](std::stop_token) {
-        Pictures out;
-        for (int level = 0; level < Place::kCount; ++level)
-            out.push_back(Render(Place::For(level), size.first, size.second));
-        promise->set_value(std::move(out));
+    painter.Post([pictures = std::move(pictures)](std::stop_token stop) {
+        for (const auto& picture : pictures) {
+            if (stop.stop_requested()) return;
+            picture->Paint();
+        }
     });
 }
 
@@ -425,18 +421,9 @@ const engine::Sprite& PlacePicture::For(int level, int width, int height) {
     engine::Sprite& sprite = PaintedSprites()[{i, width, height}];
     if (!sprite) {
         const Place& place = Place::For(i);
-        const auto pending = Painting().find({width, height});
-        std::vector<uint8_t> pixels = pending != Painting().end()
-                                          ? pending->second.get()[static_cast<size_t>(i)]
-                                          : Render(place, width, height);
-        // Once every level of this size has its sprite the worker's copies can go.
-        if (pending != Painting().end()) {
-            int made = 0;
-            for (int l = 0; l < Place::kCount; ++l)
-                made += l == i || static_cast<bool>(PaintedSprites()[{l, width, height}]);
-            if (made == Place::kCount) Painting().erase(pending);
-        }
-        auto texture = engine::Texture::FromPixels(width, height, std::move(pixels));
+        // Painted when first drawn (or by Prepare's worker): a run without pixels never paints it.
+        auto texture = engine::Texture::Painted(
+            width, height, [&place, width, height] { return Render(place, width, height); });
         texture->name = std::string("Place ") + place.name;
         texture->wrap = engine::Texture::Wrap::Clamp;
         sprite.texture = engine::TextureRef::From(texture);

@@ -267,6 +267,10 @@ void Animation::OnEnable() {
 }
 
 void Animation::Start() {
+    // Every clip finds its bones now, as the object arrives: done at a clip's first
+    // play, the lookups and the track table fell into the frames of play.
+    for (auto& s : states_)
+        if (!s->bonesResolved) ResolveBones(*s);
     if (playAutomatically && clip && !isPlaying()) Play();
 }
 

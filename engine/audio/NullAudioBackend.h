@@ -21,6 +21,13 @@ public:
         float time = 0.0f;
     };
 
+    // Room for a hunt's worth of sounds at once, so a new voice in play takes no
+    // allocation (the list still grows past it).
+    NullAudioBackend() {
+        voices_.reserve(128);
+        free_.reserve(128);
+    }
+
     const char* name() const override { return "null"; }
     VoiceId CreateVoice() override;
     void DestroyVoice(VoiceId voice) override;

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/FramePhases.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Subsystem.h"
@@ -44,6 +45,8 @@ public:
     // main-thread queue, LateUpdate, tweens, GUI, render, end-of-frame destroys, pending scene
     // load.
     void Frame(double realSeconds);
+    // Where the main thread's time went in the last frame (wall clock, by phase).
+    const FramePhases& lastFramePhases() const { return phases_; }
 
     // The subsystem of type T, created on first use (T is constructed from Engine&).
     template <class T>
@@ -69,7 +72,10 @@ private:
     };
     std::vector<Slot> subsystems_;
     bool quitRequested_ = false;
+    void RescaleLeftover(float timeScale);
     double fixedAccumulator_ = 0.0;  // scaled seconds not yet simulated by fixed steps
+    float leftoverScale_ = 0.0f;     // the time scale those seconds were scaled by
+    FramePhases phases_;
     Engine* previous_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
-// UrlFetcher: reads a document from a URL with libcurl, on the calling thread (call it
-// from a worker). Only file, http and https are spoken, redirects only to http and https,
-// and the answer is cut off past a size limit.
+// UrlFetcher: reads a document from a URL, on the calling thread (call it from a
+// worker). Only file, http and https are spoken: file:// URLs (this machine's files
+// alone) are read directly, http and https with libcurl, which is loaded on the first
+// such fetch; redirects only to http and https, and the answer is cut off past a size
+// limit.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSubsystem.h"
 
+#include <chrono>
+
 #include <stb_image_write.h>
 
 #include "engine/core/Engine.h"
@@ -79,10 +81,20 @@ void RenderSubsystem::Render() {
 }
 
 void RenderSubsystem::PlanAndDraw() {
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     unplanned_ = false;
+    const Clock::time_point start = Clock::now();
     planner_.Plan(activeSettings(), plan_, stats_);
+    const Clock::time_point planned = Clock::now();
     ComposeOverlay();
+    const Clock::time_point composed = Clock::now();
     backend_->Render(plan_, composed_, stats_);
+    stats_.planMs = ms(start, planned);
+    stats_.overlayMs = ms(planned, composed);
+    stats_.drawMs = ms(composed, Clock::now()) - stats_.presentMs;
 }
 
 void RenderSubsystem::CatchUp() {

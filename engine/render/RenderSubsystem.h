@@ -31,6 +31,7 @@ public:
     // Initialises the backend; Render() does it on first use when nobody asked.
     Result<void> Init();
     RenderBackend& backend() { return *backend_; }
+    const RenderBackend& backend() const { return *backend_; }
     // Whether frames become pictures; without, a frame is planned only when asked about.
     bool drawsPixels() const { return backend_->drawsPixels(); }
 
@@ -46,6 +47,9 @@ public:
         CatchUp();
         return plan_;
     }
+    // The same without planning a frame that was not drawn, for per-frame readers
+    // such as the time spent planning and drawing (0 for a backend without pixels).
+    const FrameStats& drawnStats() const { return stats_; }
     uint64_t framesRendered() const { return frames_; }
 
     // --- Scene looks ---

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/util/Log.h"
+#include "engine/window/WindowPlacement.h"
 
 namespace engine {
 
@@ -36,12 +37,18 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowDef& def) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+    SDL_Rect bounds{};
+    WindowPlacement::Area usable;
+    const bool known = SDL_GetDisplayUsableBounds(0, &bounds) == 0;
+    if (known) usable = {bounds.x, bounds.y, bounds.w, bounds.h};
+    const WindowPlacement place = WindowPlacement::For(def, known ? &usable : nullptr);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* sdlWindow =
-        SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(def.width, 64), std::max(def.height, 64), flags);
+    if (place.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    SDL_Window* sdlWindow = SDL_CreateWindow(
+        def.title.c_str(), place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.x,
+        place.centred ? int(SDL_WINDOWPOS_CENTERED) : place.y, place.width, place.height, flags);
     if (!sdlWindow) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,7 +68,7 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowDef& def) {
     w->fullscreen_ = def.fullscreen;
     SDL_GL_MakeCurrent(sdlWindow, ctx);
     w->SetVsync(def.vsync);
-    Log::Info("window: {} x {}, OpenGL {} ({})", def.width, def.height,
+    Log::Info("window: {} x {}, OpenGL {} ({})", place.width, place.height,
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     int dw = 0, dh = 0;

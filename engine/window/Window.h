@@ -18,6 +18,10 @@ struct WindowDef {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
+    // The size above is only the game's default (no setting or option chose it): on a
+    // display without room for it the window fills the display's usable area instead
+    // (WindowPlacement).
+    bool fitDisplay = false;
 };
 
 class Window {

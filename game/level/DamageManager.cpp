@@ -53,6 +53,7 @@ void DamageManager::Dead(int suffix) {
         engine::GameObject& corpse = engine::Instantiate(deadbody[static_cast<size_t>(suffix)],
                                                          self.position(), self.rotation());
         CopyTransformsRecurse(self, corpse);
+        corpse_ = corpse;
         if (ShotRecorder* recorder = ShotRecorder::Current())
             recorder->NoteKill(gameObject(), corpse, distancedamage);
         engine::Destroy(corpse, DeathCleanTime);

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/math/Math.h"
 
@@ -44,9 +45,13 @@ public:
     // The per-frame check: an animal left dead but active dies with a random corpse.
     void Update() override;
 
+    // The body it left, while it lies (for a camera still filming the kill).
+    const engine::Ref<engine::GameObject>& corpse() const { return corpse_; }
+
 private:
     void DieWithoutCorpse();
 
     float distancedamage = 0.0f;  // shot distance of the latest damaging hit
     bool warnedNoCorpse_ = false;
+    engine::Ref<engine::GameObject> corpse_;
 };

@@ -34,8 +34,45 @@ void ShotRecorder::Awake() {
     current_ = this;
 }
 
+void ShotRecorder::Start() {
+    if (!saveFolder.empty() && !saver_)
+        saver_ = std::make_unique<ReplaySaver>(ShotReplayFile::In(saveFolder));
+}
+
 void ShotRecorder::OnDestroy() {
     if (current_ == this) current_ = nullptr;
+    saver_.reset();  // waits for a kill still being written
+}
+
+void ShotRecorder::WaitForSaves() {
+    if (saver_) saver_->Wait();
+}
+
+void ShotRecorder::Prepare() {
+    // The field's first animals come with the level's first frames; one look every
+    // second is enough for a level that has none yet.
+    if (--prepareWait_ > 0) return;
+    prepareWait_ = 50;
+    for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
+        if (!go->activeInHierarchy()) continue;
+        boneNames_.clear();
+        CollectNames(go->transform(), boneNames_);
+        SizeRing();
+        prepared_ = true;
+        return;
+    }
+}
+
+void ShotRecorder::SizeRing() {
+    // For the largest field up front and touched now, so that neither a shot nor a
+    // larger wave later grows it (a few megabytes of fresh pages cost a millisecond).
+    const size_t nb = boneNames_.size();
+    if (samples_.size() < kRingSteps) samples_.assign(kRingSteps, {});
+    if (present_.size() < kRingSteps * kMaxAnimals) present_.assign(kRingSteps * kMaxAnimals, 0);
+    if (poses_.size() < kRingSteps * kMaxAnimals * nb)
+        poses_.assign(kRingSteps * kMaxAnimals * nb, {});
+    bones_.reserve(kMaxAnimals * nb);
+    animals_.reserve(kMaxAnimals);
 }
 
 size_t ShotRecorder::BytesPerSecond() const {
@@ -48,10 +85,10 @@ void ShotRecorder::NoteTrigger(engine::GameObject& bullet, engine::Transform& ey
     // A second shot before the first one killed starts over: only a killing bullet's
     // flight is worth keeping, and it is the latest one fired.
     if (filming_ && killed_ >= 0) Finish();
-    Start(bullet, eye);
+    StartFilming(bullet, eye);
 }
 
-void ShotRecorder::Start(engine::GameObject& bullet, engine::Transform& eye) {
+void ShotRecorder::StartFilming(engine::GameObject& bullet, engine::Transform& eye) {
     filming_ = true;
     bullet_ = bullet;
     eye_ = eye.gameObject();
@@ -74,10 +111,7 @@ void ShotRecorder::Start(engine::GameObject& bullet, engine::Transform& eye) {
         animals_[a].firstBone = a * nb;
         Resolve(*animals_[a].root, a * nb);
     }
-    // The ring is sized once for the field; later shots of the level reuse it.
-    samples_.resize(kRingSteps);
-    present_.resize(kRingSteps * animals_.size());
-    poses_.resize(kRingSteps * animals_.size() * nb);
+    SizeRing();  // at once only when the level began without animals
     Sample();
 }
 
@@ -87,7 +121,10 @@ void ShotRecorder::Resolve(engine::GameObject& root, size_t firstBone) {
 }
 
 void ShotRecorder::FixedUpdate() {
-    if (!filming_) return;
+    if (!filming_) {
+        if (!prepared_) Prepare();
+        return;
+    }
     Sample();
     const double now = engine::Time::fixedTime();
     if (killed_ < 0) {
@@ -202,23 +239,7 @@ void ShotRecorder::Finish() {
     if (levelLongest_ && levelLongest_->distance >= replay->distance) return;
     levelLongest_ = replay;
     if (saveFolder.empty()) return;
-    const std::filesystem::path path = ShotReplayFile::In(saveFolder);
-    if (savedLongest_ < 0.0f) {
-        // A file that cannot be read is left alone: it may be a later game's.
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) {
-            savedLongest_ = 0.0f;
-        } else if (auto old = ShotReplayFile::Load(path)) {
-            savedLongest_ = old->distance;
-        } else {
-            engine::Log::Warn("ShotRecorder: {}", old.error());
-            return;
-        }
-    }
-    if (replay->distance <= savedLongest_) return;
-    if (auto ok = ShotReplayFile::Save(path, *replay); !ok) {
-        engine::Log::Warn("ShotRecorder: {}", ok.error());
-        return;
-    }
-    savedLongest_ = replay->distance;
+    if (!saver_ || saver_->file() != ShotReplayFile::In(saveFolder))
+        saver_ = std::make_unique<ReplaySaver>(ShotReplayFile::In(saveFolder));
+    saver_->Offer(std::move(replay));
 }

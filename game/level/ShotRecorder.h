@@ -3,7 +3,8 @@
 // the shooter's view and the bone poses of the animals on the field into a bounded
 // ring; when a bullet kills, it follows the corpse until it lies still, then keeps the
 // kill (with the animals near it) if it is the level's longest, and saves it to the
-// data folder when it is the longest kill ever.
+// data folder when it is the longest kill ever. The ring is made before the first shot
+// and the file is written off the main thread, so a shot's frames pay for neither.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/level/ReplaySaver.h"
 #include "game/level/ShotReplay.h"
 
 class ShotRecorder : public engine::Component {
@@ -39,6 +41,7 @@ public:
     static ShotRecorder* Current() { return current_; }
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void FixedUpdate() override;
 
@@ -51,6 +54,9 @@ public:
     const std::shared_ptr<const ShotReplay>& levelLongest() const { return levelLongest_; }
     // Ring bytes per second of game time at the normal step, for the current field.
     size_t BytesPerSecond() const;
+    // Blocks until the kills handed to the file so far are written (or found shorter).
+    // For tests; never from a frame.
+    void WaitForSaves();
 
 private:
     struct Animal {
@@ -58,7 +64,10 @@ private:
         size_t firstBone = 0;  // into bones_
         bool killed = false;
     };
-    void Start(engine::GameObject& bullet, engine::Transform& eye);
+    void StartFilming(engine::GameObject& bullet, engine::Transform& eye);
+    // Sizes the ring for kMaxAnimals of the field's kind, once, before any shot.
+    void Prepare();
+    void SizeRing();
     void Sample();
     void Finish();
     void Stop() { filming_ = false; }
@@ -90,5 +99,7 @@ private:
     int stillSteps_ = 0;
 
     std::shared_ptr<const ShotReplay> levelLongest_;
-    float savedLongest_ = -1.0f;  // the kill on disk; -1 until read
+    std::unique_ptr<ReplaySaver> saver_;  // made with the level when it has a save folder
+    bool prepared_ = false;
+    int prepareWait_ = 0;  // physics steps until the next look for the field's kind
 };

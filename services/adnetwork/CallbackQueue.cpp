@@ -9,12 +9,21 @@ void CallbackQueue::Post(double at, std::function<void()> fn) {
 }
 
 void CallbackQueue::Run(double now) {
-    if (entries_.empty()) return;
+    const auto isDue = [now](const Entry& e) { return e.at <= now; };
+    // Most frames nothing is due; and a partition into a buffer of its own would
+    // allocate every frame something is pending.
+    if (std::none_of(entries_.begin(), entries_.end(), isDue)) return;
     due_.clear();
-    auto firstLater = std::stable_partition(entries_.begin(), entries_.end(),
-                                            [now](const Entry& e) { return e.at <= now; });
-    std::move(entries_.begin(), firstLater, std::back_inserter(due_));
-    entries_.erase(entries_.begin(), firstLater);
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (isDue(entries_[i])) {
+            due_.push_back(std::move(entries_[i]));
+        } else {
+            if (kept != i) entries_[kept] = std::move(entries_[i]);
+            ++kept;
+        }
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
     std::sort(due_.begin(), due_.end(), [](const Entry& a, const Entry& b) {
         return a.at != b.at ? a.at < b.at : a.order < b.order;
     });

@@ -35,6 +35,7 @@ protected:
         EXPECT_NE(recorder, nullptr);
         for (int frame = 0; frame < 60 * 120 && !recorder->levelLongest(); ++frame)
             eng.Frame(1.0 / 60.0);
+        recorder->WaitForSaves();  // the file is written off the main thread
         return *recorder;
     }
 };

@@ -109,6 +109,8 @@ private:
     void Detach(ColliderRec& rec);
     void BuildShape(ColliderRec& rec, const Vector3& scale);
     void PlaceOwnObject(ColliderRec& rec, const Pose& pose);
+    // Whether `pose` leaves a controller's capsule where it is (within float noise).
+    bool ControllerStaysPut(const ColliderRec& rec, const Pose& pose) const;
     void AddOwnObject(ColliderRec& rec);
     void RemoveOwnObject(ColliderRec& rec);
     void RebuildBody(BodyRec& b);

@@ -20,6 +20,11 @@ struct FrameStats {
     // Wall time the backend spent handing the frame to the display (with vsync, mostly
     // waiting for it), in milliseconds.
     double presentMs = 0.0;
+    // Wall time of the frame's planning (culling, batching, shadow planning), of
+    // composing the 2-D overlay, and of the backend's drawing less the hand-over.
+    double planMs = 0.0;
+    double overlayMs = 0.0;
+    double drawMs = 0.0;
 };
 
 }  // namespace engine

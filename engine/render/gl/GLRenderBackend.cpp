@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/platform/HeapInUse.h"
 #include "engine/render/gl/GLEdgeFilter.h"
 #include "engine/render/gl/GLMeshCache.h"
 #include "engine/render/gl/GLProgram.h"
@@ -130,6 +131,20 @@ RendererFacts FactsOfDriver() {
     return f;
 }
 
+// What the heap gained over a call into the driver goes to the ledger: most of a
+// call's allocations are the driver's (our own steady frame makes none).
+class HeapGrowth {
+public:
+    explicit HeapGrowth(GpuMemoryLedger& ledger) : ledger_(ledger), before_(HeapInUse()) {}
+    ~HeapGrowth() { ledger_.AddDriverHeap(HeapInUse() - before_); }
+    HeapGrowth(const HeapGrowth&) = delete;
+    HeapGrowth& operator=(const HeapGrowth&) = delete;
+
+private:
+    GpuMemoryLedger& ledger_;
+    int64_t before_;
+};
+
 int SamplesOf(AntiAliasing aa) {
     return aa == AntiAliasing::Multisample4 ? 4 : aa == AntiAliasing::Multisample2 ? 2 : 0;
 }
@@ -159,6 +174,7 @@ GLRenderBackend::~GLRenderBackend() {
 
 Result<void> GLRenderBackend::Init() {
     if (ready_) return {};
+    const HeapGrowth growth(ledger_);
     if (epoxy_gl_version() < 33)
         return Error("OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                      std::to_string(epoxy_gl_version() % 10) +
@@ -189,15 +205,15 @@ Result<void> GLRenderBackend::Init() {
     programs->overlayScreen = glGetUniformLocation(programs->overlay, "uScreen");
     programs->overlayTexture = glGetUniformLocation(programs->overlay, "uTexture");
 
-    auto shadow = std::make_unique<GLShadowMap>();
+    auto shadow = std::make_unique<GLShadowMap>(ledger_);
     if (auto ok = shadow->Init(); !ok) return ok;
-    auto sky = std::make_unique<GLSky>();
+    auto sky = std::make_unique<GLSky>(ledger_);
     if (auto ok = sky->Init(); !ok) return ok;
     programs_ = std::move(programs);
     shadow_ = std::move(shadow);
     sky_ = std::move(sky);
-    meshes_ = std::make_unique<GLMeshCache>();
-    target_ = std::make_unique<GLSceneTarget>();
+    meshes_ = std::make_unique<GLMeshCache>(ledger_);
+    target_ = std::make_unique<GLSceneTarget>(ledger_);
     edgeFilter_ = std::make_unique<GLEdgeFilter>();
     sky_->SetCloudPattern(picture_.cloudPattern);
     facts_ = FactsOfDriver();
@@ -234,6 +250,7 @@ Result<void> GLRenderBackend::Init() {
 
 void GLRenderBackend::Shutdown() {
     if (!ready_) return;
+    const HeapGrowth growth(ledger_);
     target_.reset();
     edgeFilter_.reset();
     meshes_.reset();
@@ -244,13 +261,21 @@ void GLRenderBackend::Shutdown() {
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &overlayBuffer_);
     glDeleteVertexArrays(1, &overlayVao_);
+    ledger_.Add(GpuMemoryLedger::Kind::VertexBuffers,
+                -static_cast<int64_t>(lineCapacity_ + overlayCapacity_));
+    lineCapacity_ = overlayCapacity_ = 0;
     ready_ = false;
 }
 
 void GLRenderBackend::Render(const FramePlan& plan, const Overlay& overlay, FrameStats& stats) {
     if (!ready_) return;
+    const HeapGrowth growth(ledger_);
     Draw(plan, overlay, stats);
     if (hooks_.present) {
+        // A software rasteriser's threads finish the frame inside the swap; waited
+        // for here, that work counts as the frame's own and the swap's time is only
+        // the hand-over (and under vsync the wait for the display).
+        if (facts_.software) glFinish();
         const auto before = std::chrono::steady_clock::now();
         hooks_.present();
         stats.presentMs =
@@ -264,6 +289,7 @@ void GLRenderBackend::Render(const FramePlan& plan, const Overlay& overlay, Fram
 Result<void> GLRenderBackend::Capture(const FramePlan& plan, const Overlay& overlay,
                                       std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!ready_) return Error("the OpenGL renderer is not running");
+    const HeapGrowth growth(ledger_);
     FrameStats scratch;
     Draw(plan, overlay, scratch);
     glFinish();
@@ -599,6 +625,8 @@ void GLRenderBackend::DrawLines(const FramePlan& plan, const CameraView& view) {
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
     const size_t bytes = view.lineVertexCount * sizeof(LineVertex);
     if (bytes > lineCapacity_) {
+        ledger_.Add(GpuMemoryLedger::Kind::VertexBuffers,
+                    static_cast<int64_t>(std::max(bytes, lineCapacity_ * 2) - lineCapacity_));
         lineCapacity_ = std::max(bytes, lineCapacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_), nullptr,
                      GL_STREAM_DRAW);
@@ -623,6 +651,8 @@ int GLRenderBackend::DrawOverlay(const Overlay& overlay) {
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
     const size_t bytes = overlay.vertices().size() * sizeof(OverlayVertex);
     if (bytes > overlayCapacity_) {
+        ledger_.Add(GpuMemoryLedger::Kind::VertexBuffers,
+                    static_cast<int64_t>(std::max(bytes, overlayCapacity_ * 2) - overlayCapacity_));
         overlayCapacity_ = std::max(bytes, overlayCapacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayCapacity_), nullptr,
                      GL_STREAM_DRAW);

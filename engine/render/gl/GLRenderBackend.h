@@ -47,6 +47,7 @@ public:
     const char* name() const override { return "opengl"; }
     RendererFacts facts() const override { return facts_; }
     void SetPicture(const PictureSettings& picture) override;
+    const GpuMemoryLedger* gpuMemory() const override { return &ledger_; }
     Result<void> Init() override;
     void Render(const FramePlan& plan, const Overlay& overlay, FrameStats& stats) override;
     void Shutdown() override;
@@ -90,6 +91,7 @@ private:
 
     Hooks hooks_;
     Options options_;
+    GpuMemoryLedger ledger_;
     PictureSettings picture_;
     RendererFacts facts_{.drawsPixels = true};
     // The scene target's pixels per window pixel this frame.

@@ -41,6 +41,9 @@ bool GLSceneTarget::MakeMultisampled(int width, int height, int samples) {
     msWidth_ = width;
     msHeight_ = height;
     samples_ = samples;
+    // Four bytes a sample of colour and four of depth (24 bits padded).
+    msBytes_ = GpuMemoryLedger::TextureBytes(width, height, 8 * n);
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, msBytes_);
     return true;
 }
 
@@ -72,6 +75,8 @@ bool GLSceneTarget::MakePicture(int width, int height) {
     }
     width_ = width;
     height_ = height;
+    pictureBytes_ = GpuMemoryLedger::TextureBytes(width, height, 8);
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, pictureBytes_);
     return true;
 }
 
@@ -120,6 +125,8 @@ void GLSceneTarget::ReleaseMultisampled() {
     if (msColor_) glDeleteRenderbuffers(1, &msColor_);
     if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
     msFbo_ = msColor_ = msDepth_ = 0;
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, -msBytes_);
+    msBytes_ = 0;
     msWidth_ = msHeight_ = samples_ = 0;
 }
 
@@ -128,6 +135,8 @@ void GLSceneTarget::ReleasePicture() {
     if (texture_) glDeleteTextures(1, &texture_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     fbo_ = texture_ = depth_ = 0;
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, -pictureBytes_);
+    pictureBytes_ = 0;
     width_ = height_ = 0;
 }
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/render/GpuMemoryLedger.h"
+
 namespace engine {
 
 class GLEdgeFilter;
@@ -22,7 +24,7 @@ public:
         bool filter = false;  // through the edge filter into the window
     };
 
-    GLSceneTarget() = default;
+    explicit GLSceneTarget(GpuMemoryLedger& ledger) : ledger_(ledger) {}
     ~GLSceneTarget() { Release(); }
     GLSceneTarget(const GLSceneTarget&) = delete;
     GLSceneTarget& operator=(const GLSceneTarget&) = delete;
@@ -46,6 +48,8 @@ private:
     void ReleaseMultisampled();
     void ReleasePicture();
 
+    GpuMemoryLedger& ledger_;
+    int64_t msBytes_ = 0, pictureBytes_ = 0;  // what each way's buffers hold
     Way way_;
     bool multisampled_ = false, pictured_ = false;  // which buffers this frame goes through
     uint32_t msFbo_ = 0, msColor_ = 0, msDepth_ = 0;

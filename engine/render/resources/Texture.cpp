@@ -1,7 +1,9 @@
 #include "engine/render/resources/Texture.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include "engine/util/Log.h"
 
@@ -11,19 +13,57 @@
 
 namespace engine {
 
+struct Texture::PendingPaint {
+    std::once_flag once;
+    Painter paint;
+    std::atomic<bool> done{false};
+};
+
+namespace {
+
+// `pixels` made exactly width * height * 4 bytes long.
+void Fit(std::vector<uint8_t>& pixels, int width, int height) {
+    const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (pixels.size() != needed) {
+        if (pixels.size() < needed)
+            Log::Warn("Texture: {} x {} needs {} bytes of RGBA8, got {}; padding with clear pixels",
+                      width, height, needed, pixels.size());
+        pixels.resize(needed, 0);
+    }
+}
+
+}  // namespace
+
 Texture::Texture(int width, int height, std::vector<uint8_t> pixels)
     : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), pixels_(std::move(pixels)) {
-    const size_t needed = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
-    if (pixels_.size() != needed) {
-        if (pixels_.size() < needed)
-            Log::Warn("Texture: {} x {} needs {} bytes of RGBA8, got {}; padding with clear pixels",
-                      width_, height_, needed, pixels_.size());
-        pixels_.resize(needed, 0);
-    }
+    Fit(pixels_, width_, height_);
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> pixels) {
     return std::make_shared<Texture>(width, height, std::move(pixels));
+}
+
+std::shared_ptr<Texture> Texture::Painted(int width, int height, Painter paint) {
+    auto tex = std::make_shared<Texture>();
+    tex->width_ = width > 0 ? width : 0;
+    tex->height_ = height > 0 ? height : 0;
+    tex->pending_ = std::make_shared<PendingPaint>();
+    tex->pending_->paint = std::move(paint);
+    return tex;
+}
+
+void Texture::Paint() const {
+    if (!pending_) return;
+    std::call_once(pending_->once, [this] {
+        pixels_ = pending_->paint ? pending_->paint() : std::vector<uint8_t>{};
+        pending_->paint = nullptr;  // whatever the painter held goes with it
+        Fit(pixels_, width_, height_);
+        pending_->done.store(true, std::memory_order_release);
+    });
+}
+
+bool Texture::painted() const {
+    return !pending_ || pending_->done.load(std::memory_order_acquire);
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, const Color& color) {
@@ -61,6 +101,7 @@ Result<std::shared_ptr<Texture>> Texture::Load(const std::filesystem::path& path
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    Paint();
     const size_t i =
         (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
@@ -69,6 +110,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Paint();
     const size_t i =
         (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     const uint32_t packed = color.ToRGBA8();

@@ -121,6 +121,9 @@ void AS_ActionCamera::CatchUpWithTarget() {
     cameraPosition += moved;
     engine::Transform& t = transform();
     t.SetPosition(t.position() + moved);
+    // Carried along with a bullet that reaches the animal, the camera would ride into
+    // it until the next step pushed it out: that frame is drawn too.
+    StayClear();
     const Vector3 aim = now + LookAtOffset;
     if (math::SqrMagnitude(aim - t.position()) > 1e-8f) t.LookAt(aim);
 }
@@ -241,6 +244,25 @@ void AS_ActionCamera::SetFOV(float target, bool blend) {
 void AS_ActionCamera::SetPosition(const Vector3& position, bool blend) {
     cameraPosition = position;
     if (!blend) transform().SetPosition(position);
+    StayClear();
+}
+
+void AS_ActionCamera::KeepClearOf(engine::GameObject& animal) {
+    filmed_.Watch(animal);
+    StayClear();
+}
+
+void AS_ActionCamera::StayClear() {
+    if (!filmed_.watching()) return;
+    cameraPosition = filmed_.KeepClear(cameraPosition);
+    engine::Transform& t = transform();
+    const Vector3 at = t.position();
+    const Vector3 clear = filmed_.KeepClear(at);
+    if (clear == at) return;
+    t.SetPosition(clear);
+    // Moved out, it still faces what it films in the frame drawn before the next step.
+    const Vector3 aim = lookAtPosition + LookAtOffset;
+    if (math::SqrMagnitude(aim - clear) > 1e-8f) t.LookAt(aim);
 }
 
 void AS_ActionCamera::SetPositionDistance(const Vector3& position, bool blend) {
@@ -321,12 +343,9 @@ void AS_ActionCamera::MoveCamera() {
     } else {
         t.SetPosition(math::Lerp(t.position(), cameraPosition, math::Clamp01(Damping)));
     }
-    if (filmed_.watching()) {
-        // Wherever the preset asked to stand (the hit point, a few metres behind the
-        // bullet), never inside the animal nor brushing its coat.
-        cameraPosition = filmed_.KeepClear(cameraPosition);
-        t.SetPosition(filmed_.KeepClear(t.position()));
-    }
+    // Wherever the preset asked to stand (the hit point, a few metres behind the
+    // bullet), never inside the animal nor brushing its coat.
+    StayClear();
     if (MainCamera)
         MainCamera->fieldOfView =
             math::Lerp(MainCamera->fieldOfView, FOVTarget, math::Clamp01(Time::timeScale() * 0.5f));

@@ -106,7 +106,10 @@ public:
     static engine::Vector3 Direction(const engine::Vector3& a, const engine::Vector3& b);
     // The animal the shot is heading for (its root, from a preset's report): until the
     // film ends the camera keeps clear of its body, never ending up inside it.
-    void KeepClearOf(engine::GameObject& animal) { filmed_.Watch(animal); }
+    // A preset reports the animal after placing the camera, often within a physics step
+    // whose own keeping clear has run: the camera is moved clear at once, so no frame
+    // is drawn from inside (a first shot's zero LengthMult puts it at the very receiver).
+    void KeepClearOf(engine::GameObject& animal);
     const FilmedAnimal& filmedAnimal() const { return filmed_; }
 
     // --- State the presets and tests read ---
@@ -115,6 +118,8 @@ public:
     static inline float initialFixedTimeStep = 0.02f;
 
 private:
+    // The camera and the point it moves to, out of the filmed animal's clearance.
+    void StayClear();
     // A camera found at the take-over and what it and its listener were doing then.
     struct RememberedView {
         engine::Ref<engine::Camera> camera;

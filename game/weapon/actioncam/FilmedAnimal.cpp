@@ -5,45 +5,65 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/components/MeshRenderer.h"
+#include "game/level/DamageManager.h"
 
 namespace math = engine::math;
 using engine::Vector3;
 
-void FilmedAnimal::Watch(engine::GameObject& root) {
-    if (watching_ && root_.Get() == &root) return;  // several reports of one shot
-    engine::Bounds box;
+bool FilmedAnimal::Measure(engine::GameObject& body, engine::Bounds& box) const {
+    if (partsOf_.Get() != &body) {
+        partsOf_ = &body;
+        parts_.clear();
+        for (engine::MeshRenderer* r : body.GetComponentsInChildren<engine::MeshRenderer>())
+            parts_.emplace_back(r);
+    }
     box.extents = Vector3(-1.0f);
-    // Once a shot, not every step: an animal has a dozen parts.
-    for (const engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>()) {
+    // Each part keeps its bounds until its pose changes.
+    for (const engine::Ref<engine::MeshRenderer>& r : parts_) {
+        if (!r) continue;
         const engine::Bounds b = r->bounds();
         if (b.empty()) continue;
         box.Encapsulate(b.min());
         box.Encapsulate(b.max());
     }
-    if (box.empty()) return;
+    return !box.empty();
+}
+
+void FilmedAnimal::Watch(engine::GameObject& root) {
+    if (watching_ && root_.Get() == &root) return;  // several reports of one shot
+    engine::Bounds box;
+    if (!Measure(root, box)) return;
     root_ = &root;
-    measured_ = box;
-    measuredAt_ = lastRoot_ = root.transform().position();
+    damage_ = root.GetComponent<DamageManager>();
+    last_ = box;
+    const Vector3 size = box.size();
+    const float largest = std::max({size.x, size.y, size.z});
+    clearance_ = kClearance * std::max(largest / kReferenceSize, 0.5f);
     watching_ = true;
 }
 
 void FilmedAnimal::Forget() {
     root_.Reset();
+    partsOf_.Reset();
+    parts_.clear();
+    damage_.Reset();
     watching_ = false;
 }
 
 engine::Bounds FilmedAnimal::box() const {
-    // A killed animal is switched off and its corpse lies where it fell.
-    if (root_ && root_->activeInHierarchy()) lastRoot_ = root_->transform().position();
-    engine::Bounds b = measured_;
-    b.center += lastRoot_ - measuredAt_;
-    return b;
+    // A killed animal is switched off and its corpse lies in its place.
+    engine::GameObject* body = nullptr;
+    if (root_ && root_->activeInHierarchy())
+        body = root_.Get();
+    else if (damage_ && damage_->corpse())
+        body = damage_->corpse().Get();
+    engine::Bounds now;
+    if (body && Measure(*body, now)) last_ = now;
+    return last_;
 }
 
 float FilmedAnimal::clearance() const {
-    const Vector3 size = measured_.size();
-    const float largest = std::max({size.x, size.y, size.z});
-    return kClearance * std::max(largest / kReferenceSize, 0.5f);
+    return clearance_;
 }
 
 Vector3 FilmedAnimal::KeepClear(const Vector3& point) const {

@@ -1,13 +1,19 @@
 // FilmedAnimal: the animal a shot is filmed at, as a box the action camera keeps its
-// distance from. Measured once from the animal's meshes when the shot finds it, then
-// carried along with the animal's root (it runs on, even in slow motion) until the
-// film ends; the corpse that replaces a killed animal lies where the box last was.
+// distance from. The box is the animal's meshes as they stand now, measured each time
+// it is asked for (a turned or running animal, not the pose the shot found it in); once
+// the animal is killed, its corpse's, which may tumble a body length from where the
+// animal fell. The distance kept is set by the animal's size when the shot finds it.
 #pragma once
+
+#include <vector>
 
 #include "engine/base/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/render/components/MeshRenderer.h"
+
+class DamageManager;
 
 class FilmedAnimal {
 public:
@@ -29,9 +35,15 @@ public:
     engine::Vector3 KeepClear(const engine::Vector3& point) const;
 
 private:
+    // The box around `body`'s meshes now; the list of them is gathered once per body
+    // (the animal, then its corpse), so a film's steps allocate nothing.
+    bool Measure(engine::GameObject& body, engine::Bounds& box) const;
+
+    mutable std::vector<engine::Ref<engine::MeshRenderer>> parts_;
+    mutable engine::Ref<engine::GameObject> partsOf_;
     engine::Ref<engine::GameObject> root_;
-    engine::Bounds measured_;                 // when measured
-    engine::Vector3 measuredAt_{0.0f};        // the root's position then
-    mutable engine::Vector3 lastRoot_{0.0f};  // the root's latest position seen
+    engine::Ref<DamageManager> damage_;  // the animal's, for the corpse it leaves
+    float clearance_ = 0.0f;
+    mutable engine::Bounds last_;  // the latest box measured, kept once nothing draws
     bool watching_ = false;
 };

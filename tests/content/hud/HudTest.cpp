@@ -8,11 +8,14 @@
 #include "content/hud/HudReadouts.h"
 #include "content/hud/WindArrows.h"
 #include "content/weapon/RifleTraits.h"
+#include "engine/base/Bounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/render/resources/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,6 +27,7 @@
 #include "game/level/TouchButtons.h"
 #include "game/level/UIEvents.h"
 #include "game/menu/SettingsScreen.h"
+#include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/look/MouseLock.h"
 #include "services/adnetwork/FullScreenAdOverlay.h"
@@ -108,6 +112,48 @@ TEST_F(HudSceneTest, ReadoutsShowWhatTheRifleAndTheViewSee) {
     EXPECT_TRUE(readouts->magnification->gameObject().activeInHierarchy())
         << "shown with the scope";
     EXPECT_NE(readouts->magnification->text, "1.0x");
+}
+
+TEST_F(HudSceneTest, TheHintArrowKeepsItsPlaceAndSizeThroughTheScope) {
+    Enter();
+    hud->Hint();
+    ASSERT_TRUE(hud->Arrow && hud->Arrow->activeSelf());
+    engine::Camera* eye = engine::Camera::main();
+    ASSERT_NE(eye, nullptr);
+    // Where the drawn arrow lies on screen: the projected corners of its bounds.
+    auto onScreen = [&] {
+        const auto* drawn = hud->Arrow->GetComponentInChildren<engine::MeshRenderer>();
+        EXPECT_NE(drawn, nullptr);
+        const engine::Bounds b = drawn->bounds();
+        engine::Vector2 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vector3 corner =
+                b.center + engine::Vector3(i & 1 ? b.extents.x : -b.extents.x,
+                                           i & 2 ? b.extents.y : -b.extents.y,
+                                           i & 4 ? b.extents.z : -b.extents.z);
+            const engine::Vector3 p = eye->WorldToScreenPoint(corner);
+            lo = glm::min(lo, engine::Vector2(p.x, p.y));
+            hi = glm::max(hi, engine::Vector2(p.x, p.y));
+        }
+        return engine::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    };
+    eng.Frame(1.0 / 60.0);
+    const engine::Rect wide = onScreen();
+    EXPECT_GT(std::max(wide.width, wide.height), 40.0f) << "big enough to read";
+
+    Gun* gun = engine::FindObjectOfType<GunHanddle>()->CurrentGun.Get();
+    ASSERT_NE(gun, nullptr);
+    gun->Zooming = true;
+    for (size_t i = 0; i < gun->ZoomFOVLists.size(); ++i) gun->ZoomDelta(1);
+    for (int i = 0; i < 90; ++i) eng.Frame(1.0 / 60.0);
+    ASSERT_LT(eye->fieldOfView, 10.0f) << "the deepest zoom";
+    ASSERT_TRUE(hud->Arrow->activeSelf());
+    // Through the scope it stands where it stood, as large: not a disc filling the view.
+    const engine::Rect scoped = onScreen();
+    EXPECT_NEAR(scoped.x + scoped.width * 0.5f, wide.x + wide.width * 0.5f, 12.0f);
+    EXPECT_NEAR(scoped.y + scoped.height * 0.5f, wide.y + wide.height * 0.5f, 12.0f);
+    EXPECT_NEAR(std::max(scoped.width, scoped.height), std::max(wide.width, wide.height),
+                0.25f * std::max(wide.width, wide.height));
 }
 
 TEST_F(HudSceneTest, EachReadoutHidesFromTheSettings) {

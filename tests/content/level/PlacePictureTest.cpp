@@ -79,5 +79,15 @@ TEST(PlacePictureTest, DrawnOncePerLevelAndSize) {
     EXPECT_EQ(PlacePicture::For(0, -5, 100000).texture.width, 8);
 }
 
+// Nothing is painted until somebody reads the pixels (a run that draws nothing never
+// does), and then they are the place's picture.
+TEST(PlacePictureTest, PaintedWhenFirstRead) {
+    const engine::Sprite& a = PlacePicture::For(5, 48, 27);
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a.texture.texture->painted());
+    EXPECT_EQ(a.texture.texture->pixels(), PlacePicture::Render(Place::For(5), 48, 27));
+    EXPECT_TRUE(a.texture.texture->painted());
+}
+
 }  // namespace
 }  // namespace content

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -26,6 +29,15 @@ public:
     Ref<GameObject> victim;
     void Update() override {
         if (victim) Destroy(*victim);
+    }
+};
+
+// Runs a callback from its FixedUpdate.
+class FixedCallback : public Component {
+public:
+    std::function<void()> onFixed;
+    void FixedUpdate() override {
+        if (onFixed) onFixed();
     }
 };
 
@@ -163,6 +175,48 @@ TEST_F(EngineTest, FixedStepsFollowScaledTimeAndWritableStep) {
     calls.clear();
     eng.Frame(0.1);
     EXPECT_EQ(fixedCount(), 5);
+}
+
+TEST_F(EngineTest, ASlowMotionSwitchKeepsTheStepsPerRealSecond) {
+    // Slow motion shortens the step with the time scale. What was left over from the
+    // full-speed frames is real time already lived: it must not turn into dozens of
+    // the new, short steps in the frame of the switch, wherever the switch happens.
+    scene().Create("F").AddComponent<Recorder>(&calls);
+    auto fixedCount = [&] { return std::count(calls.begin(), calls.end(), "F.FixedUpdate"); };
+    struct Switch {
+        const char* where;
+        bool insideAStep;
+    };
+    for (const Switch& when : {Switch{"between frames", false}, Switch{"inside a step", true}}) {
+        SCOPED_TRACE(when.where);
+        Time::SetTimeScale(1.0f);
+        Time::SetFixedDeltaTime(0.02f);
+        eng.Frame(0.039);  // one step, 19 ms left over
+        calls.clear();
+        auto slow = [] {
+            Time::SetTimeScale(0.02f);
+            Time::SetFixedDeltaTime(0.02f * 0.02f);
+        };
+        if (when.insideAStep) {
+            auto& trigger = scene().Create("Trigger").AddComponent<FixedCallback>();
+            trigger.onFixed = [&trigger, slow] {
+                slow();
+                trigger.onFixed = nullptr;
+            };
+            eng.Frame(0.040);  // the first of these steps switches, 39 ms left over
+        } else {
+            slow();
+        }
+        int most = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            const auto before = fixedCount();
+            eng.Frame(1.0 / 60.0);
+            most = std::max(most, static_cast<int>(fixedCount() - before));
+        }
+        EXPECT_LE(most, 2);
+        EXPECT_NEAR(static_cast<double>(fixedCount()), 50.0, 2.0);  // one real second
+        calls.clear();
+    }
 }
 
 TEST_F(EngineTest, SendMessageUpwardsReachesAncestorsThatAnswer) {

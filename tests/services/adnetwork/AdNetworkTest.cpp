@@ -369,7 +369,9 @@ TEST_F(AdNetworkTest, TestAdsShowOurCreativesAndKeepTheirMarks) {
 TEST(CallbackQueueTest, DueEntriesRunInTimeThenPostOrderAndNewOnesWait) {
     services::CallbackQueue q;
     std::vector<int> ran;
+    q.Post(5.0, [&] { ran.push_back(6); });
     q.Post(2.0, [&] { ran.push_back(3); });
+    q.Post(4.0, [&] { ran.push_back(5); });
     q.Post(1.0, [&] { ran.push_back(1); });
     q.Post(1.0, [&] {
         ran.push_back(2);
@@ -381,6 +383,10 @@ TEST(CallbackQueueTest, DueEntriesRunInTimeThenPostOrderAndNewOnesWait) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
     q.Run(2.0);
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+    // What was not due yet stayed, in its own order.
+    EXPECT_EQ(q.size(), 2u);
+    q.Run(9.0);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 }  // namespace
