@@ -59,7 +59,7 @@ AppOptionsParser::AppOptionsParser() : cli_(std::make_unique<CLI::App>("", "ridg
     AddText(cli, "--device-os", o.deviceOs, "TEXT", "operating system description to report");
     AddWhole(cli, "--device-ram", o.deviceRamMB, "MB", "memory size to report", 1, 1 << 30);
     AddText(cli, "--screenshot", o.screenshot, "FILE.png",
-            "write the last frame to a PNG (needs a window)");
+            "write the last frame to a PNG, '-' for standard output (needs a window)");
     AddText(cli, "--status-file", o.statusFile, "FILE",
             "after every frame append a JSON line of what the player sees (view, zoom, "
             "rounds, wind, wave, kills, each animal's bearing, elevation and range, the "

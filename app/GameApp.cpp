@@ -2,10 +2,14 @@
 
 #include "engine/runtime/StandardSubsystems.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -77,6 +81,12 @@ int GameApp::Run() {
     // analytics lines (debug) stay out of the way; the parser has checked the name.
     if (const auto level = engine::Log::ParseLevel(options_.logLevel))
         engine::Log::SetLevel(*level);
+    // A headless run builds its scene's meshes once, in buffers of a few hundred
+    // kilobytes that grow by doubling. By default each such buffer is a mapping of its
+    // own, faulted in page by page and unmapped when it grows or goes: kept in the heap
+    // the freed ones are reused instead (a tenth of the start, the same peak memory). A
+    // window run keeps the defaults, under which its peak is some megabytes lower.
+    if (options_.headless) mallopt(M_MMAP_THRESHOLD, 16 << 20);
     // The sounds render on their own threads while the window and the renderer start;
     // a headless run plays into no device and never needs their samples.
     if (!options_.headless) content::SoundLibrary::Prepare();
@@ -86,9 +96,12 @@ int GameApp::Run() {
     Engine eng;
 
     engine::Platform& platform = eng.platform();
-    engine::SdlPlatformFacts::Fill(platform, {.dataFolder = options_.dataDir.empty(),
-                                              .operatingSystem = options_.deviceOs.empty(),
-                                              .memory = !options_.deviceRamMB});
+    // Headless, the platform's own answers stand (uname, /proc/meminfo, the XDG data
+    // folder): on this system they are what SDL would say, and SDL stays unloaded.
+    if (!options_.headless)
+        engine::SdlPlatformFacts::Fill(platform, {.dataFolder = options_.dataDir.empty(),
+                                                  .operatingSystem = options_.deviceOs.empty(),
+                                                  .memory = !options_.deviceRamMB});
     if (!options_.dataDir.empty()) platform.SetDataFolder(options_.dataDir);
     if (!options_.deviceOs.empty()) platform.SetOperatingSystem(options_.deviceOs);
     if (options_.deviceRamMB) platform.SetSystemMemorySizeMB(*options_.deviceRamMB);
@@ -169,7 +182,7 @@ int GameApp::Run() {
 
     int status = 0;
     if (!options_.screenshot.empty()) {
-        if (auto shot = render->SaveScreenshot(options_.screenshot); !shot) {
+        if (auto shot = SaveScreenshot(*render); !shot) {
             std::fprintf(stderr, "ridgeline: no screenshot: %s\n",
                          TextEscape::ForTerminal(shot.error()).c_str());
             status = 1;
@@ -177,6 +190,21 @@ int GameApp::Run() {
     }
     if (options_.report) PrintReport(eng);
     return status;
+}
+
+engine::Result<void> GameApp::SaveScreenshot(engine::RenderSubsystem& render) const {
+    if (options_.screenshot != "-") return render.SaveScreenshot(options_.screenshot);
+    // "-" is standard output, as for most tools; the log lines go to standard error.
+    if (::isatty(STDOUT_FILENO))
+        return engine::Error(
+            "'-' writes the PNG to standard output, which is a terminal; redirect it to a "
+            "file or a program, or name a file");
+    auto png = render.ScreenshotPng();
+    if (!png) return engine::Error(png.error());
+    if (std::fwrite(png->data(), 1, png->size(), stdout) != png->size() || std::fflush(stdout))
+        return engine::Error("cannot write the PNG to standard output (" +
+                             std::string(std::strerror(errno)) + ")");
+    return {};
 }
 
 int GameApp::Loop(Engine& eng) {

@@ -14,6 +14,7 @@
 #include "app/QualitySetting.h"
 #include "app/StartupTimer.h"
 #include "app/StatusFile.h"
+#include "engine/base/Result.h"
 #include "engine/util/PercentileHistogram.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ public:
 
 private:
     int Loop(engine::Engine& engine);
+    // --screenshot: a file, or "-" for standard output.
+    engine::Result<void> SaveScreenshot(engine::RenderSubsystem& render) const;
     void PrintReport(engine::Engine& engine) const;
 
     AppOptions options_;

@@ -318,8 +318,17 @@ engine::Template MakeCorpse(std::shared_ptr<const Body> body, int variant) {
 }  // namespace
 
 engine::Template AnimalTemplates::Animal(const AnimalTraits& traits) {
-    std::shared_ptr<const Kind> kind = MakeKind(traits);
-    return engine::Template(traits.name, [kind](GameObject& root) { BuildAnimal(root, *kind); });
+    // The kind (its meshes, clips and corpses) is made when the first one is built: a
+    // hunt holds every level's animal and meets only its own.
+    struct Later {
+        AnimalTraits traits;
+        std::shared_ptr<const Kind> kind;
+    };
+    auto later = std::make_shared<Later>(Later{traits, nullptr});
+    return engine::Template(traits.name, [later](GameObject& root) {
+        if (!later->kind) later->kind = MakeKind(later->traits);
+        BuildAnimal(root, *later->kind);
+    });
 }
 
 engine::Template AnimalTemplates::Figure(const AnimalTraits& traits) {

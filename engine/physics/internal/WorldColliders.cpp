@@ -271,6 +271,7 @@ void WorldImpl::AddOwnObject(ColliderRec& rec) {
 
 void WorldImpl::RemoveOwnObject(ColliderRec& rec) {
     if (!rec.object) return;
+    WakeWhatTouches(*rec.object);
     world_->removeCollisionObject(rec.object.get());
     rec.object.reset();
     if (rec.followIndex < followers_.size()) {

@@ -116,6 +116,9 @@ private:
     void RebuildBody(BodyRec& b);
     void ApplyBodyProperties(BodyRec& b);
     void RemoveBodyFromWorld(BodyRec& b);
+    // Wakes every body touching `object`, which is about to leave the world: one asleep
+    // on it (a corpse on an older corpse) would otherwise stay lying on nothing.
+    void WakeWhatTouches(const btCollisionObject& object);
     void TearDownJoint(JointRec& j);
     void BuildJoint(JointRec& j);
     void MarkDirty(BodyRec& b);
