@@ -80,6 +80,33 @@ bool GLSceneTarget::MakePicture(int width, int height) {
     return true;
 }
 
+bool GLSceneTarget::MakeFiltered(int width, int height) {
+    if (filteredFbo_ && filteredWidth_ == width && filteredHeight_ == height) return true;
+    ReleaseFiltered();
+    glGenFramebuffers(1, &filteredFbo_);
+    glGenTextures(1, &filteredTexture_);
+    glBindTexture(GL_TEXTURE_2D, filteredTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, filteredFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, filteredTexture_,
+                           0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // The filter then draws straight into the window, as at full scale.
+        ReleaseFiltered();
+        return false;
+    }
+    filteredWidth_ = width;
+    filteredHeight_ = height;
+    filteredBytes_ = GpuMemoryLedger::TextureBytes(width, height, 4);
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, filteredBytes_);
+    return true;
+}
+
 bool GLSceneTarget::Bind(const Way& way) {
     way_ = way;
     const bool scaled = way.sceneWidth != way.windowWidth || way.sceneHeight != way.windowHeight;
@@ -89,8 +116,10 @@ bool GLSceneTarget::Bind(const Way& way) {
         multisampled_ = false;
     if (pictured_ && !MakePicture(way.sceneWidth, way.sceneHeight)) pictured_ = false;
     // A way given up gives its buffers back (4 x samples are ~30 MB at 1280 x 720).
+    filtered_ = pictured_ && way.filter && scaled && MakeFiltered(way.sceneWidth, way.sceneHeight);
     if (!multisampled_) ReleaseMultisampled();
     if (!pictured_) ReleasePicture();
+    if (!filtered_) ReleaseFiltered();
     // Without the picture the scene can only be drawn at the window's own size.
     if (!pictured_) way_.sceneWidth = way.windowWidth, way_.sceneHeight = way.windowHeight;
     if (multisampled_ && !pictured_ && scaled)
@@ -108,7 +137,13 @@ void GLSceneTarget::Finish(GLEdgeFilter& filter) {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     if (pictured_) {
-        if (way_.filter && filter.Draw(texture_, sw, sh, way_.windowWidth, way_.windowHeight)) {
+        if (filtered_ && filter.Draw(texture_, sw, sh, filteredFbo_, sw, sh)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, filteredFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, way_.windowWidth, way_.windowHeight,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        } else if (way_.filter &&
+                   filter.Draw(texture_, sw, sh, 0, way_.windowWidth, way_.windowHeight)) {
             // Drawn into the window by the filter.
         } else {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -140,9 +175,19 @@ void GLSceneTarget::ReleasePicture() {
     width_ = height_ = 0;
 }
 
+void GLSceneTarget::ReleaseFiltered() {
+    if (filteredFbo_) glDeleteFramebuffers(1, &filteredFbo_);
+    if (filteredTexture_) glDeleteTextures(1, &filteredTexture_);
+    filteredFbo_ = filteredTexture_ = 0;
+    filteredWidth_ = filteredHeight_ = 0;
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, -filteredBytes_);
+    filteredBytes_ = 0;
+}
+
 void GLSceneTarget::Release() {
     ReleaseMultisampled();
     ReleasePicture();
+    ReleaseFiltered();
 }
 
 }  // namespace engine
