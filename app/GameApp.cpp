@@ -26,6 +26,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
+#include "engine/platform/HeapInUse.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlPlatformFacts.h"
 #include "engine/render/RenderSubsystem.h"
@@ -135,7 +136,9 @@ int GameApp::Run() {
                          !config.Has("window.height");
         def.vsync = !options_.noVsync && settings.vsync;
         vsync_ = def.vsync;
+        const int64_t heapBeforeWindow = engine::HeapInUse();
         auto window = engine::Window::Open(def);
+        memory_.SetWindowHeap(engine::HeapInUse() - heapBeforeWindow);
         if (!window) {
             std::fprintf(stderr, "ridgeline: %s\n", window.error().c_str());
             return 1;

@@ -57,9 +57,9 @@ nlohmann::json ByKind(const engine::GpuMemoryLedger::Figures& f, int64_t total) 
 
 }  // namespace
 
-int64_t MemoryReport::GameHeap(const engine::RenderSubsystem* render) {
+int64_t MemoryReport::GameHeap(const engine::RenderSubsystem* render) const {
     const engine::GpuMemoryLedger* ledger = LedgerOf(render);
-    return engine::HeapInUse() - (ledger ? ledger->driverHeap() : 0);
+    return engine::HeapInUse() - windowHeap_ - (ledger ? ledger->driverHeap() : 0);
 }
 
 void MemoryReport::Weigh(const engine::RenderSubsystem* render) {
@@ -88,6 +88,7 @@ void MemoryReport::AddToReport(nlohmann::json& report,
     };
     if (ledger) {
         memory["driverHeap"] = Megabytes(ledger->driverHeap());
+        memory["windowHeap"] = Megabytes(windowHeap_);
         memory["gpuObjects"] = ByKind(ledger->now(), ledger->now().total());
         memory["gpuObjectsPeak"] = ByKind(ledger->peak(), ledger->peakTotal());
     }
