@@ -97,6 +97,7 @@ private:
     std::unique_ptr<GLEdgeFilter> edgeFilter_;
     std::unique_ptr<Programs> programs_;
     const MeshProgram* mesh_ = nullptr;  // the camera's, while its meshes draw
+    float lightReach_ = -1.0f;  // metres from its eye that its local lights reach; -1: none
     std::unique_ptr<GLMeshCache> meshes_;
     std::unique_ptr<GLShadowMap> shadow_;
     std::unique_ptr<GLSky> sky_;
