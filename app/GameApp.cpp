@@ -2,10 +2,12 @@
 
 #include "engine/runtime/StandardSubsystems.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
+#include "engine/platform/HeapInUse.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlPlatformFacts.h"
 #include "engine/render/RenderSubsystem.h"
@@ -65,35 +68,6 @@ void LayServiceSettings(engine::Config& config) {
     config.LoadDefaultsFile(file);
 }
 
-// What the process holds now, from /proc/self/smaps: the graphics driver's own code
-// (its libraries' mappings: the software rasteriser carries a whole compiler) apart
-// from the rest (the game's heap, meshes, textures, physics and sounds, and the
-// buffers the driver made for them). Nothing where the file cannot be read.
-nlohmann::json ResidentMemory() {
-    std::FILE* f = std::fopen("/proc/self/smaps", "r");
-    if (!f) return nullptr;
-    double driverKb = 0.0, totalKb = 0.0;
-    bool driver = false;
-    char line[512];
-    while (std::fgets(line, sizeof line, f)) {
-        unsigned long kb = 0;
-        if (std::sscanf(line, "Rss: %lu kB", &kb) == 1) {
-            totalKb += static_cast<double>(kb);
-            if (driver) driverKb += static_cast<double>(kb);
-        } else if (std::strchr(line, '-') && std::strchr(line, ':') && line[0] != ' ' &&
-                   std::isxdigit(static_cast<unsigned char>(line[0]))) {
-            // A mapping's first line: address range, flags, offset, device, inode, path.
-            const char* path = std::strchr(line, '/');
-            driver = path && (std::strstr(path, "_dri.so") || std::strstr(path, "libLLVM") ||
-                              std::strstr(path, "libgallium") || std::strstr(path, "mesa"));
-        }
-    }
-    std::fclose(f);
-    return {{"now", totalKb / 1024.0},
-            {"driverCode", driverKb / 1024.0},
-            {"rest", (totalKb - driverKb) / 1024.0}};
-}
-
 double Milliseconds(GameApp::Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -108,6 +82,12 @@ int GameApp::Run() {
     // analytics lines (debug) stay out of the way; the parser has checked the name.
     if (const auto level = engine::Log::ParseLevel(options_.logLevel))
         engine::Log::SetLevel(*level);
+    // A headless run builds its scene's meshes once, in buffers of a few hundred
+    // kilobytes that grow by doubling. By default each such buffer is a mapping of its
+    // own, faulted in page by page and unmapped when it grows or goes: kept in the heap
+    // the freed ones are reused instead (a tenth of the start, the same peak memory). A
+    // window run keeps the defaults, under which its peak is some megabytes lower.
+    if (options_.headless) mallopt(M_MMAP_THRESHOLD, 16 << 20);
     // The sounds render on their own threads while the window and the renderer start;
     // a headless run plays into no device and never needs their samples.
     if (!options_.headless) content::SoundLibrary::Prepare();
@@ -117,9 +97,12 @@ int GameApp::Run() {
     Engine eng;
 
     engine::Platform& platform = eng.platform();
-    engine::SdlPlatformFacts::Fill(platform, {.dataFolder = options_.dataDir.empty(),
-                                              .operatingSystem = options_.deviceOs.empty(),
-                                              .memory = !options_.deviceRamMB});
+    // Headless, the platform's own answers stand (uname, /proc/meminfo, the XDG data
+    // folder): on this system they are what SDL would say, and SDL stays unloaded.
+    if (!options_.headless)
+        engine::SdlPlatformFacts::Fill(platform, {.dataFolder = options_.dataDir.empty(),
+                                                  .operatingSystem = options_.deviceOs.empty(),
+                                                  .memory = !options_.deviceRamMB});
     if (!options_.dataDir.empty()) platform.SetDataFolder(options_.dataDir);
     if (!options_.deviceOs.empty()) platform.SetOperatingSystem(options_.deviceOs);
     if (options_.deviceRamMB) platform.SetSystemMemorySizeMB(*options_.deviceRamMB);
@@ -153,7 +136,9 @@ int GameApp::Run() {
                          !config.Has("window.height");
         def.vsync = !options_.noVsync && settings.vsync;
         vsync_ = def.vsync;
+        const int64_t heapBeforeWindow = engine::HeapInUse();
         auto window = engine::Window::Open(def);
+        memory_.SetWindowHeap(engine::HeapInUse() - heapBeforeWindow);
         if (!window) {
             std::fprintf(stderr, "ridgeline: %s\n", window.error().c_str());
             return 1;
@@ -200,7 +185,7 @@ int GameApp::Run() {
 
     int status = 0;
     if (!options_.screenshot.empty()) {
-        if (auto shot = render->SaveScreenshot(options_.screenshot); !shot) {
+        if (auto shot = SaveScreenshot(*render); !shot) {
             std::fprintf(stderr, "ridgeline: no screenshot: %s\n",
                          TextEscape::ForTerminal(shot.error()).c_str());
             status = 1;
@@ -208,6 +193,21 @@ int GameApp::Run() {
     }
     if (options_.report) PrintReport(eng);
     return status;
+}
+
+engine::Result<void> GameApp::SaveScreenshot(engine::RenderSubsystem& render) const {
+    if (options_.screenshot != "-") return render.SaveScreenshot(options_.screenshot);
+    // "-" is standard output, as for most tools; the log lines go to standard error.
+    if (::isatty(STDOUT_FILENO))
+        return engine::Error(
+            "'-' writes the PNG to standard output, which is a terminal; redirect it to a "
+            "file or a program, or name a file");
+    auto png = render.ScreenshotPng();
+    if (!png) return engine::Error(png.error());
+    if (std::fwrite(png->data(), 1, png->size(), stdout) != png->size() || std::fflush(stdout))
+        return engine::Error("cannot write the PNG to standard output (" +
+                             std::string(std::strerror(errno)) + ")");
+    return {};
 }
 
 int GameApp::Loop(Engine& eng) {
@@ -243,6 +243,8 @@ int GameApp::Loop(Engine& eng) {
                                  Milliseconds(begin - *firstFrame_));
         }
         autoplay_.AfterFrame(Milliseconds(end - begin), eng);
+        memory_.AfterFrame(render_);
+        status_.AfterFrame(eng);
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
 
@@ -275,8 +277,8 @@ void GameApp::PrintReport(Engine& eng) const {
         {"startupMs", startup_.done() ? nlohmann::json(startup_.totalMs()) : nullptr},
         {"startup", startup_.Report()},
         {"peakMemoryMB", static_cast<double>(usage.ru_maxrss) / 1024.0},
-        {"residentMemoryMB", ResidentMemory()},
     };
+    memory_.AddToReport(report, render);
     autoplay_.AddToReport(report);
     levelStart_.AddToReport(report);
     if (quality_) quality_->AddToReport(report);

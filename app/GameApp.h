@@ -10,8 +10,11 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/LevelStart.h"
+#include "app/MemoryReport.h"
 #include "app/QualitySetting.h"
 #include "app/StartupTimer.h"
+#include "app/StatusFile.h"
+#include "engine/base/Result.h"
 #include "engine/util/PercentileHistogram.h"
 
 namespace engine {
@@ -36,6 +39,8 @@ public:
 
 private:
     int Loop(engine::Engine& engine);
+    // --screenshot: a file, or "-" for standard output.
+    engine::Result<void> SaveScreenshot(engine::RenderSubsystem& render) const;
     void PrintReport(engine::Engine& engine) const;
 
     AppOptions options_;
@@ -46,6 +51,8 @@ private:
     double slowMotionSeconds_ = 0.0;  // real seconds of frames run slower than normal
     Autoplay autoplay_{options_};
     LevelStart levelStart_{options_};
+    MemoryReport memory_;
+    StatusFile status_{options_};
     std::unique_ptr<QualitySetting> quality_;
     engine::RenderSubsystem* render_ = nullptr;
     bool vsync_ = false;

@@ -69,10 +69,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The shared libraries come from dpkg-shlibdeps. The rest is opened at run time,
 # so dpkg cannot see it: the font from /usr/share/fonts, and the OpenGL library
 # (libepoxy loads libGL.so.1 when the window makes its context; neither SDL2 nor
-# epoxy depends on it), and libcurl.so.4 (opened on the first network fetch of the
-# remote settings, so a start does not load it).
+# epoxy depends on it), SDL2 (opened when a run first needs a window, a pad or the
+# machine's facts) and libcurl.so.4 (opened on the first network fetch of the remote
+# settings): a start loads neither.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libcurl4")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libsdl2-2.0-0, libcurl4")
 # Debug information stays in the build tree; the package carries lean binaries.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

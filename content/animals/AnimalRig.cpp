@@ -145,13 +145,38 @@ std::shared_ptr<const AnimalRig> AnimalRig::Quadruped(const AnimalTraits& s) {
     r.AddNeckAndHead(s, pitch);
     if (s.tailLength > 0.0f) r.AddTail(s);
 
-    r.hits.push_back(
-        {r.body, HitShape::Capsule, {0, 0, 0}, {std::min(W, D) * 0.5f, L, 0}, 2, HitZone::Vitals});
+    r.AddTrunkHits(std::min(W, D) * 0.5f, L);
     r.length = L + s.neckLength * std::cos(s.neckRaise * math::kDeg2Rad) + s.headLength;
     r.width = W;
     r.height = hip + D * 0.2f + s.neckLength * std::sin((s.neckRaise + pitch) * math::kDeg2Rad) +
                s.headHeight * 0.5f;
     return rig;
+}
+
+void AnimalRig::AddTrunkHits(float radius, float length) {
+    // The heart and lungs fill the front of the trunk (its +z); behind them the
+    // hindquarters, where a shot only grazes. Two capsules whose round ends share one
+    // centre where they part: together exactly the trunk's one capsule, so no shot
+    // slips between them and the animal is as large as it ever was.
+    corpseTrunk = {body, HitShape::Capsule, {0, 0, 0}, {radius, length, 0}, 2, HitZone::Vitals};
+    const float half = length * 0.5f;
+    // Where they part: 0.3 of the trunk from the tail, and at least a quarter radius
+    // of rump beyond the vitals' round end, so that a shot from behind meets the rump.
+    const float part =
+        std::min(std::max(-half + length * 0.3f, -half + radius * 1.25f), half - radius);
+    const float front = half - (part - radius), back = (part + radius) + half;
+    hits.push_back({body,
+                    HitShape::Capsule,
+                    {0, 0, half - front * 0.5f},
+                    {radius, std::max(front, radius * 2.0f), 0},
+                    2,
+                    HitZone::Vitals});
+    hits.push_back({body,
+                    HitShape::Capsule,
+                    {0, 0, -half + back * 0.5f},
+                    {radius, std::max(back, radius * 2.0f), 0},
+                    2,
+                    HitZone::Rump});
 }
 
 void AnimalRig::AddQuadrupedTorso(const AnimalTraits& s, float hip, float pitch) {
@@ -423,12 +448,7 @@ std::shared_ptr<const AnimalRig> AnimalRig::Ape(const AnimalTraits& s) {
                           HitZone::Head});
     }
 
-    r.hits.push_back({r.body,
-                      HitShape::Capsule,
-                      {0, 0, 0},
-                      {std::min(W, D) * 0.55f, L * 1.05f, 0},
-                      2,
-                      HitZone::Vitals});
+    r.AddTrunkHits(std::min(W, D) * 0.55f, L * 1.05f);
     r.length = L * cosP + W * 0.6f;
     r.width = W * 1.2f;
     r.height = hip + (L * 0.5f) * sinP + s.headHeight * 0.8f;

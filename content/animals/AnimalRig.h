@@ -25,6 +25,9 @@ struct BoneNames {
     static constexpr std::string_view Head = "head";
     static constexpr std::string_view Tail = "tail";
     static constexpr std::string_view TailTip = "tail_tip";
+    // Not a bone: the object under the body that carries the hindquarters' collider and
+    // receiver (the body itself carries the vitals').
+    static constexpr std::string_view Rump = "rump";
 };
 
 struct BoneDef {
@@ -68,6 +71,9 @@ public:
 
     std::vector<BoneDef> bones;
     std::vector<HitDef> hits;
+    // The trunk as one shape, for the corpse's ragdoll: it rolls and lies as a whole
+    // body, whatever zones the living animal's trunk is parted into.
+    HitDef corpseTrunk;
     std::array<LimbDef, 4> limbs;  // front left, front right, back left, back right
     int body = -1, neck = -1, head = -1, tail = -1, tailTip = -1;
 
@@ -88,6 +94,8 @@ private:
             const engine::Quaternion& rotation);
     // The parts of Quadruped, in the order the bones are added.
     void AddQuadrupedTorso(const AnimalTraits& s, float hip, float pitch);
+    // The trunk's hit shapes along its z: the vitals in front, the rump behind.
+    void AddTrunkHits(float radius, float length);
     void AddQuadrupedLegs(const AnimalTraits& s, float pitch, float y0, float zf, float zb);
     void AddNeckAndHead(const AnimalTraits& s, float pitch);
     void AddTail(const AnimalTraits& s);

@@ -81,7 +81,20 @@ std::vector<GameObject*> BuildSkeleton(GameObject& root, const Body& kind, int l
         }
         bones.push_back(&bone);
     }
+    // The hindquarters' own object under the trunk, in the animal, its corpses and its
+    // replay figure alike, so that every copy keeps the one hierarchy.
+    if (std::any_of(rig.hits.begin(), rig.hits.end(),
+                    [](const HitDef& h) { return h.zone == HitZone::Rump; }))
+        Child(*bones[static_cast<size_t>(rig.body)], std::string(BoneNames::Rump), layer);
     return bones;
+}
+
+// Where a hit shape goes: its bone, or for the rump the object under the trunk that
+// carries it (its own receiver in the living animal).
+GameObject& HitPart(GameObject& bone, const HitDef& hit) {
+    if (hit.zone != HitZone::Rump) return bone;
+    engine::Transform* rump = bone.transform().Find(BoneNames::Rump);
+    return rump ? rump->gameObject() : bone;
 }
 
 void AddHitCollider(GameObject& bone, const HitDef& hit) {
@@ -195,15 +208,18 @@ void BuildAnimal(GameObject& root, const Kind& kind) {
         found = sprays.emplace(kind.traits.name, ImpactEffects::BloodSpray(rig.length)).first;
     for (const HitDef& hit : rig.hits) {
         GameObject& bone = *bones[static_cast<size_t>(hit.bone)];
-        AddHitCollider(bone, hit);
+        // The rump shares the trunk's bone but not its factor: its own object, so that a
+        // bullet finds its own receiver there.
+        GameObject& part = HitPart(bone, hit);
+        AddHitCollider(part, hit);
         // Every wound sprays and sounds like flesh; the part sets what the bullet does.
         AnimalPartHitter* receiver = nullptr;
         if (hit.zone == HitZone::Head) {
-            receiver = bone.GetComponent<Hit_Head>();
-            if (!receiver) receiver = &bone.AddComponent<Hit_Head>();
+            receiver = part.GetComponent<Hit_Head>();
+            if (!receiver) receiver = &part.AddComponent<Hit_Head>();
         } else {
-            receiver = bone.GetComponent<Hit_Body>();
-            if (!receiver) receiver = &bone.AddComponent<Hit_Body>();
+            receiver = part.GetComponent<Hit_Body>();
+            if (!receiver) receiver = &part.AddComponent<Hit_Body>();
         }
         receiver->DamageMult = toughness.Factor(hit.zone);
         ReceiverLooks::Flesh(*receiver, SoundLibrary::Get(), &found->second);
@@ -249,7 +265,9 @@ void BuildCorpse(GameObject& root, const Body& kind, int variant) {
     // Every weighted bone gets the hit shapes of the living animal as its body.
     std::vector<bool> hasShape(rig.bones.size(), false);
     for (const HitDef& hit : rig.hits) {
-        AddHitCollider(*bones[static_cast<size_t>(hit.bone)], hit);
+        if (hit.zone == HitZone::Rump) continue;  // the trunk lies as one shape
+        const bool trunk = hit.bone == rig.body && hit.zone == HitZone::Vitals;
+        AddHitCollider(*bones[static_cast<size_t>(hit.bone)], trunk ? rig.corpseTrunk : hit);
         hasShape[static_cast<size_t>(hit.bone)] = true;
     }
     const float total = kind.traits.ape ? 160.0f : (kind.traits.horns ? 600.0f : 150.0f);
@@ -318,8 +336,17 @@ engine::Template MakeCorpse(std::shared_ptr<const Body> body, int variant) {
 }  // namespace
 
 engine::Template AnimalTemplates::Animal(const AnimalTraits& traits) {
-    std::shared_ptr<const Kind> kind = MakeKind(traits);
-    return engine::Template(traits.name, [kind](GameObject& root) { BuildAnimal(root, *kind); });
+    // The kind (its meshes, clips and corpses) is made when the first one is built: a
+    // hunt holds every level's animal and meets only its own.
+    struct Later {
+        AnimalTraits traits;
+        std::shared_ptr<const Kind> kind;
+    };
+    auto later = std::make_shared<Later>(Later{traits, nullptr});
+    return engine::Template(traits.name, [later](GameObject& root) {
+        if (!later->kind) later->kind = MakeKind(later->traits);
+        BuildAnimal(root, *later->kind);
+    });
 }
 
 engine::Template AnimalTemplates::Figure(const AnimalTraits& traits) {

@@ -16,13 +16,15 @@ public:
     static constexpr int kCorpseVariants = 3;
 
     // One template per level, in level order: lion, gorilla, hyena, tiger, rhino,
-    // lion, lioness. Built once and shared.
+    // lion, lioness. Made once and shared; a kind's meshes are made when its first
+    // animal is built.
     static const std::vector<engine::Template>& ForLevels();
     // The traits behind ForLevels, same order.
     static std::vector<AnimalTraits> LevelTraits();
 
     // A living animal: Enemy, DamageManager, controller, call, animated bones with
-    // hit colliders. The root's origin is at its feet.
+    // hit colliders. The root's origin is at its feet. Main loop only: the kind's
+    // meshes are made on the first build.
     static engine::Template Animal(const AnimalTraits& traits);
     static std::vector<engine::Template> Corpses(const AnimalTraits& traits);
     // Only the bones and their meshes, with nothing that moves them: a figure that a

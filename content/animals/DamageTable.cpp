@@ -20,14 +20,15 @@ constexpr std::array<RifleDamage, 2> kRifles{{
 // rhino is the one large animal: a heart twice the size behind a thick hide,
 // so its vitals take one and a half times the bullet (two shots from either
 // rifle), and its head a little more than the others so the hunting rifle's
-// head shot still drops it.
+// head shot still drops it. A graze of the hindquarters takes 0.4 of the bullet, 24 or
+// 40, under the 70 of the weakest animal: one never kills, two from the heavy rifle may.
 constexpr std::array<AnimalDamage, 6> kAnimals{{
     {"Hyena", 70},
     {"Lioness", 90},
     {"Lion", 100},
     {"Tiger", 100},
     {"Gorilla", 100},
-    {"Rhino", 180, 3.0f, 1.5f, 1.0f, 0.25f},
+    {"Rhino", 180, 3.0f, 1.5f, 1.0f, 0.25f, 0.4f},
 }};
 
 const AnimalDamage kDefaultAnimal{};
@@ -44,6 +45,8 @@ float AnimalDamage::Factor(HitZone zone) const {
             return neck;
         case HitZone::Leg:
             return leg;
+        case HitZone::Rump:
+            return rump;
     }
     return vitals;
 }

@@ -4,7 +4,8 @@
 //
 // The aim of the numbers: a head shot with either rifle kills any animal; a shot through
 // the heart and lungs kills small and medium game with the heavy rifle and takes at most
-// two with the hunting rifle; a leg only wounds.
+// two with the hunting rifle; a leg only wounds, and so does a graze of the hindquarters:
+// one from the hunting rifle never kills a healthy animal, nor one from the heavy rifle.
 #pragma once
 
 #include <span>
@@ -17,7 +18,8 @@ enum class HitZone {
     Head,    // the head receiver: suffix 2, the head kill's corpse and score
     Vitals,  // the trunk: heart and lungs
     Neck,
-    Leg,  // every limb, the ape's arms included
+    Leg,   // every limb, the ape's arms included
+    Rump,  // the hindquarters behind the vitals: a graze of the rear body
 };
 
 struct AnimalDamage {
@@ -28,6 +30,7 @@ struct AnimalDamage {
     float vitals = 1.0f;
     float neck = 1.0f;
     float leg = 0.25f;
+    float rump = 0.4f;
 
     float Factor(HitZone zone) const;
 };

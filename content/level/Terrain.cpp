@@ -47,26 +47,29 @@ float TiledNoise(float x, float y, int period) {
 // which the material's colour gives back.
 engine::TexturePtr GroundDetail() {
     constexpr int kSize = 128;
-    std::vector<uint8_t> pixels(static_cast<size_t>(kSize) * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
-            const float clumps = TiledNoise(u * 8.0f, v * 8.0f, 8);
-            const float patches = TiledNoise(u * 3.0f + 0.5f, v * 3.0f, 3);
-            const float grain = Hash(x, y);
-            float value = 0.72f + 0.16f * clumps + 0.14f * grain;
-            // Bare earth: warmer and a little darker.
-            const float bare = std::clamp((0.32f - patches) * 4.0f, 0.0f, 1.0f);
-            const float r = value * (1.0f + 0.08f * bare);
-            const float g = value * (1.0f - 0.1f * bare);
-            const float b = value * (1.0f - 0.2f * bare);
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * kSize + x) * 4];
-            p[0] = static_cast<uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f);
-            p[1] = static_cast<uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f);
-            p[2] = static_cast<uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f);
-            p[3] = 255;
-        }
-    auto texture = engine::Texture::FromPixels(kSize, kSize, std::move(pixels));
+    // Painted when first drawn: a run that draws nothing never needs it.
+    auto texture = engine::Texture::Painted(kSize, kSize, [] {
+        std::vector<uint8_t> pixels(static_cast<size_t>(kSize) * kSize * 4);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
+                const float clumps = TiledNoise(u * 8.0f, v * 8.0f, 8);
+                const float patches = TiledNoise(u * 3.0f + 0.5f, v * 3.0f, 3);
+                const float grain = Hash(x, y);
+                float value = 0.72f + 0.16f * clumps + 0.14f * grain;
+                // Bare earth: warmer and a little darker.
+                const float bare = std::clamp((0.32f - patches) * 4.0f, 0.0f, 1.0f);
+                const float r = value * (1.0f + 0.08f * bare);
+                const float g = value * (1.0f - 0.1f * bare);
+                const float b = value * (1.0f - 0.2f * bare);
+                uint8_t* p = &pixels[(static_cast<size_t>(y) * kSize + x) * 4];
+                p[0] = static_cast<uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f);
+                p[1] = static_cast<uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f);
+                p[2] = static_cast<uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f);
+                p[3] = 255;
+            }
+        return pixels;
+    });
     texture->name = "GroundDetail";
     texture->filter = engine::Texture::Filter::Linear;
     texture->wrap = engine::Texture::Wrap::Repeat;

@@ -18,8 +18,7 @@ float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
     return (k - 1.0f) * std::min(rx, ry);
 }
 
-engine::Sprite Paint(const AnimalTraits& t) {
-    P p(AnimalIcon::kSize, AnimalIcon::kSize);
+void Draw(PixelCanvas& p, const AnimalTraits& t) {
     // Metres to pixels: the ape by its height, the others by their length.
     const float len = t.bodyLength + t.headLength + t.neckLength * 0.5f;
     const float s = t.ape ? 44.0f / (t.backLegLength + t.bodyLength + t.headHeight)
@@ -101,7 +100,6 @@ engine::Sprite Paint(const AnimalTraits& t) {
             const float eye = std::hypot(fx - (hx + 1.5f), fy - (hy + 1.5f)) - 1.2f;
             p.Blend(x, y, t.dark, P::Cover(eye));
         }
-    return p.Finish(t.name.c_str());
 }
 
 }  // namespace
@@ -109,7 +107,12 @@ engine::Sprite Paint(const AnimalTraits& t) {
 const engine::Sprite& AnimalIcon::Of(const AnimalTraits& traits) {
     static std::map<std::string, engine::Sprite> icons;
     auto it = icons.find(traits.name);
-    if (it == icons.end()) it = icons.emplace(traits.name, Paint(traits)).first;
+    if (it == icons.end())
+        it = icons
+                 .emplace(traits.name,
+                          PixelCanvas::Painted(AnimalIcon::kSize, AnimalIcon::kSize, traits.name,
+                                               [traits](PixelCanvas& p) { Draw(p, traits); }))
+                 .first;
     return it->second;
 }
 

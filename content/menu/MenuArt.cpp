@@ -37,8 +37,7 @@ void Speaker(PixelCanvas& p) {
 }  // namespace
 
 const engine::Sprite& MenuArt::Logo() {
-    static const engine::Sprite sprite = [] {
-        PixelCanvas p(512, 256);
+    static const engine::Sprite sprite = PixelCanvas::Painted(512, 256, "Logo", [](PixelCanvas& p) {
         const float cx = 128.0f, cy = 128.0f, ring = 112.0f;
         for (int y = 0; y < p.height(); ++y)
             for (int x = 0; x < 256; ++x) {
@@ -63,14 +62,12 @@ const engine::Sprite& MenuArt::Logo() {
                 if (onAxis && r > ring - 34.0f && r < ring + 10.0f)
                     p.Blend(x, y, 0.96f, 0.93f, 0.86f, 1.0f);
             }
-        return p.Finish("Logo");
-    }();
+    });
     return sprite;
 }
 
 const engine::Sprite& MenuArt::Lock() {
-    static const engine::Sprite sprite = [] {
-        PixelCanvas p(64, 64);
+    static const engine::Sprite sprite = PixelCanvas::Painted(64, 64, "Lock", [](PixelCanvas& p) {
         for (int y = 0; y < p.height(); ++y)
             for (int x = 0; x < p.width(); ++x) {
                 const float fx = x + 0.5f, fy = y + 0.5f;
@@ -82,39 +79,37 @@ const engine::Sprite& MenuArt::Lock() {
                 const float keyhole = std::hypot(fx - 32.0f, fy - 24.0f) - 4.0f;
                 p.Blend(x, y, 1, 1, 1, Cover(std::min(body, shackle)) * (1.0f - Cover(keyhole)));
             }
-        return p.Finish("Lock");
-    }();
+    });
     return sprite;
 }
 
 const engine::Sprite& MenuArt::SoundOn() {
-    static const engine::Sprite sprite = [] {
-        PixelCanvas p(64, 64);
-        Speaker(p);
-        for (int y = 0; y < p.height(); ++y)
-            for (int x = 36; x < p.width(); ++x) {
-                const float r = std::hypot(x + 0.5f - 30.0f, y + 0.5f - 32.0f);
-                const float wave = std::min(std::abs(r - 14.0f), std::abs(r - 23.0f)) - 2.0f;
-                p.Blend(x, y, 1, 1, 1, Cover(wave));
-            }
-        return p.Finish("SoundOn");
-    }();
+    static const engine::Sprite sprite =
+        PixelCanvas::Painted(64, 64, "SoundOn", [](PixelCanvas& p) {
+            Speaker(p);
+            for (int y = 0; y < p.height(); ++y)
+                for (int x = 36; x < p.width(); ++x) {
+                    const float r = std::hypot(x + 0.5f - 30.0f, y + 0.5f - 32.0f);
+                    const float wave = std::min(std::abs(r - 14.0f), std::abs(r - 23.0f)) - 2.0f;
+                    p.Blend(x, y, 1, 1, 1, Cover(wave));
+                }
+        });
     return sprite;
 }
 
 const engine::Sprite& MenuArt::SoundOff() {
-    static const engine::Sprite sprite = [] {
-        PixelCanvas p(64, 64);
-        Speaker(p);
-        for (int y = 0; y < p.height(); ++y)
-            for (int x = 0; x < p.width(); ++x) {
-                const float fx = x + 0.5f - 47.0f, fy = y + 0.5f - 32.0f;
-                const bool near = std::abs(fx) < 10.0f && std::abs(fy) < 10.0f;
-                const float cross = std::min(std::abs(fx - fy), std::abs(fx + fy)) * 0.7071f - 2.2f;
-                if (near) p.Blend(x, y, 1.0f, 0.32f, 0.26f, Cover(cross));
-            }
-        return p.Finish("SoundOff");
-    }();
+    static const engine::Sprite sprite =
+        PixelCanvas::Painted(64, 64, "SoundOff", [](PixelCanvas& p) {
+            Speaker(p);
+            for (int y = 0; y < p.height(); ++y)
+                for (int x = 0; x < p.width(); ++x) {
+                    const float fx = x + 0.5f - 47.0f, fy = y + 0.5f - 32.0f;
+                    const bool near = std::abs(fx) < 10.0f && std::abs(fy) < 10.0f;
+                    const float cross =
+                        std::min(std::abs(fx - fy), std::abs(fx + fy)) * 0.7071f - 2.2f;
+                    if (near) p.Blend(x, y, 1.0f, 0.32f, 0.26f, Cover(cross));
+                }
+        });
     return sprite;
 }
 

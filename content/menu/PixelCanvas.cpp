@@ -39,9 +39,13 @@ float PixelCanvas::RoundedBox(float x, float y, float cx, float cy, float hw, fl
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-engine::Sprite PixelCanvas::Finish(const char* name) {
-    auto tex = engine::Texture::FromPixels(w_, h_, std::move(px_));
-    px_.clear();
+engine::Sprite PixelCanvas::Painted(int width, int height, std::string name,
+                                    std::function<void(PixelCanvas&)> paint) {
+    auto tex = engine::Texture::Painted(width, height, [width, height, paint = std::move(paint)] {
+        PixelCanvas canvas(width, height);
+        paint(canvas);
+        return std::move(canvas.px_);
+    });
     tex->name = name;
     tex->wrap = engine::Texture::Wrap::Clamp;
     engine::Sprite sprite;

@@ -1,8 +1,10 @@
 // PixelCanvas: RGBA pixels our own pictures are painted into (menu icons, posters)
-// before they become a texture, with the blend and edge helpers they share.
+// when their texture is first read, with the blend and edge helpers they share.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -27,8 +29,11 @@ public:
     // Signed distance to a box of half size (hw, hh) with rounded corners.
     static float RoundedBox(float x, float y, float cx, float cy, float hw, float hh, float radius);
 
-    // The pixels as a clamped texture's sprite; the canvas is left empty.
-    engine::Sprite Finish(const char* name);
+    // A clamped texture's sprite whose pixels `paint` draws on a canvas of that size
+    // when they are first read (see engine::Texture::Painted): a run that draws
+    // nothing never paints them. `paint` may run on any thread.
+    static engine::Sprite Painted(int width, int height, std::string name,
+                                  std::function<void(PixelCanvas&)> paint);
 
 private:
     int w_, h_;

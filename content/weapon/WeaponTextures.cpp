@@ -21,8 +21,14 @@ struct Canvas {
     }
 };
 
-engine::TextureRef Finish(Canvas&& c, const char* name) {
-    auto tex = engine::Texture::FromPixels(c.size, c.size, std::move(c.px));
+// A clamped square texture of `size` whose pixels `paint` draws when first read: a
+// run that draws nothing never paints them (the scope alone is a megabyte).
+engine::TextureRef Painted(int size, const char* name, void (*paint)(Canvas&)) {
+    auto tex = engine::Texture::Painted(size, size, [size, paint] {
+        Canvas c(size);
+        paint(c);
+        return std::move(c.px);
+    });
     tex->name = name;
     tex->wrap = engine::Texture::Wrap::Clamp;
     return engine::TextureRef::From(tex);
@@ -31,8 +37,7 @@ engine::TextureRef Finish(Canvas&& c, const char* name) {
 }  // namespace
 
 const engine::TextureRef& WeaponTextures::Crosshair() {
-    static const engine::TextureRef ref = [] {
-        Canvas c(64);
+    static const engine::TextureRef ref = Painted(64, "Crosshair", [](Canvas& c) {
         const int mid = 32;
         for (int i = 6; i < 26; ++i) {
             for (int w = -1; w <= 0; ++w) {
@@ -44,15 +49,13 @@ const engine::TextureRef& WeaponTextures::Crosshair() {
         }
         for (int y = -1; y <= 0; ++y)
             for (int x = -1; x <= 0; ++x) c.Set(mid + x, mid + y, 255, 60, 40, 255);
-        return Finish(std::move(c), "Crosshair");
-    }();
+    });
     return ref;
 }
 
 const engine::TextureRef& WeaponTextures::Scope() {
-    static const engine::TextureRef ref = [] {
-        const int n = 512;
-        Canvas c(n);
+    static const engine::TextureRef ref = Painted(512, "Scope", [](Canvas& c) {
+        const int n = c.size;
         const float centre = (n - 1) * 0.5f;
         const float lens = n * 0.5f * 0.96f;
         for (int y = 0; y < n; ++y) {
@@ -82,8 +85,7 @@ const engine::TextureRef& WeaponTextures::Scope() {
             const int y = static_cast<int>(centre) - 24 * k;
             for (int x = -6; x <= 7; ++x) c.Set(static_cast<int>(centre) + x, y, 0, 0, 0, 255);
         }
-        return Finish(std::move(c), "Scope");
-    }();
+    });
     return ref;
 }
 

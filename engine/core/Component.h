@@ -101,6 +101,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class ComponentIndex;
 
     GameObject* gameObject_ = nullptr;
     const void* typeKey_ = nullptr;
@@ -111,6 +112,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool startQueued_ = false;
     int listIndex_[4] = {-1, -1, -1, -1};  // position in the World's dispatch lists
+    int indexSlot_ = -1;                   // position in the World's ComponentIndex
 };
 
 }  // namespace engine

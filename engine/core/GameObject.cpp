@@ -14,7 +14,9 @@ GameObject::GameObject(World& world, Scene& scene, std::string name)
     AttachComponent(std::move(t), 0, detail::TypeKeyOf<Transform>());
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    for (const auto& c : components_) world_->OnComponentGone(*c);
+}
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {

@@ -77,12 +77,15 @@ private:
     friend class World;
     friend class Transform;
     friend class SceneManager;
+    friend class ComponentIndex;
 
     GameObject(World& world, Scene& scene, std::string name);
     void AttachComponent(std::unique_ptr<Component> c, uint32_t mask, const void* typeKey);
     void RefreshActiveInHierarchy(bool parentActive);
 
     World* world_;
+    // Rises with every object made: the world's list of objects is in this order.
+    uint64_t creationOrder_ = 0;
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -29,6 +29,7 @@ World::~World() {
 
 GameObject& World::CreateObject(std::string name, Scene& scene) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, scene, std::move(name))));
+    objects_.back()->creationOrder_ = ++objectsMade_;
     return *objects_.back();
 }
 
@@ -69,6 +70,7 @@ void World::FlushPendingWakes() {
 }
 
 void World::OnComponentAttached(Component& c) {
+    index_.Add(c);
     if (building()) {
         pendingWakes_.emplace_back(c);
         return;
@@ -116,6 +118,10 @@ void World::DisableComponent(Component& c) {
     c.enabledCalled_ = false;
     Unregister(c);
     c.OnDisable();
+}
+
+void World::OnComponentGone(Component& c) {
+    index_.Remove(c);
 }
 
 void World::Register(Component& c) {
@@ -283,6 +289,7 @@ void World::DestroyComponentNow(Component& c) {
     routines_.StopAll(c);
     invokes_.Cancel(c);
     if (c.awoken_) c.OnDestroy();
+    index_.Remove(c);
     auto& comps = c.gameObject().components_;
     auto it = std::find_if(comps.begin(), comps.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });

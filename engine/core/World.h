@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
@@ -89,6 +90,7 @@ public:
     void DeactivateComponent(Component& c);  // object became inactive
     void EnableComponent(Component& c);      // enabled while active
     void DisableComponent(Component& c);     // disabled while active
+    void OnComponentGone(Component& c);      // about to be freed
 
 private:
     // Calls `fn` on every enabled component of every active object.
@@ -105,7 +107,9 @@ private:
     template <class F>
     void Dispatch(int list, F&& call);
 
+    ComponentIndex index_;  // before objects_: the objects leave it as they go
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t objectsMade_ = 0;
     std::vector<Component*> lists_[4];
     bool listDirty_[4] = {false, false, false, false};
     int iterating_[4] = {0, 0, 0, 0};
@@ -128,11 +132,8 @@ private:
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (const auto& go : objects_) {
-        if (go->destroyRequested() || (!includeInactive && !go->activeInHierarchy())) continue;
-        if (T* t = go->GetComponent<T>()) return t;
-    }
-    return nullptr;
+    // The same answer as the first T of a walk over objects_, from the index.
+    return index_.First<T>(includeInactive);
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Result.h"
+#include "engine/render/GpuMemoryLedger.h"
 #include "engine/render/frame/FramePlan.h"
 #include "engine/render/frame/FrameStats.h"
 #include "engine/render/quality/QualityPreset.h"
@@ -39,6 +40,8 @@ public:
     virtual RendererFacts facts() const { return {.drawsPixels = drawsPixels()}; }
     // From the next frame on; backends without pixels ignore it.
     virtual void SetPicture(const PictureSettings& picture) { (void)picture; }
+    // What the backend's objects on the device hold; null for one that holds none.
+    virtual const GpuMemoryLedger* gpuMemory() const { return nullptr; }
 
     virtual Result<void> Init() = 0;
     // Draws the plan and the overlay on top, then presents. Backends add what

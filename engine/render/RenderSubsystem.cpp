@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/overlay/OverlayBuilder.h"
+#include "engine/serialization/AtomicFile.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -101,21 +102,44 @@ void RenderSubsystem::CatchUp() {
     if (unplanned_) PlanAndDraw();
 }
 
-Result<void> RenderSubsystem::SaveScreenshot(const std::filesystem::path& png) {
+namespace {
+// A side of the picture from the PNG's header (big-endian, after the signature).
+uint32_t PngSide(const std::vector<uint8_t>& png, size_t at) {
+    if (png.size() < at + 4) return 0;
+    return uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 |
+           uint32_t{png[at + 3]};
+}
+}  // namespace
+
+Result<std::vector<uint8_t>> RenderSubsystem::ScreenshotPng() {
     if (!initialised_) {
-        if (auto r = Init(); !r) return r;
+        if (auto r = Init(); !r) return Error(r.error());
     }
     FrameStats scratch;
     planner_.Plan(activeSettings(), plan_, scratch);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (auto r = backend_->Capture(plan_, composed_, rgba, w, h); !r) return r;
+    if (auto r = backend_->Capture(plan_, composed_, rgba, w, h); !r) return Error(r.error());
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
         return Error("screenshot: the renderer returned no pixels");
-    if (!stbi_write_png(png.string().c_str(), w, h, 4, rgba.data(), w * 4))
-        return Error("screenshot: cannot write " + png.string() +
-                     " (does the folder exist and is it writable?)");
-    Log::Info("screenshot: {} x {} written to {}", w, h, png.string());
+    std::vector<uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4) || png.empty())
+        return Error("screenshot: the picture could not be encoded as PNG");
+    return png;
+}
+
+Result<void> RenderSubsystem::SaveScreenshot(const std::filesystem::path& png) {
+    auto bytes = ScreenshotPng();
+    if (!bytes) return Error(bytes.error());
+    if (auto written = AtomicFile::Write(png, *bytes); !written)
+        return Error("screenshot: " + written.error());
+    Log::Info("screenshot: {} x {} written to {}", PngSide(*bytes, 16), PngSide(*bytes, 20),
+              png.string());
     return {};
 }
 

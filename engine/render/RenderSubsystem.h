@@ -31,6 +31,7 @@ public:
     // Initialises the backend; Render() does it on first use when nobody asked.
     Result<void> Init();
     RenderBackend& backend() { return *backend_; }
+    const RenderBackend& backend() const { return *backend_; }
     // Whether frames become pictures; without, a frame is planned only when asked about.
     bool drawsPixels() const { return backend_->drawsPixels(); }
 
@@ -75,8 +76,13 @@ public:
     }
 
     // Draws the current state again and writes it as a PNG (the back buffer,
-    // before presenting). Fails with the reason on the null backend.
+    // before presenting). Fails with the reason on the null backend. The file is
+    // written whole or not at all (AtomicFile), so a pipe, a device or a folder at
+    // that path is refused at once instead of waiting for a reader.
     Result<void> SaveScreenshot(const std::filesystem::path& png);
+    // The same picture as the bytes of a PNG file, for a caller that sends it elsewhere
+    // (standard output).
+    Result<std::vector<uint8_t>> ScreenshotPng();
 
     FramePlanner& planner() { return planner_; }
 

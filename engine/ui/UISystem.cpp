@@ -117,8 +117,13 @@ void UISystem::CollectTargets() {
     for (Canvas* c : sorted_) VisitTargets(c->transform(), CanvasFrameOf(*c), *c, true);
 }
 
-void UISystem::CollectReachable() {
-    reachable_.clear();
+void UISystem::ReachableControls(std::vector<UIFocus::Candidate>& out) {
+    CollectTargets();
+    CollectReachable(out);
+}
+
+void UISystem::CollectReachable(std::vector<UIFocus::Candidate>& out) const {
+    out.clear();
     for (size_t i = 0; i < targets_.size(); ++i) {
         const Target& t = targets_[i];
         Selectable* s = t.control;
@@ -133,7 +138,7 @@ void UISystem::CollectReachable() {
             covered =
                 targets_[j].control != s && x >= r.x && x <= r.xMax() && y >= r.y && y <= r.yMax();
         }
-        if (!covered) reachable_.push_back({t.screenRect, s, t.canvas});
+        if (!covered) out.push_back({t.screenRect, s, t.canvas});
     }
 }
 
@@ -252,7 +257,7 @@ void UISystem::BeginFrame() {
     reachable_.clear();
     if (in.lastDevice() == InputDevice::Controller && !locked) {
         CollectTargets();
-        CollectReachable();
+        CollectReachable(reachable_);
     }
     focus_.Update(in, reachable_, Time::realtimeSinceStartup());
 }

@@ -23,7 +23,7 @@ void RagdollRest::FixedUpdate() {
     }
     const double now = engine::Time::time();
     if (!awake) {
-        movingSince_ = -1.0;
+        movingSince_ = slowSince_ = creepingSince_ = -1.0;
         return;
     }
     // Woken again (a shot pushed it, another corpse fell on it): it moves for a while
@@ -32,8 +32,17 @@ void RagdollRest::FixedUpdate() {
     // The centre of mass, not each limb: limbs twitch long after the body lies still.
     const float speed = mass > 0.0f ? engine::math::Magnitude(momentum / mass) : 0.0f;
     const double lain = now - movingSince_;
-    const bool rests =
-        (lain >= restAfter && speed <= restSpeed) || (lain >= restBy && speed <= creepSpeed);
+    auto heldSince = [now](double& since, bool slow) {
+        if (!slow)
+            since = -1.0;
+        else if (since < 0.0)
+            since = now;
+        return since;
+    };
+    const double slow = heldSince(slowSince_, speed <= restSpeed);
+    const double creeping = heldSince(creepingSince_, speed <= creepSpeed);
+    const bool rests = (lain >= restAfter && slow >= 0.0 && now - slow >= slowFor) ||
+                       (lain >= restBy && creeping >= 0.0 && now - creeping >= slowFor);
     if (!rests) return;
     for (const engine::Ref<engine::Rigidbody>& ref : bodies_)
         if (engine::Rigidbody* body = ref.Get()) body->Sleep();

@@ -22,6 +22,10 @@ public:
     // Later still, a corpse that only creeps (slower than creepSpeed) rests too.
     float restBy = 3.0f;
     float creepSpeed = 1.5f;
+    // Seconds (scaled) the speed must stay that low. In free fall the centre of mass
+    // gains 3.9 m/s in 0.4 s, so a corpse at the top of a flight or tipping over an
+    // edge is never slow for that long, and never rests in mid-air.
+    float slowFor = 0.4f;
 
     void Start() override;
     void FixedUpdate() override;
@@ -31,4 +35,7 @@ private:
     // When it was last seen starting to move (its birth, or a shot waking it); below 0
     // while every body sleeps.
     double movingSince_ = -1.0;
+    // Since when its speed has stayed under restSpeed and under creepSpeed; below 0
+    // while it is faster.
+    double slowSince_ = -1.0, creepingSince_ = -1.0;
 };

@@ -38,7 +38,9 @@ deb=$(ls "$tmp"/deb/ridgeline_*.deb 2>/dev/null | head -n 1)
 [[ -n $deb ]] || fail "cpack wrote no .deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -qE '(^|, )libgl1($|,| )' <<<"$depends" || fail "the .deb does not depend on libgl1: $depends"
-grep -qE '(^|, )libcurl4($|,| )' <<<"$depends" || fail "the .deb does not depend on libcurl4: $depends"
+for lib in libcurl4 libsdl2-2.0-0; do
+  grep -qE "(^|, )$lib(\$|,| )" <<<"$depends" || fail "the .deb does not depend on $lib: $depends"
+done
 [[ $(dpkg-deb -f "$deb" Description | wc -l) -ge 3 ]] || fail "the .deb has no long description"
 listing=$(dpkg-deb -c "$deb")
 for f in ./usr/share/doc/ridgeline/copyright ./usr/share/man/man6/ridgeline.6.gz; do

@@ -373,6 +373,10 @@ void WorldImpl::FollowPlacedController(CharacterController& cc, ColliderRec& rec
     // Game code may have placed the object since the last step.
     const Pose now = WorldPose(cc.transform());
     if (now == rec.pose) return;
+    if (ControllerStaysPut(rec, now)) {
+        rec.pose = now;
+        return;
+    }
     if (now.scale != rec.builtScale) {
         world_->removeCollisionObject(rec.object.get());
         BuildShape(rec, now.scale);

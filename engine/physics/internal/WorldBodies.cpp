@@ -60,8 +60,22 @@ void WorldImpl::RemoveBodyFromWorld(BodyRec& b) {
     std::vector<JointRec*> joints = b.joints;
     for (JointRec* j : joints) TearDownJoint(*j);
     if (b.inWorld) {
+        WakeWhatTouches(*b.body);
         world_->removeRigidBody(b.body.get());
         b.inWorld = false;
+    }
+}
+
+void WorldImpl::WakeWhatTouches(const btCollisionObject& object) {
+    btDispatcher& dispatcher = *world_->getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m.getBody0() == &object   ? m.getBody1()
+                                         : m.getBody1() == &object ? m.getBody0()
+                                                                   : nullptr;
+        // Bullet's own pointer is const here; waking it is what the pair is kept for.
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
     }
 }
 

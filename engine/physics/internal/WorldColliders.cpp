@@ -220,6 +220,19 @@ void WorldImpl::PlaceOwnObject(ColliderRec& rec, const Pose& pose) {
     if (rec.object->getBroadphaseHandle()) world_->updateSingleAabb(rec.object.get());
 }
 
+bool WorldImpl::ControllerStaysPut(const ColliderRec& rec, const Pose& pose) const {
+    // A controller's capsule stands upright whatever its object's rotation, so an
+    // animal turning on the spot moves nothing: no new placement, and no push out of
+    // penetration (a contact query) before its next move.
+    constexpr float kSame = 1e-5f;
+    if (!rec.object || rec.collider->type() != ColliderType::Controller ||
+        pose.scale != rec.builtScale)
+        return false;
+    const Vector3 centre = pose.pos + pose.rot * FromBt(rec.offset.getOrigin());
+    return math::SqrMagnitude(centre - FromBt(rec.object->getWorldTransform().getOrigin())) <
+           kSame * kSame;
+}
+
 void WorldImpl::AddOwnObject(ColliderRec& rec) {
     rec.object = std::make_unique<btCollisionObject>();
     rec.object->setCollisionShape(rec.shape.get());
@@ -258,6 +271,7 @@ void WorldImpl::AddOwnObject(ColliderRec& rec) {
 
 void WorldImpl::RemoveOwnObject(ColliderRec& rec) {
     if (!rec.object) return;
+    WakeWhatTouches(*rec.object);
     world_->removeCollisionObject(rec.object.get());
     rec.object.reset();
     if (rec.followIndex < followers_.size()) {

@@ -95,7 +95,12 @@ WorldImpl::WorldImpl() {
     layerCollides_.fill(~0u);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get(), this);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // Animated bones and walking animals move their boxes every frame. Stretched ahead
+    // along the motion by half their size, a box is reinserted into the tree (and its
+    // new pairs sought) every few frames instead of every frame or two.
+    broadphase->m_prediction = 1.0f;
+    broadphase_ = std::move(broadphase);
     filter_ = std::make_unique<OverlapFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -109,11 +109,16 @@ private:
     void Detach(ColliderRec& rec);
     void BuildShape(ColliderRec& rec, const Vector3& scale);
     void PlaceOwnObject(ColliderRec& rec, const Pose& pose);
+    // Whether `pose` leaves a controller's capsule where it is (within float noise).
+    bool ControllerStaysPut(const ColliderRec& rec, const Pose& pose) const;
     void AddOwnObject(ColliderRec& rec);
     void RemoveOwnObject(ColliderRec& rec);
     void RebuildBody(BodyRec& b);
     void ApplyBodyProperties(BodyRec& b);
     void RemoveBodyFromWorld(BodyRec& b);
+    // Wakes every body touching `object`, which is about to leave the world: one asleep
+    // on it (a corpse on an older corpse) would otherwise stay lying on nothing.
+    void WakeWhatTouches(const btCollisionObject& object);
     void TearDownJoint(JointRec& j);
     void BuildJoint(JointRec& j);
     void MarkDirty(BodyRec& b);

@@ -44,6 +44,10 @@ void WorldImpl::SyncFollowers() {
             if (rec.poseVersion == 0) rec.poseVersion = t.worldVersion();
             continue;
         }
+        if (ControllerStaysPut(rec, p)) {
+            rec.pose = p;
+            continue;
+        }
         if (p.scale != rec.builtScale) {
             // The object stays registered; only its shape is swapped.
             world_->removeCollisionObject(rec.object.get());

@@ -12,8 +12,8 @@ GLEdgeFilter::~GLEdgeFilter() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool GLEdgeFilter::Draw(uint32_t texture, int width, int height, int windowWidth,
-                        int windowHeight) {
+bool GLEdgeFilter::Draw(uint32_t texture, int width, int height, uint32_t into, int intoWidth,
+                        int intoHeight) {
     if (failed_ || width <= 0 || height <= 0) return false;
     if (!program_) {
         auto program = GLProgram::Build(GLShaderSources::kEdgeFilter);
@@ -27,8 +27,8 @@ bool GLEdgeFilter::Draw(uint32_t texture, int width, int height, int windowWidth
         texel_ = glGetUniformLocation(program_, "uTexel");
         glGenVertexArrays(1, &vao_);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowWidth, windowHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(0, 0, intoWidth, intoHeight);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -22,11 +22,15 @@ static_assert(sizeof(PackedVertex) == 36);
 }  // namespace
 
 struct GLMeshCache::GpuMesh {
+    explicit GpuMesh(GpuMemoryLedger& l) : ledger(l) {}
+    GpuMemoryLedger& ledger;
     std::weak_ptr<Mesh> owner;
     uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    int64_t bytes = 0;
     ~GpuMesh() {
+        ledger.Add(GpuMemoryLedger::Kind::VertexBuffers, -bytes);
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
         glDeleteVertexArrays(1, &vao);
@@ -34,13 +38,19 @@ struct GLMeshCache::GpuMesh {
 };
 
 struct GLMeshCache::GpuTexture {
+    explicit GpuTexture(GpuMemoryLedger& l) : ledger(l) {}
+    GpuMemoryLedger& ledger;
     std::weak_ptr<const Texture> owner;
     uint64_t version = 0;
     GLuint id = 0;
-    ~GpuTexture() { glDeleteTextures(1, &id); }
+    int64_t bytes = 0;
+    ~GpuTexture() {
+        ledger.Add(GpuMemoryLedger::Kind::Textures, -bytes);
+        glDeleteTextures(1, &id);
+    }
 };
 
-GLMeshCache::GLMeshCache() {
+GLMeshCache::GLMeshCache(GpuMemoryLedger& ledger) : ledger_(ledger) {
     glGenBuffers(1, &instanceBuffer_);
     const uint32_t white = 0xFFFFFFFFu;
     glGenTextures(1, &whiteTexture_);
@@ -53,6 +63,7 @@ GLMeshCache::GLMeshCache() {
 GLMeshCache::~GLMeshCache() {
     meshes_.clear();
     textures_.clear();
+    ledger_.Add(GpuMemoryLedger::Kind::VertexBuffers, -static_cast<int64_t>(instanceCapacity_));
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteTextures(1, &whiteTexture_);
 }
@@ -61,7 +72,10 @@ void GLMeshCache::UploadInstances(const std::vector<Matrix4>& instances) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t bytes = instances.size() * sizeof(Matrix4);
     if (bytes > instanceCapacity_) {
+        const size_t before = instanceCapacity_;
         instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        ledger_.Add(GpuMemoryLedger::Kind::VertexBuffers,
+                    static_cast<int64_t>(instanceCapacity_) - static_cast<int64_t>(before));
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
                      GL_STREAM_DRAW);
     }
@@ -79,7 +93,7 @@ GLMeshCache::GpuMesh* GLMeshCache::Upload(const MeshPtr& mesh) {
         return nullptr;
     }
     if (!slot) {
-        slot = std::make_unique<GpuMesh>();
+        slot = std::make_unique<GpuMesh>(ledger_);
         glGenVertexArrays(1, &slot->vao);
         glGenBuffers(1, &slot->vbo);
         glGenBuffers(1, &slot->ibo);
@@ -124,6 +138,10 @@ GLMeshCache::GpuMesh* GLMeshCache::Upload(const MeshPtr& mesh) {
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
     slot->indexCount = static_cast<GLsizei>(mesh->indices.size());
+    const auto bytes = static_cast<int64_t>(packed.size() * sizeof(PackedVertex) +
+                                            mesh->indices.size() * sizeof(uint32_t));
+    ledger_.Add(GpuMemoryLedger::Kind::VertexBuffers, bytes - slot->bytes);
+    slot->bytes = bytes;
     return slot.get();
 }
 
@@ -149,7 +167,7 @@ uint32_t GLMeshCache::TextureId(const std::shared_ptr<const Texture>& tex) {
     if (slot && (slot->owner.expired() || slot->owner.lock() != tex)) slot.reset();
     if (slot && slot->version == tex->version()) return slot->id;
     if (!slot) {
-        slot = std::make_unique<GpuTexture>();
+        slot = std::make_unique<GpuTexture>(ledger_);
         glGenTextures(1, &slot->id);
     }
     slot->owner = tex;
@@ -160,6 +178,10 @@ uint32_t GLMeshCache::TextureId(const std::shared_ptr<const Texture>& tex) {
     // Tiled surface textures get mipmaps; UI pictures and glyphs are drawn near 1:1.
     // The nearest mip level, filtered within it: half the reads of blending two
     // levels, and on a detail texture the step between levels does not show.
+    const int64_t bytes =
+        GpuMemoryLedger::TextureBytes(tex->width(), tex->height(), 4, linear && repeat);
+    ledger_.Add(GpuMemoryLedger::Kind::Textures, bytes - slot->bytes);
+    slot->bytes = bytes;
     if (linear && repeat) {
         GLMipChain::Upload(GL_RGBA8, GL_RGBA, 4, tex->pixels().data(), tex->width(), tex->height());
     } else {

@@ -1,12 +1,14 @@
 // GLMeshCache: the GPU copies of meshes and textures, made on first use and again
 // whenever their version changes, and the one per-frame buffer of instance
-// matrices every mesh draw reads its transforms from.
+// matrices every mesh draw reads its transforms from. What they hold is kept in
+// the backend's ledger.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 
+#include "engine/render/GpuMemoryLedger.h"
 #include "engine/render/frame/FramePlan.h"
 #include "engine/render/resources/Texture.h"
 
@@ -14,7 +16,7 @@ namespace engine {
 
 class GLMeshCache {
 public:
-    GLMeshCache();
+    explicit GLMeshCache(GpuMemoryLedger& ledger);
     ~GLMeshCache();
     GLMeshCache(const GLMeshCache&) = delete;
     GLMeshCache& operator=(const GLMeshCache&) = delete;
@@ -34,6 +36,7 @@ private:
     struct GpuTexture;
     GpuMesh* Upload(const MeshPtr& mesh);
 
+    GpuMemoryLedger& ledger_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
     uint32_t instanceBuffer_ = 0;

@@ -41,6 +41,9 @@ bool GLSceneTarget::MakeMultisampled(int width, int height, int samples) {
     msWidth_ = width;
     msHeight_ = height;
     samples_ = samples;
+    // Four bytes a sample of colour and four of depth (24 bits padded).
+    msBytes_ = GpuMemoryLedger::TextureBytes(width, height, 8 * n);
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, msBytes_);
     return true;
 }
 
@@ -72,6 +75,35 @@ bool GLSceneTarget::MakePicture(int width, int height) {
     }
     width_ = width;
     height_ = height;
+    pictureBytes_ = GpuMemoryLedger::TextureBytes(width, height, 8);
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, pictureBytes_);
+    return true;
+}
+
+bool GLSceneTarget::MakeFiltered(int width, int height) {
+    if (filteredFbo_ && filteredWidth_ == width && filteredHeight_ == height) return true;
+    ReleaseFiltered();
+    glGenFramebuffers(1, &filteredFbo_);
+    glGenTextures(1, &filteredTexture_);
+    glBindTexture(GL_TEXTURE_2D, filteredTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, filteredFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, filteredTexture_,
+                           0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // The filter then draws straight into the window, as at full scale.
+        ReleaseFiltered();
+        return false;
+    }
+    filteredWidth_ = width;
+    filteredHeight_ = height;
+    filteredBytes_ = GpuMemoryLedger::TextureBytes(width, height, 4);
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, filteredBytes_);
     return true;
 }
 
@@ -84,8 +116,10 @@ bool GLSceneTarget::Bind(const Way& way) {
         multisampled_ = false;
     if (pictured_ && !MakePicture(way.sceneWidth, way.sceneHeight)) pictured_ = false;
     // A way given up gives its buffers back (4 x samples are ~30 MB at 1280 x 720).
+    filtered_ = pictured_ && way.filter && scaled && MakeFiltered(way.sceneWidth, way.sceneHeight);
     if (!multisampled_) ReleaseMultisampled();
     if (!pictured_) ReleasePicture();
+    if (!filtered_) ReleaseFiltered();
     // Without the picture the scene can only be drawn at the window's own size.
     if (!pictured_) way_.sceneWidth = way.windowWidth, way_.sceneHeight = way.windowHeight;
     if (multisampled_ && !pictured_ && scaled)
@@ -103,7 +137,13 @@ void GLSceneTarget::Finish(GLEdgeFilter& filter) {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     if (pictured_) {
-        if (way_.filter && filter.Draw(texture_, sw, sh, way_.windowWidth, way_.windowHeight)) {
+        if (filtered_ && filter.Draw(texture_, sw, sh, filteredFbo_, sw, sh)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, filteredFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, way_.windowWidth, way_.windowHeight,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        } else if (way_.filter &&
+                   filter.Draw(texture_, sw, sh, 0, way_.windowWidth, way_.windowHeight)) {
             // Drawn into the window by the filter.
         } else {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -120,6 +160,8 @@ void GLSceneTarget::ReleaseMultisampled() {
     if (msColor_) glDeleteRenderbuffers(1, &msColor_);
     if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
     msFbo_ = msColor_ = msDepth_ = 0;
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, -msBytes_);
+    msBytes_ = 0;
     msWidth_ = msHeight_ = samples_ = 0;
 }
 
@@ -128,12 +170,24 @@ void GLSceneTarget::ReleasePicture() {
     if (texture_) glDeleteTextures(1, &texture_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     fbo_ = texture_ = depth_ = 0;
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, -pictureBytes_);
+    pictureBytes_ = 0;
     width_ = height_ = 0;
+}
+
+void GLSceneTarget::ReleaseFiltered() {
+    if (filteredFbo_) glDeleteFramebuffers(1, &filteredFbo_);
+    if (filteredTexture_) glDeleteTextures(1, &filteredTexture_);
+    filteredFbo_ = filteredTexture_ = 0;
+    filteredWidth_ = filteredHeight_ = 0;
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, -filteredBytes_);
+    filteredBytes_ = 0;
 }
 
 void GLSceneTarget::Release() {
     ReleaseMultisampled();
     ReleasePicture();
+    ReleaseFiltered();
 }
 
 }  // namespace engine

@@ -11,12 +11,17 @@
 
 namespace engine {
 
+namespace {
+// 16-bit depth texels.
+int64_t MapBytes(int size) {
+    return GpuMemoryLedger::TextureBytes(size, size, 2);
+}
+}  // namespace
+
 GLShadowMap::~GLShadowMap() {
     if (program_) glDeleteProgram(program_);
-    for (Target* t : {&cache_, &working_}) {
-        if (t->texture) glDeleteTextures(1, &t->texture);
-        if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
-    }
+    Release(cache_);
+    Release(working_);
 }
 
 Result<void> GLShadowMap::Init() {
@@ -24,14 +29,24 @@ Result<void> GLShadowMap::Init() {
     if (!program) return Error(program.error());
     program_ = *program;
     viewProj_ = glGetUniformLocation(program_, "uViewProj");
-    for (Target* t : {&cache_, &working_}) {
-        glGenTextures(1, &t->texture);
-        glGenFramebuffers(1, &t->fbo);
-    }
     return {};
 }
 
+void GLShadowMap::Release(Target& target) {
+    // The mesh pass binds the current map even when it is not read: never a deleted name.
+    if (current_ == target.texture) current_ = 0;
+    if (target.texture) glDeleteTextures(1, &target.texture);
+    if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, -MapBytes(target.size));
+    target = {};
+    if (&target == &working_) workingValid_ = false;
+    if (&target == &cache_) cachedVersion_ = 0;
+}
+
 bool GLShadowMap::Allocate(Target& target, int size) {
+    if (!target.texture) glGenTextures(1, &target.texture);
+    if (!target.fbo) glGenFramebuffers(1, &target.fbo);
+    ledger_.Add(GpuMemoryLedger::Kind::RenderTargets, MapBytes(size) - MapBytes(target.size));
     target.size = size;
     if (&target == &working_) workingValid_ = false;
     glBindTexture(GL_TEXTURE_2D, target.texture);
@@ -58,7 +73,7 @@ bool GLShadowMap::Allocate(Target& target, int size) {
                "shadows (set render.shadowMapSize lower, or render.shadows to false)",
                size, size);
     refused_ = size;
-    target.size = 0;
+    Release(target);
     return false;
 }
 
@@ -125,8 +140,13 @@ void GLShadowMap::MarkMoving(const FramePlan& plan, int size) {
 void GLShadowMap::Draw(const FramePlan& plan, GLMeshCache& meshes) {
     ready_ = false;
     const ShadowView& shadow = plan.shadow;
-    if (!program_ || !shadow.enabled || shadow.mapSize <= 0) return;
-    if (shadow.mapSize == refused_) return;
+    if (!program_) return;
+    if (!shadow.enabled || shadow.mapSize <= 0 || shadow.mapSize == refused_) {
+        // A 2048 map and its working copy are 16 MB the driver can have back.
+        Release(cache_);
+        Release(working_);
+        return;
+    }
     const int size = shadow.mapSize;
     if (cache_.size != size) {
         cachedVersion_ = 0;

@@ -2,13 +2,16 @@
 // without shadows holds no big depth texture), keeps the depth of the casters
 // that never move in a cache drawn again only when the plan says they changed,
 // and each frame starts the working map from that cache and draws the moving
-// casters over it. Hands the mesh pass the texture to compare against.
+// casters over it. Hands the mesh pass the texture to compare against. A frame
+// without shadows (a preset without them, a scene without a sun) gives both maps
+// back to the driver; the next frame with shadows makes them again.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/Result.h"
+#include "engine/render/GpuMemoryLedger.h"
 #include "engine/render/frame/FramePlan.h"
 
 namespace engine {
@@ -17,6 +20,7 @@ class GLMeshCache;
 
 class GLShadowMap {
 public:
+    explicit GLShadowMap(GpuMemoryLedger& ledger) : ledger_(ledger) {}
     ~GLShadowMap();
     Result<void> Init();
 
@@ -31,8 +35,10 @@ private:
         uint32_t fbo = 0, texture = 0;
         int size = 0;  // texels a side; 0 while not allocated
     };
-    // Sizes a target's depth texture; false when the driver refuses a map that big.
+    // Sizes a target's depth texture (making it first); false when the driver
+    // refuses a map that big.
     bool Allocate(Target& target, int size);
+    void Release(Target& target);
     void DrawRange(const FramePlan& plan, GLMeshCache& meshes, uint32_t first, uint32_t count);
     // Starts the working map from the cache: whole after the cache changed, else
     // only where last frame's moving casters drew.
@@ -40,6 +46,7 @@ private:
     // Notes the texels this frame's moving casters may cover.
     void MarkMoving(const FramePlan& plan, int size);
 
+    GpuMemoryLedger& ledger_;
     uint32_t program_ = 0;
     int viewProj_ = -1;
     Target cache_;    // the fixed casters' depth

@@ -17,7 +17,11 @@ GLSky::~GLSky() {
     if (patterned_.id) glDeleteProgram(patterned_.id);
     if (flat_.id) glDeleteProgram(flat_.id);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (clouds_) glDeleteTextures(1, &clouds_);
+    if (clouds_) {
+        glDeleteTextures(1, &clouds_);
+        ledger_.Add(GpuMemoryLedger::Kind::Textures,
+                    -GpuMemoryLedger::TextureBytes(SkyClouds::kSize, SkyClouds::kSize, 1, true));
+    }
 }
 
 void GLSky::Program::Locate() {
@@ -46,6 +50,8 @@ Result<void> GLSky::Init() {
     glGenTextures(1, &clouds_);
     glBindTexture(GL_TEXTURE_2D, clouds_);
     GLMipChain::Upload(GL_R8, GL_RED, 1, pattern.data(), SkyClouds::kSize, SkyClouds::kSize);
+    ledger_.Add(GpuMemoryLedger::Kind::Textures,
+                GpuMemoryLedger::TextureBytes(SkyClouds::kSize, SkyClouds::kSize, 1, true));
     // The nearest level, filtered within it: half the reads of blending two, and
     // soft clouds hide the step between levels.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

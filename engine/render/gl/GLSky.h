@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "engine/base/Result.h"
+#include "engine/render/GpuMemoryLedger.h"
 #include "engine/render/frame/FramePlan.h"
 
 namespace engine {
 
 class GLSky {
 public:
+    explicit GLSky(GpuMemoryLedger& ledger) : ledger_(ledger) {}
     ~GLSky();
     Result<void> Init();
     // Leaves the sky's program bound and depth writes on.
@@ -28,6 +30,7 @@ private:
             sun = -1, cloud = -1, clouds = -1, cloudScale = -1;
         void Locate();
     };
+    GpuMemoryLedger& ledger_;
     Program patterned_, flat_;
     bool pattern_ = true;
     bool flatFailed_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace engine {
 namespace {
@@ -15,28 +16,50 @@ float OnStep(float scale) {
 
 void FrameGovernor::Reset(float scale) {
     scale_ = OnStep(std::isfinite(scale) ? scale : kHighestScale);
-    frames_ = late_ = roomy_ = 0;
+    frames_ = late_ = farTooLate_ = roomy_ = 0;
     roomyWindows_ = 0;
     lateScale_ = 2.0f;
     retryWait_ = kRoomyWindowsToRetry;
+    floorWindows_ = 0;
 }
 
 FrameGovernor::Verdict FrameGovernor::Add(double frameMs, double intervalMs) {
     if (!(intervalMs > 0.0) || !std::isfinite(frameMs)) return Verdict::Hold;
     ++frames_;
     if (frameMs > intervalMs) ++late_;
+    if (frameMs > intervalMs * kFarTooLateShare) ++farTooLate_;
     if (frameMs < intervalMs * kRoomShare) ++roomy_;
     if (frames_ < kWindow) return Verdict::Hold;
-
-    const bool late = late_ >= kLateFramesToLower;
+    const int late = late_, farTooLate = farTooLate_;
     const bool room = roomy_ == frames_;
-    frames_ = late_ = roomy_ = 0;
-    if (late) {
+    frames_ = late_ = farTooLate_ = roomy_ = 0;
+    return Judge(late, farTooLate, room);
+}
+
+FrameGovernor::Verdict FrameGovernor::Judge(int late, int farTooLate, bool room) {
+    if (AtFloor()) {
+        // The floor is judged over several windows: a preset is a large step, and a
+        // burst of late frames (an animal close by, a shot) passes.
+        std::rotate(floorLate_, floorLate_ + 1, floorLate_ + kFloorWindows);
+        floorLate_[kFloorWindows - 1] = late;
+        floorWindows_ = std::min(floorWindows_ + 1, kFloorWindows);
+        const int recent = std::accumulate(floorLate_ + kFloorWindows - floorWindows_,
+                                           floorLate_ + kFloorWindows, 0);
+        if (floorWindows_ == kFloorWindows && recent >= kFloorLateFrames) {
+            floorWindows_ = 0;
+            roomyWindows_ = 0;
+            return Verdict::StepDown;
+        }
+    } else {
+        floorWindows_ = 0;
+    }
+    if (late >= kLateFramesToLower) {
         roomyWindows_ = 0;
         if (scale_ >= lateScale_ - 1e-4f) retryWait_ = std::min(retryWait_ * 2, kLongestRetryWait);
         lateScale_ = std::min(lateScale_, scale_);
-        if (scale_ <= kLowestScale + 1e-4f) return Verdict::StepDown;
-        scale_ = OnStep(scale_ - kStep);
+        if (AtFloor()) return Verdict::Hold;
+        const float steps = farTooLate >= kFarTooLateToDropTwo ? 2.0f : 1.0f;
+        scale_ = OnStep(scale_ - steps * kStep);
         return Verdict::Lowered;
     }
     if (!room || scale_ >= kHighestScale - 1e-4f) {

@@ -1,11 +1,13 @@
 // FrameGovernor: holds the frame rate by the resolution the 3-D scene is drawn at.
 // Fed each frame's own cost against the display's interval, it judges them in
-// windows of frames: a window with too many late frames lowers the scale a step, and
-// windows with room to spare raise it. The band between "late" and "room" is wide
-// enough that a step up cannot make the frames late again (a step changes the pixels
-// by about a third), and a scale that was late is tried again only after longer, so
-// it settles instead of swinging. When the lowest scale is still late it asks for the
-// next preset down.
+// windows of frames. A window with a few late frames lowers the scale a step, one
+// with most frames far too late two; a lone late frame (a spawn, a shot, a first draw) is
+// let go rather than chased. Windows with room to spare raise it, but only after a
+// while: the band between "late" and "room" is wide enough that a step up cannot
+// make the frames late again (a step changes the pixels by about a third), and a
+// scale that was late is tried again only after longer, so it settles instead of
+// swinging. When the lowest scale is still late over several windows it asks for
+// the next preset down: a preset costs far more of the picture than a scale step.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +22,22 @@ public:
     static constexpr int kWindow = 30;  // frames judged together (half a second at 60 Hz)
     // A frame is late past the interval, and has room below this share of it.
     static constexpr double kRoomShare = 0.7;
-    // Late frames in a window that lower the scale (a tenth of them).
-    static constexpr int kLateFramesToLower = 3;
-    // Windows in a row with room before a step up. Before trying again a scale that
-    // was late: more, and twice as many each time it is late again.
-    static constexpr int kRoomyWindowsToRaise = 2;
-    static constexpr int kRoomyWindowsToRetry = 8;
-    static constexpr int kLongestRetryWait = 64;
+    // Late frames in a window that lower the scale a step. One late frame in a
+    // window is a spike; two already cost a player more than one in twenty.
+    static constexpr int kLateFramesToLower = 2;
+    // Two steps when half the window took this much of the interval or more: a step
+    // takes about a fifth off the pixels, so one would leave them late.
+    static constexpr double kFarTooLateShare = 1.3;
+    static constexpr int kFarTooLateToDropTwo = kWindow / 2;
+    // At the lowest scale: a cheaper preset once this many of the last
+    // kFloorWindows windows' frames were late (a tenth of two seconds).
+    static constexpr int kFloorWindows = 4;
+    static constexpr int kFloorLateFrames = kFloorWindows * kWindow / 10;
+    // Windows in a row with room before a step up (two seconds). Before trying again
+    // a scale that was late: more, and twice as many each time it is late again.
+    static constexpr int kRoomyWindowsToRaise = 4;
+    static constexpr int kRoomyWindowsToRetry = 12;
+    static constexpr int kLongestRetryWait = 96;
 
     enum class Verdict { Hold, Lowered, Raised, StepDown };
 
@@ -40,11 +51,17 @@ public:
     float scale() const { return scale_; }
 
 private:
+    Verdict Judge(int late, int farTooLate, bool room);
+    bool AtFloor() const { return scale_ <= kLowestScale + 1e-4f; }
+
     float scale_ = kHighestScale;
-    int frames_ = 0, late_ = 0, roomy_ = 0;
+    int frames_ = 0, late_ = 0, farTooLate_ = 0, roomy_ = 0;
     int roomyWindows_ = 0;
     float lateScale_ = 2.0f;  // the lowest scale seen late since the last reset
     int retryWait_ = kRoomyWindowsToRetry;
+    // Late frames of the last windows judged at the lowest scale, oldest first.
+    int floorLate_[kFloorWindows] = {};
+    int floorWindows_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,15 @@ QualityLevel GraphicsQuality::AutoLevel(const RendererFacts& facts) {
     return facts.threads >= 8 ? QualityLevel::Medium : QualityLevel::Low;
 }
 
+float GraphicsQuality::AutoScale(const RendererFacts& facts) {
+    const float preset = QualityPreset::For(AutoLevel(facts)).resolutionScale;
+    // The first seconds of a level are its dearest (every animal in view, the first
+    // draws of each state): started at the window's size, the governor spent them
+    // stepping down through late frames.
+    if (!facts.drawsPixels || !facts.software) return preset;
+    return std::min(preset, kSoftwareStartScale);
+}
+
 bool GraphicsQuality::governed() const {
     return choice_ == QualityChoice::Auto && render_.backend().drawsPixels();
 }
@@ -38,7 +47,8 @@ void GraphicsQuality::Choose(QualityChoice choice, const Overrides& overrides) {
             level_ = AutoLevel(render_.backend().facts());
             break;
     }
-    scale_ = QualityPreset::For(level_).resolutionScale;
+    scale_ = choice == QualityChoice::Auto ? AutoScale(render_.backend().facts())
+                                           : QualityPreset::For(level_).resolutionScale;
     governor_.Reset(scale_);
     settledMs_ = 0.0;
     if (frames_ == 0) {

@@ -51,6 +51,10 @@ public:
     // The preset Auto starts from on such a renderer: High on a GPU or headless; on a
     // software rasteriser Medium with 8 threads or more, else Low.
     static QualityLevel AutoLevel(const RendererFacts& facts);
+    // The scale Auto starts that preset at: on a software rasteriser below the
+    // window's, where the governor finds room sooner than it finds late frames.
+    static float AutoScale(const RendererFacts& facts);
+    static constexpr float kSoftwareStartScale = 0.7f;
 
     // Frames of the first second after a start or a change of preset are not judged:
     // they carry the driver's first compiles and uploads.

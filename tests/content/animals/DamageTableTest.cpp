@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/animals/AnimalTemplates.h"
 #include "content/weapon/RifleTraits.h"
@@ -57,6 +58,24 @@ protected:
         }
         return 0;
     }
+
+    // Hit points one hindquarters graze of `rifle` takes from a fresh `animal`.
+    int RumpDamage(const engine::Template& animal, const RifleTraits& rifle) {
+        GameObject& root = engine::Instantiate(animal, {0, 0, 60}, engine::math::kIdentity);
+        eng.Frame(0.02);
+        auto* damage = root.GetComponent<DamageManager>();
+        engine::Transform* part = root.transform().Find("Model/body/rump");
+        auto* receiver = part ? part->gameObject().GetComponent<AnimalPartHitter>() : nullptr;
+        if (!damage || !receiver) return -1;
+        GameObject& shot = engine::Instantiate(Rifles::BulletTemplate(rifle), {0, 1, 0},
+                                               engine::math::Euler(-90.0f, 0.0f, 0.0f));
+        engine::Destroy(shot);
+        const int before = damage->hp;
+        engine::RaycastHit hit;
+        hit.point = part->position();
+        receiver->OnHit(hit, *shot.GetComponent<AS_Bullet>());
+        return before - damage->hp;
+    }
 };
 
 TEST_F(DamageTableTest, AHeadShotKillsAndTheVitalsTakeAtMostTwo) {
@@ -81,7 +100,50 @@ TEST_F(DamageTableTest, AHeadShotKillsAndTheVitalsTakeAtMostTwo) {
             const int leg =
                 HitsToKill(templates[i], rifle, ape ? "body/upperArm_L" : "body/upperLeg_FL");
             EXPECT_TRUE(leg == 0 || leg > 2) << "leg hits to kill: " << leg;
+            // A graze of the hindquarters wounds: never a kill of a healthy animal.
+            const int graze = HitsToKill(templates[i], rifle, "body/rump");
+            EXPECT_TRUE(graze == 0 || graze >= 2) << "grazes to kill: " << graze;
+            EXPECT_GT(RumpDamage(templates[i], rifle), 0) << "it wounds";
         }
+    }
+}
+
+TEST_F(DamageTableTest, AShotFromBehindGrazesTheRumpAndOneFromTheSideFindsTheVitals) {
+    const auto& templates = AnimalTemplates::ForLevels();
+    const auto traits = AnimalTemplates::LevelTraits();
+    std::set<std::string> seen;
+    for (size_t i = 0; i < traits.size(); ++i) {
+        if (!seen.insert(traits[i].name).second) continue;
+        SCOPED_TRACE(traits[i].name);
+        GameObject& root = engine::Instantiate(templates[i], {0, 0, 60}, engine::math::kIdentity);
+        eng.Frame(0.02);
+        engine::Transform* body = root.transform().Find("Model/body");
+        ASSERT_NE(body, nullptr);
+        const engine::Vector3 trunk = body->position();
+        // The ray's first receiver, as a bullet's sweep finds it (past the capsule the
+        // animal walks in, which receives nothing).
+        auto firstPart = [](const engine::Vector3& from, const engine::Vector3& to) {
+            std::vector<engine::RaycastHit> hits;
+            const engine::Vector3 way = to - from;
+            engine::Physics::RaycastAll(from, engine::math::Normalize(way), hits,
+                                        engine::math::Magnitude(way) + 5.0f);
+            const engine::RaycastHit* first = nullptr;
+            for (const engine::RaycastHit& h : hits)
+                if (h.gameObject() && h.gameObject()->GetComponent<AnimalPartHitter>() &&
+                    (!first || h.distance < first->distance))
+                    first = &h;
+            return first ? first->gameObject()->name() : std::string("nothing");
+        };
+        const engine::Vector3 back = body->TransformDirection(engine::math::kBack);
+        const engine::Vector3 side = body->TransformDirection(engine::math::kRight);
+        EXPECT_EQ(firstPart(trunk + back * 8.0f, trunk), "rump") << "from behind";
+        // An ape's arm may hang in front of its chest.
+        const std::string broadside = firstPart(trunk + side * 8.0f, trunk);
+        EXPECT_TRUE(broadside == "body" || (traits[i].ape && broadside.rfind("upperArm", 0) == 0))
+            << "broadside, mid-trunk: " << broadside;
+        EXPECT_EQ(firstPart(trunk + engine::math::kUp * 8.0f, trunk), "body") << "the back";
+        engine::Destroy(root);
+        eng.Frame(0.02);
     }
 }
 

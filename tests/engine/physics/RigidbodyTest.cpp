@@ -25,6 +25,22 @@ TEST_F(PhysicsTest, TourABoxDroppedFromTenMetresLandsAndRests) {
     EXPECT_NEAR(go.transform().position().x, 0.0f, 0.01f);
 }
 
+TEST_F(PhysicsTest, ABodyAsleepOnAnotherFallsWhenThatOneIsRemoved) {
+    // A corpse that fell on an older one lies asleep on it; the older one goes first.
+    Floor();
+    auto& under = Object("Under", {0, 0.5f, 0});
+    under.AddComponent<engine::BoxCollider>();
+    under.AddComponent<Rigidbody>();
+    auto& over = Object("Over", {0, 1.5f, 0});
+    over.AddComponent<engine::BoxCollider>();
+    auto& top = over.AddComponent<Rigidbody>();
+    Steps(150);
+    ASSERT_TRUE(top.IsSleeping());
+    engine::Destroy(under);
+    Steps(60);
+    EXPECT_NEAR(over.transform().position().y, 0.5f, 0.05f) << "it came down to the floor";
+}
+
 TEST_F(PhysicsTest, GravityIsReadableAndWritableAndUseGravityOptsOut) {
     EXPECT_EQ(engine::Physics::gravity(), Vector3(0, -9.81f, 0));
     auto& a = Object("Falls", {0, 0, 0}).AddComponent<Rigidbody>();

@@ -71,12 +71,45 @@ TEST(FrameGovernorTest, AsksForACheaperPresetOnlyWhenTheFloorIsLate) {
     EXPECT_EQ(seen.back(), Verdict::StepDown);
     EXPECT_FLOAT_EQ(g.scale(), FrameGovernor::kLowestScale);
 
-    // A late frame now and then (two in a window) is not a reason to lower.
+    // A late frame now and then (one in a window) is not a reason to lower.
     FrameGovernor steady(0.8f);
     for (int i = 0; i < FrameGovernor::kWindow * 20; ++i) {
-        const double cost = i % FrameGovernor::kWindow < 2 ? 30.0 : 14.0;
+        const double cost = i % FrameGovernor::kWindow < 1 ? 30.0 : 14.0;
         EXPECT_EQ(steady.Add(cost, kGovernorTestInterval), Verdict::Hold) << "frame " << i;
     }
+}
+
+TEST(FrameGovernorTest, TheLowestScaleIsJudgedOverSeveralWindows) {
+    struct Case {
+        const char* what;
+        int latePerWindow;  // of each window's frames, the first this many are late
+        bool stepsDown;
+    };
+    const Case cases[] = {
+        {"one late frame a window: spikes", 1, false},
+        {"two a window: lowers a scale, but a floor that rarely misses keeps its preset", 2, false},
+        {"four a window: the floor is not enough", 4, true},
+    };
+    for (const Case& c : cases) {
+        FrameGovernor g(FrameGovernor::kLowestScale);
+        int stepDowns = 0, firstAt = -1;
+        for (int i = 0; i < FrameGovernor::kWindow * 40; ++i) {
+            const double cost = i % FrameGovernor::kWindow < c.latePerWindow ? 25.0 : 12.0;
+            if (g.Add(cost, kGovernorTestInterval) == Verdict::StepDown && stepDowns++ == 0)
+                firstAt = i;
+        }
+        EXPECT_EQ(stepDowns > 0, c.stepsDown) << c.what;
+        // Not before the windows it judges by have passed.
+        if (c.stepsDown) {
+            EXPECT_EQ(firstAt, FrameGovernor::kWindow * FrameGovernor::kFloorWindows - 1) << c.what;
+        }
+    }
+    // A window of frames far too late drops two steps at once; a little late, one.
+    FrameGovernor g(1.0f);
+    for (int i = 0; i < FrameGovernor::kWindow; ++i) g.Add(25.0, kGovernorTestInterval);
+    EXPECT_FLOAT_EQ(g.scale(), 0.8f);
+    for (int i = 0; i < FrameGovernor::kWindow; ++i) g.Add(18.0, kGovernorTestInterval);
+    EXPECT_FLOAT_EQ(g.scale(), 0.7f);
 }
 
 TEST(FrameGovernorTest, OddInputChangesNothing) {

@@ -110,20 +110,25 @@ TEST(GraphicsQualityTest, AutoLowersTheScaleThenStepsDownAPreset) {
     GraphicsQuality quality(render);
     quality.Choose(QualityChoice::Auto);
     ASSERT_EQ(quality.level(), QualityLevel::Medium);
+    // A software rasteriser starts below the window's resolution; a GPU at it.
+    const float start = GraphicsQuality::kSoftwareStartScale;
+    EXPECT_EQ(picture.picture.resolutionScale, start);
+    EXPECT_EQ(GraphicsQuality::AutoScale({.drawsPixels = true, .software = false}), 1.0f);
 
     // The first second is start-up and is not judged.
     for (int i = 0; i < 30; ++i) quality.AddFrame(30.0, kQualityTestInterval);
-    EXPECT_EQ(picture.picture.resolutionScale, 1.0f);
-    // Then every frame late: down the scale, then to Low, then nothing cheaper.
+    EXPECT_EQ(picture.picture.resolutionScale, start);
+    // Then every frame far too late: two steps down at once to the lowest scale,
+    // then to Low, then nothing cheaper.
     for (int i = 0; i < 60 * 30; ++i) quality.AddFrame(30.0, kQualityTestInterval);
     EXPECT_EQ(quality.level(), QualityLevel::Low);
     EXPECT_FLOAT_EQ(picture.picture.resolutionScale, 0.5f);
     EXPECT_EQ(render.planner().shadowMapSize(), 0);
     EXPECT_EQ(quality.startLevel(), QualityLevel::Medium);
     const GraphicsQuality::ScaleFigures& f = quality.scaleFigures();
-    EXPECT_EQ(f.start, 1.0f);
+    EXPECT_EQ(f.start, start);
     EXPECT_FLOAT_EQ(f.lowest, 0.5f);
     EXPECT_FLOAT_EQ(f.end, 0.5f);
-    EXPECT_EQ(f.changes, 5);
+    EXPECT_EQ(f.changes, 1);
     EXPECT_LT(f.mean, 0.6f);
 }

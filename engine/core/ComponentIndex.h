@@ -1,0 +1,56 @@
+// ComponentIndex: every live component of a world, by the type it was made as, so
+// that "the first active object with a T" is answered from the few components that
+// can be a T instead of a walk over every object of the scene.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class ComponentIndex {
+public:
+    void Add(Component& c);
+    void Remove(Component& c);
+
+    // What a walk over `objects` in their order would return: the first T of the
+    // first object (not being destroyed, and active unless asked) that has one.
+    // Objects are kept in the order they were made, so the earliest made wins.
+    template <class T>
+    T* First(bool includeInactive) const;
+
+private:
+    struct Bucket {
+        const void* key;  // the type key its components share
+        std::vector<Component*> items;
+    };
+    std::vector<Bucket> buckets_;
+    std::unordered_map<const void*, size_t> bucketOf_;
+};
+
+template <class T>
+T* ComponentIndex::First(bool includeInactive) const {
+    const GameObject* best = nullptr;
+    uint64_t bestOrder = std::numeric_limits<uint64_t>::max();
+    for (const Bucket& b : buckets_) {
+        if (b.items.empty()) continue;
+        // One type per bucket, so one look tells for all of them (a bucket of
+        // components made without a key is asked one by one).
+        if (b.key && !detail::ComponentAs<T>(b.items.front())) continue;
+        for (Component* c : b.items) {
+            const GameObject& go = c->gameObject();
+            if (go.creationOrder_ >= bestOrder || c->destroyRequested()) continue;
+            if (go.destroyRequested() || (!includeInactive && !go.activeInHierarchy())) continue;
+            if (!b.key && !detail::ComponentAs<T>(c)) continue;
+            best = &go;
+            bestOrder = go.creationOrder_;
+        }
+    }
+    return best ? best->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine
