@@ -252,10 +252,10 @@ void UISystem::BeginFrame() {
             if (Selectable* s = p.pressed.Get()) s->SetPressed(false);
     std::erase_if(pointers_, [](const Pointer& p) { return !p.seen; });
 
-    // The controller works the screens, not the hunt: while the game holds the
-    // cursor there is nothing to focus.
+    // The controller and the keyboard work the screens, not the hunt: while the game
+    // holds the cursor there is nothing to focus.
     reachable_.clear();
-    if (in.lastDevice() == InputDevice::Controller && !locked) {
+    if (focus_.Engage(in) && !locked) {
         CollectTargets();
         CollectReachable(reachable_);
     }
