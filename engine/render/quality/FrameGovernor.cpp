@@ -16,7 +16,7 @@ float OnStep(float scale) {
 
 void FrameGovernor::Reset(float scale) {
     scale_ = OnStep(std::isfinite(scale) ? scale : kHighestScale);
-    frames_ = late_ = farTooLate_ = roomy_ = 0;
+    frames_ = late_ = farTooLate_ = roomy_ = lateRun_ = 0;
     roomyWindows_ = 0;
     lateScale_ = 2.0f;
     retryWait_ = kRoomyWindowsToRetry;
@@ -26,13 +26,21 @@ void FrameGovernor::Reset(float scale) {
 FrameGovernor::Verdict FrameGovernor::Add(double frameMs, double intervalMs) {
     if (!(intervalMs > 0.0) || !std::isfinite(frameMs)) return Verdict::Hold;
     ++frames_;
-    if (frameMs > intervalMs) ++late_;
+    const bool lateNow = frameMs > intervalMs;
+    if (lateNow) ++late_;
+    lateRun_ = lateNow ? lateRun_ + 1 : 0;
     if (frameMs > intervalMs * kFarTooLateShare) ++farTooLate_;
     if (frameMs < intervalMs * kRoomShare) ++roomy_;
-    if (frames_ < kWindow) return Verdict::Hold;
-    const int late = late_, farTooLate = farTooLate_;
+    // A run of late frames is judged as the window's end at once; the next window
+    // starts after it. At the lowest scale there is nothing nearer to step to, and
+    // the preset waits for whole windows.
+    const bool run = lateRun_ >= kLateRunToLower && !AtFloor();
+    if (frames_ < kWindow && !run) return Verdict::Hold;
+    // Scaled to a whole window, so a run counts as the window it would have become.
+    const int late = run ? kWindow : late_;
+    const int farTooLate = run ? farTooLate_ * kWindow / frames_ : farTooLate_;
     const bool room = roomy_ == frames_;
-    frames_ = late_ = farTooLate_ = roomy_ = 0;
+    frames_ = late_ = farTooLate_ = roomy_ = lateRun_ = 0;
     return Judge(late, farTooLate, room);
 }
 

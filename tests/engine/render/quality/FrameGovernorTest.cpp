@@ -104,12 +104,28 @@ TEST(FrameGovernorTest, TheLowestScaleIsJudgedOverSeveralWindows) {
             EXPECT_EQ(firstAt, FrameGovernor::kWindow * FrameGovernor::kFloorWindows - 1) << c.what;
         }
     }
-    // A window of frames far too late drops two steps at once; a little late, one.
+}
+
+TEST(FrameGovernorTest, ARunOfLateFramesLowersAtOnceAndFarTooLateTwice) {
+    const int run = FrameGovernor::kLateRunToLower;
+    // Far too late in a row: two steps as soon as the run is long enough.
     FrameGovernor g(1.0f);
-    for (int i = 0; i < FrameGovernor::kWindow; ++i) g.Add(25.0, kGovernorTestInterval);
+    for (int i = 0; i < run - 1; ++i) g.Add(25.0, kGovernorTestInterval);
+    EXPECT_FLOAT_EQ(g.scale(), 1.0f) << "not before the run is long enough";
+    g.Add(25.0, kGovernorTestInterval);
     EXPECT_FLOAT_EQ(g.scale(), 0.8f);
-    for (int i = 0; i < FrameGovernor::kWindow; ++i) g.Add(18.0, kGovernorTestInterval);
+    // A little late in a row: one step.
+    for (int i = 0; i < run; ++i) g.Add(18.0, kGovernorTestInterval);
     EXPECT_FLOAT_EQ(g.scale(), 0.7f);
+    // Late frames that are not in a row wait for the window's end: one step there.
+    FrameGovernor spread(1.0f);
+    for (int i = 0; i < FrameGovernor::kWindow; ++i) {
+        spread.Add(i % 3 == 0 ? 25.0 : 12.0, kGovernorTestInterval);
+        if (i + 1 < FrameGovernor::kWindow) {
+            ASSERT_FLOAT_EQ(spread.scale(), 1.0f) << "frame " << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(spread.scale(), 0.9f);
 }
 
 TEST(FrameGovernorTest, OddInputChangesNothing) {
