@@ -20,7 +20,7 @@ void FrameGovernor::Reset(float scale) {
     roomyWindows_ = 0;
     lateScale_ = 2.0f;
     retryWait_ = kRoomyWindowsToRetry;
-    floorWindows_ = 0;
+    floorWindows_ = floorHopeless_ = 0;
 }
 
 FrameGovernor::Verdict FrameGovernor::Add(double frameMs, double intervalMs) {
@@ -51,15 +51,18 @@ FrameGovernor::Verdict FrameGovernor::Judge(int late, int farTooLate, bool room)
         std::rotate(floorLate_, floorLate_ + 1, floorLate_ + kFloorWindows);
         floorLate_[kFloorWindows - 1] = late;
         floorWindows_ = std::min(floorWindows_ + 1, kFloorWindows);
+        floorHopeless_ = farTooLate >= kFarTooLateToDropTwo ? floorHopeless_ + 1 : 0;
         const int recent = std::accumulate(floorLate_ + kFloorWindows - floorWindows_,
                                            floorLate_ + kFloorWindows, 0);
-        if (floorWindows_ == kFloorWindows && recent >= kFloorLateFrames) {
-            floorWindows_ = 0;
+        // Most frames far too late, window after window, is no burst: no need to wait.
+        if ((floorWindows_ == kFloorWindows && recent >= kFloorLateFrames) ||
+            floorHopeless_ >= kHopelessFloorWindows) {
+            floorWindows_ = floorHopeless_ = 0;
             roomyWindows_ = 0;
             return Verdict::StepDown;
         }
     } else {
-        floorWindows_ = 0;
+        floorWindows_ = floorHopeless_ = 0;
     }
     if (late >= kLateFramesToLower) {
         roomyWindows_ = 0;

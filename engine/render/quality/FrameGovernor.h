@@ -37,6 +37,8 @@ public:
     // kFloorWindows windows' frames were late (a tenth of two seconds).
     static constexpr int kFloorWindows = 4;
     static constexpr int kFloorLateFrames = kFloorWindows * kWindow / 10;
+    // Or at once after this many windows in a row with most frames far too late.
+    static constexpr int kHopelessFloorWindows = 2;
     // Windows in a row with room before a step up (two seconds). Before trying again
     // a scale that was late: more, and twice as many each time it is late again.
     static constexpr int kRoomyWindowsToRaise = 4;
@@ -66,6 +68,7 @@ private:
     // Late frames of the last windows judged at the lowest scale, oldest first.
     int floorLate_[kFloorWindows] = {};
     int floorWindows_ = 0;
+    int floorHopeless_ = 0;  // windows in a row at the lowest scale mostly far too late
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // cheaper preset only when the lowest scale is still late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -67,7 +68,10 @@ TEST(FrameGovernorTest, AsksForACheaperPresetOnlyWhenTheFloorIsLate) {
     const std::vector<Verdict> seen = RunFrames(g, tooSlow, FrameGovernor::kWindow * 8);
     ASSERT_FALSE(seen.empty());
     // Down the steps first (1.0 to 0.5), then the preset.
-    for (size_t i = 0; i + 1 < seen.size() && i < 5; ++i) EXPECT_EQ(seen[i], Verdict::Lowered);
+    const auto firstStepDown = std::find(seen.begin(), seen.end(), Verdict::StepDown);
+    ASSERT_NE(firstStepDown, seen.end());
+    EXPECT_GE(firstStepDown - seen.begin(), 3) << "two steps at a time: 0.8, 0.6, 0.5";
+    for (auto it = seen.begin(); it != firstStepDown; ++it) EXPECT_EQ(*it, Verdict::Lowered);
     EXPECT_EQ(seen.back(), Verdict::StepDown);
     EXPECT_FLOAT_EQ(g.scale(), FrameGovernor::kLowestScale);
 
@@ -89,6 +93,7 @@ TEST(FrameGovernorTest, TheLowestScaleIsJudgedOverSeveralWindows) {
         {"one late frame a window: spikes", 1, false},
         {"two a window: lowers a scale, but a floor that rarely misses keeps its preset", 2, false},
         {"four a window: the floor is not enough", 4, true},
+        {"most frames far too late: the floor is hopeless", FrameGovernor::kWindow, true},
     };
     for (const Case& c : cases) {
         FrameGovernor g(FrameGovernor::kLowestScale);
@@ -99,9 +104,12 @@ TEST(FrameGovernorTest, TheLowestScaleIsJudgedOverSeveralWindows) {
                 firstAt = i;
         }
         EXPECT_EQ(stepDowns > 0, c.stepsDown) << c.what;
-        // Not before the windows it judges by have passed.
+        // Not before the windows it judges by have passed; hopeless ones sooner.
+        const int windows = c.latePerWindow == FrameGovernor::kWindow
+                                ? FrameGovernor::kHopelessFloorWindows
+                                : FrameGovernor::kFloorWindows;
         if (c.stepsDown) {
-            EXPECT_EQ(firstAt, FrameGovernor::kWindow * FrameGovernor::kFloorWindows - 1) << c.what;
+            EXPECT_EQ(firstAt, FrameGovernor::kWindow * windows - 1) << c.what;
         }
     }
 }
