@@ -19,6 +19,7 @@ struct AppOptions {
     std::string deviceOs;
     std::optional<int> deviceRamMB;
     std::string screenshot;
+    std::string statusFile;  // a JSON line of what the player sees, after every frame
     bool report = false;
     bool help = false;
     bool noVsync = false;

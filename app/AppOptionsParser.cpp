@@ -60,6 +60,10 @@ AppOptionsParser::AppOptionsParser() : cli_(std::make_unique<CLI::App>("", "ridg
     AddWhole(cli, "--device-ram", o.deviceRamMB, "MB", "memory size to report", 1, 1 << 30);
     AddText(cli, "--screenshot", o.screenshot, "FILE.png",
             "write the last frame to a PNG, '-' for standard output (needs a window)");
+    AddText(cli, "--status-file", o.statusFile, "FILE",
+            "after every frame append a JSON line of what the player sees (view, zoom, "
+            "rounds, wind, wave, kills, each animal's bearing, elevation and range, the "
+            "buttons and the ads' close buttons) for a script that plays with real input");
     AddFlag(cli, "--report", o.report, "print a JSON report of the run at the end");
     AddWhole(cli, "--width", o.width, "PX", "window width", 64, 16384);
     AddWhole(cli, "--height", o.height, "PX", "window height", 64, 16384);
@@ -106,6 +110,8 @@ engine::Result<AppOptions> AppOptionsParser::Parse(int argc, const char* const* 
         return engine::Error("--replay needs a file name");
     if (parsed_.replayAt && parsed_.replay.empty())
         return engine::Error("--replay-at needs --replay FILE");
+    if (cli_->count("--status-file") > 0 && parsed_.statusFile.empty())
+        return engine::Error("--status-file needs a file name");
     if (cli_->count("--screenshot") > 0 && parsed_.screenshot.empty())
         return engine::Error("--screenshot needs a file name");
     return parsed_;

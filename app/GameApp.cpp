@@ -244,6 +244,7 @@ int GameApp::Loop(Engine& eng) {
         }
         autoplay_.AfterFrame(Milliseconds(end - begin), eng);
         memory_.AfterFrame(render_);
+        status_.AfterFrame(eng);
         levelStart_.AfterFrame(eng, end);
         if (autoplay_.ShouldStop()) break;
 

@@ -13,6 +13,7 @@
 #include "app/MemoryReport.h"
 #include "app/QualitySetting.h"
 #include "app/StartupTimer.h"
+#include "app/StatusFile.h"
 #include "engine/base/Result.h"
 #include "engine/util/PercentileHistogram.h"
 
@@ -51,6 +52,7 @@ private:
     Autoplay autoplay_{options_};
     LevelStart levelStart_{options_};
     MemoryReport memory_;
+    StatusFile status_{options_};
     std::unique_ptr<QualitySetting> quality_;
     engine::RenderSubsystem* render_ = nullptr;
     bool vsync_ = false;

@@ -262,14 +262,18 @@ void BuildCorpse(GameObject& root, const Body& kind, int variant) {
     root.AddComponent<RagdollRest>();
     std::vector<GameObject*> bones = BuildSkeleton(root, kind, Layers::Corpse);
 
-    // Every weighted bone gets the hit shapes of the living animal as its body.
+    // Every weighted bone gets the hit shapes of the living animal as its body. The
+    // bodies come first: components wake in the order they were added, and a shape
+    // that wakes before its body is put in the world on its own, only to be taken out
+    // again (or first into the body of the bone above) when the body arrives.
+    // The trunk lies as one shape: the rump's receiver brings none of its own.
+    auto shapeOf = [&rig](const HitDef& hit) -> const HitDef* {
+        if (hit.zone == HitZone::Rump) return nullptr;
+        return hit.bone == rig.body && hit.zone == HitZone::Vitals ? &rig.corpseTrunk : &hit;
+    };
     std::vector<bool> hasShape(rig.bones.size(), false);
-    for (const HitDef& hit : rig.hits) {
-        if (hit.zone == HitZone::Rump) continue;  // the trunk lies as one shape
-        const bool trunk = hit.bone == rig.body && hit.zone == HitZone::Vitals;
-        AddHitCollider(*bones[static_cast<size_t>(hit.bone)], trunk ? rig.corpseTrunk : hit);
-        hasShape[static_cast<size_t>(hit.bone)] = true;
-    }
+    for (const HitDef& hit : rig.hits)
+        if (shapeOf(hit)) hasShape[static_cast<size_t>(hit.bone)] = true;
     const float total = kind.traits.ape ? 160.0f : (kind.traits.horns ? 600.0f : 150.0f);
     std::vector<engine::Rigidbody*> bodies(rig.bones.size(), nullptr);
     for (size_t b = 0; b < rig.bones.size(); ++b) {
@@ -281,6 +285,9 @@ void BuildCorpse(GameObject& root, const Body& kind, int variant) {
         body.angularDrag = style.angularDrag;
         bodies[b] = &bones[b]->AddComponent<engine::Rigidbody>(body);
     }
+    for (const HitDef& hit : rig.hits)
+        if (const HitDef* shape = shapeOf(hit))
+            AddHitCollider(*bones[static_cast<size_t>(hit.bone)], *shape);
     for (size_t b = 0; b < rig.bones.size(); ++b) {
         if (!bodies[b]) continue;
         int parent = BodyAncestor(rig, static_cast<int>(b));

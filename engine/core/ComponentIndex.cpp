@@ -5,7 +5,7 @@ namespace engine {
 void ComponentIndex::Add(Component& c) {
     if (c.indexSlot_ >= 0) return;
     auto [it, added] = bucketOf_.try_emplace(c.typeKey(), buckets_.size());
-    if (added) buckets_.push_back({c.typeKey(), {}});
+    if (added) buckets_.push_back({c.typeKey(), {}, {}});
     std::vector<Component*>& items = buckets_[it->second].items;
     c.indexSlot_ = static_cast<int>(items.size());
     items.push_back(&c);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -27,10 +28,25 @@ private:
     struct Bucket {
         const void* key;  // the type key its components share
         std::vector<Component*> items;
+        // Whether its type is an asked type, per asked type (a search asks every
+        // bucket, and a game asks for few types).
+        mutable std::vector<std::pair<const void*, bool>> isA;
     };
+    template <class T>
+    static bool Holds(const Bucket& b);
     std::vector<Bucket> buckets_;
     std::unordered_map<const void*, size_t> bucketOf_;
 };
+
+template <class T>
+bool ComponentIndex::Holds(const Bucket& b) {
+    const void* asked = detail::TypeKeyOf<T>();
+    for (const auto& [key, is] : b.isA)
+        if (key == asked) return is;
+    const bool is = detail::ComponentAs<T>(b.items.front()) != nullptr;
+    b.isA.emplace_back(asked, is);
+    return is;
+}
 
 template <class T>
 T* ComponentIndex::First(bool includeInactive) const {
@@ -40,7 +56,7 @@ T* ComponentIndex::First(bool includeInactive) const {
         if (b.items.empty()) continue;
         // One type per bucket, so one look tells for all of them (a bucket of
         // components made without a key is asked one by one).
-        if (b.key && !detail::ComponentAs<T>(b.items.front())) continue;
+        if (b.key && !Holds<T>(b)) continue;
         for (Component* c : b.items) {
             const GameObject& go = c->gameObject();
             if (go.creationOrder_ >= bestOrder || c->destroyRequested()) continue;

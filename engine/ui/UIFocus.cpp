@@ -1,5 +1,6 @@
 #include "engine/ui/UIFocus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,11 +64,52 @@ const UIFocus::Candidate* UIFocus::First(const std::vector<Candidate>& all) {
     return best;
 }
 
+const UIFocus::Candidate* UIFocus::InReadingOrder(const std::vector<Candidate>& all,
+                                                  const Candidate& from, int step) {
+    // As First reads: rows from the top (tops this close are one row), left to right.
+    constexpr float kRow = 8.0f;
+    std::vector<const Candidate*> order;
+    order.reserve(all.size());
+    for (const Candidate& c : all) order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](const Candidate* a, const Candidate* b) {
+        const float ta = a->rect.yMax(), tb = b->rect.yMax();
+        if (std::abs(ta - tb) > kRow) return ta > tb;
+        return a->rect.x < b->rect.x;
+    });
+    const auto at = std::find_if(order.begin(), order.end(),
+                                 [&](const Candidate* c) { return c->control == from.control; });
+    if (at == order.end() || order.empty()) return nullptr;
+    const int n = static_cast<int>(order.size());
+    const int i = static_cast<int>(at - order.begin());
+    return order[static_cast<size_t>(((i + step) % n + n) % n)];
+}
+
+namespace {
+bool NavigationKeyDown(const InputState& in) {
+    for (const char* key : {"up", "down", "left", "right", "tab", "return", "keypad enter"})
+        if (in.GetKeyDown(key)) return true;
+    return false;
+}
+bool MouseUsed(const InputState& in) {
+    return in.mouseDelta() != Vector2(0.0f) || in.mouseScrollDelta() != Vector2(0.0f) ||
+           in.GetMouseButtonDown(0) || in.GetMouseButtonDown(1) || in.GetMouseButtonDown(2);
+}
+}  // namespace
+
+bool UIFocus::Engage(const InputState& in) {
+    if (in.lastDevice() == InputDevice::Touch || MouseUsed(in))
+        keys_ = false;
+    else if (NavigationKeyDown(in))
+        keys_ = true;
+    engaged_ = in.lastDevice() == InputDevice::Controller || keys_;
+    return engaged_;
+}
+
 Vector2 UIFocus::Direction(const InputState& in, double now) {
-    if (in.GetPadDown(PadControl::DPadUp)) return {0.0f, 1.0f};
-    if (in.GetPadDown(PadControl::DPadDown)) return {0.0f, -1.0f};
-    if (in.GetPadDown(PadControl::DPadLeft)) return {-1.0f, 0.0f};
-    if (in.GetPadDown(PadControl::DPadRight)) return {1.0f, 0.0f};
+    if (in.GetPadDown(PadControl::DPadUp) || in.GetKeyDown("up")) return {0.0f, 1.0f};
+    if (in.GetPadDown(PadControl::DPadDown) || in.GetKeyDown("down")) return {0.0f, -1.0f};
+    if (in.GetPadDown(PadControl::DPadLeft) || in.GetKeyDown("left")) return {-1.0f, 0.0f};
+    if (in.GetPadDown(PadControl::DPadRight) || in.GetKeyDown("right")) return {1.0f, 0.0f};
     const Vector2 stick(in.GetPadAxis(PadAxis::LeftX), in.GetPadAxis(PadAxis::LeftY));
     Vector2 push{0.0f};
     if (std::abs(stick.x) >= kStickPush || std::abs(stick.y) >= kStickPush)
@@ -88,7 +130,7 @@ Vector2 UIFocus::Direction(const InputState& in, double now) {
 void UIFocus::Update(const InputState& in, const std::vector<Candidate>& reachable, double now) {
     shown_ = false;
     cancelUsed_ = false;
-    if (in.lastDevice() != InputDevice::Controller || reachable.empty()) {
+    if (!engaged_ || reachable.empty()) {
         focused_.Reset();
         heldStick_ = Vector2(0.0f);
         return;
@@ -117,12 +159,17 @@ void UIFocus::Update(const InputState& in, const std::vector<Candidate>& reachab
         } else if (const Candidate* next = Next(reachable, *at, direction)) {
             at = next;
         }
+    } else if (in.GetKeyDown("tab")) {
+        const bool back = in.GetKey("left shift") || in.GetKey("right shift");
+        if (const Candidate* next = InReadingOrder(reachable, *at, back ? -1 : 1)) at = next;
     }
     focused_ = Ref<Selectable>(at->control);
     focusedAt_ = *at;
     shown_ = true;
 
-    if (in.GetPadDown(PadControl::A) && at->control->interactable) at->control->OnPointerClick();
+    const bool press =
+        in.GetPadDown(PadControl::A) || in.GetKeyDown("return") || in.GetKeyDown("keypad enter");
+    if (press && at->control->interactable) at->control->OnPointerClick();
     if (in.GetPadDown(PadControl::B)) {
         // The top-most way back, as the pointer would find it.
         for (auto it = reachable.rbegin(); it != reachable.rend(); ++it)

@@ -5,7 +5,9 @@
 // clicks the control marked as the screen's way back (Selectable::cancel). Only what
 // the pointer could reach takes part: a panel over others keeps the focus on itself.
 // The focus starts on the first control in reading order (the top row, its left-most),
-// passing over the ways back.
+// passing over the ways back. The keyboard works it too, while the mouse rests: the
+// arrows move it as the d-pad does, Tab goes on in reading order (Shift+Tab back) and
+// Enter clicks; the mouse moved or clicked puts it away again.
 #pragma once
 
 #include <vector>
@@ -33,8 +35,11 @@ public:
     static constexpr float kStickPush = 0.5f;
     static constexpr double kRepeatDelay = 0.4, kRepeatEvery = 0.15;
 
-    // One frame: `reachable` are the controls the pointer could reach now, in drawing
-    // order. Without the controller as the device the focus is dropped.
+    // First in a frame: whether the focus takes part, with the controller as the device
+    // or the keyboard's arrows, Tab or Enter pressed since the mouse was last used.
+    bool Engage(const InputState& in);
+    // Then: `reachable` are the controls the pointer could reach now, in drawing order.
+    // Unless engaged, the focus is dropped.
     void Update(const InputState& in, const std::vector<Candidate>& reachable, double now);
 
     Selectable* focused() const { return focused_.Get(); }
@@ -49,6 +54,9 @@ public:
     // Where the focus starts: the first in reading order that is no way back (a way back
     // only when nothing else is there).
     static const Candidate* First(const std::vector<Candidate>& all);
+    // The control `step` places on from `from` in reading order, wrapping at the ends.
+    static const Candidate* InReadingOrder(const std::vector<Candidate>& all, const Candidate& from,
+                                           int step);
     // B clicked a way back in this frame (what else listens to B leaves it alone then).
     bool cancelUsed() const { return cancelUsed_; }
 
@@ -59,6 +67,8 @@ private:
     Candidate focusedAt_{};
     bool shown_ = false;
     bool cancelUsed_ = false;
+    bool engaged_ = false;
+    bool keys_ = false;  // the keyboard works the focus, until the mouse is used
     Vector2 heldStick_{0.0f};
     double nextRepeat_ = 0.0;
 };

@@ -117,8 +117,13 @@ void UISystem::CollectTargets() {
     for (Canvas* c : sorted_) VisitTargets(c->transform(), CanvasFrameOf(*c), *c, true);
 }
 
-void UISystem::CollectReachable() {
-    reachable_.clear();
+void UISystem::ReachableControls(std::vector<UIFocus::Candidate>& out) {
+    CollectTargets();
+    CollectReachable(out);
+}
+
+void UISystem::CollectReachable(std::vector<UIFocus::Candidate>& out) const {
+    out.clear();
     for (size_t i = 0; i < targets_.size(); ++i) {
         const Target& t = targets_[i];
         Selectable* s = t.control;
@@ -133,7 +138,7 @@ void UISystem::CollectReachable() {
             covered =
                 targets_[j].control != s && x >= r.x && x <= r.xMax() && y >= r.y && y <= r.yMax();
         }
-        if (!covered) reachable_.push_back({t.screenRect, s, t.canvas});
+        if (!covered) out.push_back({t.screenRect, s, t.canvas});
     }
 }
 
@@ -247,12 +252,12 @@ void UISystem::BeginFrame() {
             if (Selectable* s = p.pressed.Get()) s->SetPressed(false);
     std::erase_if(pointers_, [](const Pointer& p) { return !p.seen; });
 
-    // The controller works the screens, not the hunt: while the game holds the
-    // cursor there is nothing to focus.
+    // The controller and the keyboard work the screens, not the hunt: while the game
+    // holds the cursor there is nothing to focus.
     reachable_.clear();
-    if (in.lastDevice() == InputDevice::Controller && !locked) {
+    if (focus_.Engage(in) && !locked) {
         CollectTargets();
-        CollectReachable();
+        CollectReachable(reachable_);
     }
     focus_.Update(in, reachable_, Time::realtimeSinceStartup());
 }

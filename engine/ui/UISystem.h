@@ -37,6 +37,11 @@ public:
     // or null when nothing or a non-control lies on top there.
     Selectable* Raycast(const Vector2& screenPoint);
 
+    // The controls the pointer could reach now (interactable, not covered by what is
+    // drawn over them), in drawing order, for scripted players and checks; `out` is
+    // refilled.
+    void ReachableControls(std::vector<UIFocus::Candidate>& out);
+
     // Canvases register while enabled.
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
@@ -75,7 +80,7 @@ private:
     // Frames are handed down the hierarchy so each element is laid out once.
     void VisitTargets(Transform& t, const UIRect::Frame& parent, const Canvas& canvas, bool isRoot);
     // The controls the pointer could reach now, for the focus.
-    void CollectReachable();
+    void CollectReachable(std::vector<UIFocus::Candidate>& out) const;
     void DrawFocusFrame(const Canvas& canvas);
     void VisitDraw(Transform& t, const UIRect::Frame& parent, const Canvas& canvas, bool isRoot);
     Pointer& PointerFor(int id);

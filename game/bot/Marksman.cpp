@@ -257,8 +257,7 @@ void Marksman::DrawAimError(float distance) {
     aimError_ = Vector2(off.x, off.y);
 }
 
-bool Marksman::Visible(const Vector3& from, const Vector3& point,
-                       const engine::GameObject& root) const {
+bool Marksman::InSight(const Vector3& from, const Vector3& point, const engine::GameObject& root) {
     const Vector3 toPoint = point - from;
     const float distance = math::Magnitude(toPoint);
     if (!(distance > 0.0f)) return false;
@@ -308,7 +307,7 @@ Marksman::Target Marksman::Choose(float within) {
         if (!part) continue;
         const Vector3 point = part->bounds().center;
         const float distance = math::Distance(eye, point);
-        if (distance >= bestDistance || !Visible(eye, point, *go)) continue;
+        if (distance >= bestDistance || !InSight(eye, point, *go)) continue;
         bestDistance = distance;
         best = {};
         best.root = go;
@@ -413,7 +412,7 @@ void Marksman::Track() {
         (!gun->Zooming || !holdBreathThisShot_ || view.breathHolderVal < kSteadyBreath);
     const bool ready = gun->gunState() == Gun::kReady && gun->AmmoIn >= 1;
     if (ready && scoped && steady && reactionTimer_ <= 0.0f && shot.flightTime < kMaxFlightTime &&
-        Visible(eye, point, *target_.root))
+        InSight(eye, point, *target_.root))
         Fire();
 }
 

@@ -101,6 +101,10 @@ public:
     // rate). `pending` is what already waits there; `degreesPerUnit` is
     // sensitivity × multiplier.
     static float AimInput(float wanted, float pending, float maxPending, float degreesPerUnit);
+    // A rifle's line from `from` to `point` first meets `root` (or another animal): the
+    // animal is in sight there and a shot could reach it.
+    static bool InSight(const engine::Vector3& from, const engine::Vector3& point,
+                        const engine::GameObject& root);
 
 private:
     struct Watched {
@@ -128,8 +132,6 @@ private:
     void Rescan();
     void CountHits();
     bool Alive(const Target& t) const;
-    bool Visible(const engine::Vector3& from, const engine::Vector3& point,
-                 const engine::GameObject& root) const;
     // The nearest live animal in sight closer than `within` metres, or none.
     Target Choose(float within);
     void SwitchTo(const Target& next);

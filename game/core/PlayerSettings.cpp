@@ -4,10 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <memory>
 
 #include "engine/platform/Platform.h"
 #include "engine/serialization/AtomicFile.h"
 #include "engine/serialization/ObjectJson.h"
+#include "engine/threads/WorkerThread.h"
 #include "engine/util/Config.h"
 #include "engine/util/Log.h"
 
@@ -99,17 +102,63 @@ engine::Result<PlayerSettings> PlayerSettings::Load(const std::filesystem::path&
     return loaded;
 }
 
-engine::Result<void> PlayerSettings::Save(const std::filesystem::path& path) const {
-    if (!KeptFile().empty() && path == KeptFile())
-        return engine::Error("\"" + path.string() +
-                             "\" could not be read at start-up, so it is kept as it is; mend or "
-                             "delete it and the next run saves again");
+namespace {
+
+engine::Result<void> WriteSettingsFile(const std::filesystem::path& path, const std::string& text) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec)
         return engine::Error("cannot create the data folder \"" + path.parent_path().string() +
                              "\": " + ec.message() + "; check --data-dir");
-    return engine::AtomicFile::Write(path, engine::ObjectJson::Write(*this));
+    return engine::AtomicFile::Write(path, text);
+}
+
+// The one thread settings files are written on, in the order asked. At the end of the
+// run it finishes what it was given before it goes.
+struct SettingsWriter {
+    engine::WorkerThread thread{"settings"};
+
+    ~SettingsWriter() { Finish(); }
+    void Finish() {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        thread.Post([done](std::stop_token) { done->set_value(); });
+        finished.wait();
+    }
+};
+
+SettingsWriter& Writer() {
+    static SettingsWriter writer;
+    return writer;
+}
+
+}  // namespace
+
+engine::Result<void> PlayerSettings::Save(const std::filesystem::path& path) const {
+    if (!KeptFile().empty() && path == KeptFile())
+        return engine::Error("\"" + path.string() +
+                             "\" could not be read at start-up, so it is kept as it is; mend or "
+                             "delete it and the next run saves again");
+    return WriteSettingsFile(path, engine::ObjectJson::Write(*this));
+}
+
+void PlayerSettings::SaveSoon(const std::filesystem::path& path, std::string what,
+                              engine::Log::Channel channel, engine::Log::Level level) const {
+    if (!KeptFile().empty() && path == KeptFile()) {
+        // Refused at once, by the same rule as Save.
+        if (auto refused = Save(path); !refused)
+            engine::Log::Write(channel, level, "{}: {}", what, refused.error());
+        return;
+    }
+    Writer().thread.Post([path, text = engine::ObjectJson::Write(*this), what = std::move(what),
+                          channel, level](std::stop_token) {
+        if (auto written = WriteSettingsFile(path, text); !written)
+            engine::Log::Write(channel, level, "{}: {}", what, written.error());
+    });
+}
+
+void PlayerSettings::FinishSaves() {
+    Writer().Finish();
 }
 
 PlayerSettings PlayerSettings::FromConfig(const engine::Config& config) {

@@ -8,6 +8,7 @@
 
 #include "engine/base/Result.h"
 #include "engine/core/Event.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 class Config;
@@ -153,6 +154,15 @@ public:
     // LayOver could not read is refused for the rest of the run: it may hold settings
     // the player wants back once it is mended.
     engine::Result<void> Save(const std::filesystem::path& path) const;
+    // Save, on the settings' own writer thread, so the calling frame never waits for
+    // the disk (a durable write is two fsyncs: tens of milliseconds on a busy disk).
+    // Writes happen in the order asked; a failure is logged as "<what>: <reason>" on
+    // that channel at that level. The values are taken now. Main loop only.
+    void SaveSoon(const std::filesystem::path& path, std::string what, engine::Log::Channel channel,
+                  engine::Log::Level level) const;
+    // Waits until every SaveSoon asked so far is on disk (tests; the end of a run
+    // waits by itself).
+    static void FinishSaves();
 
     // The values the run's settings hold now (their own defaults where unset).
     static PlayerSettings FromConfig(const engine::Config& config);

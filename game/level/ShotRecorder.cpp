@@ -98,7 +98,10 @@ void ShotRecorder::StartFilming(engine::GameObject& bullet, engine::Transform& e
     bulletGoneAt_ = -1.0;
     startedAt_ = engine::Time::fixedTime();
     animals_.clear();
-    boneNames_.clear();
+    // The bones are named after the field's first animals, taken before any shot:
+    // an animal hit since carries the blood of the hit below it, which is no bone
+    // (and would grow the ring in the frame of a shot).
+    if (!prepared_) boneNames_.clear();
     for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(Tags::Enemy)) {
         if (!go->activeInHierarchy()) continue;
         if (boneNames_.empty()) CollectNames(go->transform(), boneNames_);

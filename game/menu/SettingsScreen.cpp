@@ -125,8 +125,9 @@ void SettingsScreen::OnDisable() {
     if (!unsaved_) return;
     unsaved_ = false;
     engine::Engine& eng = engine::Engine::Current();
-    const PlayerSettings s = PlayerSettings::FromConfig(eng.config());
-    if (auto saved = s.Save(PlayerSettings::PathIn(eng.platform().DataFolder())); !saved)
-        engine::Log::Error("SettingsScreen: the settings apply to this run but were not saved: {}",
-                           saved.error());
+    // Off the frame that closes the screen: the write waits for the disk.
+    PlayerSettings::FromConfig(eng.config())
+        .SaveSoon(PlayerSettings::PathIn(eng.platform().DataFolder()),
+                  "SettingsScreen: the settings apply to this run but were not saved",
+                  engine::Log::Channel::Error, engine::Log::Level::Error);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--data-dir"}, "--data-dir: 1 required DIR missing"},
         BadCase{{"--data-dir="}, "--data-dir: 1 required DIR missing"},
         BadCase{{"--screenshot", ""}, "--screenshot needs a file name"},
+        BadCase{{"--status-file", ""}, "--status-file needs a file name"},
         BadCase{{"--log-level", "loud"},
                 "--log-level: 'loud' is not one of error, warn, info, debug"},
         // A newline or an escape in an argument must not break the line or reach the terminal.
@@ -279,6 +282,57 @@ TEST(AppOptionsTest, RidgelineUntilLevelEndKeepsTheCompletionAndPrintsOnlyTheRep
     std::ifstream revenue(data / "analytics" / "revenue.jsonl");
     const std::string lines{std::istreambuf_iterator<char>(revenue), {}};
     EXPECT_NE(lines.find(R"({\"LVL1\":\"complete\"})"), std::string::npos) << lines;
+}
+
+// The status file tells a script what the player sees, a line a frame: at every trigger
+// pull of the marksman an animal sits in the middle of the view. A file that cannot be
+// written costs one line and the run goes on.
+TEST(AppOptionsTest, RidgelineStatusFileShowsTheAnimalUnderTheReticleAtEveryShot) {
+    const auto program = testsupport::BuiltProgram("ridgeline");
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
+    testsupport::TempDir dir{"app"};
+    const auto config = dir / "quiet.json";
+    std::ofstream(config)
+        << R"({"ads": {"pingHost": "127.0.0.1"}, "actionCamera": {"enabled": false}})";
+    const auto status = dir / "status.jsonl";
+    const std::vector<std::string> common = {
+        "--headless", "--autoplay", "--level", "0",        "--seed",
+        "1",          "--frames",   "1200",    "--config", config.string()};
+    auto args = common;
+    args.insert(args.end(), {"--data-dir", (dir / "a").string(), "--status-file", status.string()});
+    const auto run = testsupport::RunProgram(program, args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::ifstream in(status);
+    std::string line;
+    int lines = 0, shots = 0, chamber = -1;
+    while (std::getline(in, line)) {
+        ++lines;
+        const auto s = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(s.is_discarded()) << line;
+        if (!s.contains("rifle")) continue;
+        const int now = s["rifle"]["chamber"].get<int>();
+        if (chamber == 1 && now == 0) {
+            // The bullet left along the view in the frame before: the animal it was
+            // aimed at (head or chest, with the drop held over) is within a degree or two.
+            ++shots;
+            double nearest = 1e9;
+            for (const auto& a : s["animals"])
+                nearest = std::min(
+                    nearest, std::hypot(a["bearing"].get<double>(), a["elevation"].get<double>()));
+            EXPECT_LT(nearest, 2.0) << line;
+        }
+        chamber = now;
+    }
+    EXPECT_EQ(lines, 1200);
+    EXPECT_GE(shots, 2);
+
+    args = common;
+    args.insert(args.end(), {"--frames", "5", "--data-dir", (dir / "b").string(), "--status-file",
+                             (dir / "no" / "such" / "folder").string()});
+    const auto unwritable = testsupport::RunProgram(program, args, dir);
+    EXPECT_EQ(unwritable.status, 0) << unwritable.err;
+    EXPECT_NE(unwritable.err.find("--status-file"), std::string::npos) << unwritable.err;
 }
 
 // Without --log-level the game writes info and above: the once-a-second ad timer and the

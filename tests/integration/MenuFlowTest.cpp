@@ -175,6 +175,7 @@ TEST_F(MenuFlowTest, TheSettingsAndTheRecordsOpenFromTheMainPanel) {
     EXPECT_EQ(Named("Touch controls").GetComponentInChildren<engine::Text>()->text, "Always");
     ClickOn("SettingsBack");
     EXPECT_FALSE(Shown("SettingsPanel"));
+    PlayerSettings::FinishSaves();  // written off the frame
     auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_TRUE(saved.value().look.invertY);
@@ -228,6 +229,7 @@ TEST_F(MenuFlowTest, EscStepsBackOneScreenAtATime) {
     ClickOn("Invert vertical look");
     esc();
     EXPECT_FALSE(Shown("SettingsPanel"));
+    PlayerSettings::FinishSaves();  // written off the frame
     auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_TRUE(saved.value().look.invertY) << "Esc saves the settings as Done does";

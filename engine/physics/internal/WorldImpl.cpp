@@ -93,7 +93,14 @@ struct Dispatcher final : btCollisionDispatcher {
 
 WorldImpl::WorldImpl() {
     layerCollides_.fill(~0u);
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms,
+    // 4.7 MB written through at construction. A hunt peaks near 200 of each (the
+    // marksman through the levels, novice and expert); a thousand leaves five times
+    // that, and past it Bullet takes what it needs from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(config_.get(), this);
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // Animated bones and walking animals move their boxes every frame. Stretched ahead

@@ -274,11 +274,22 @@ void GLScenePass::DrawCamera(const FramePlan& plan, const CameraView& view, unsi
         std::memcpy(col + 4 * i, cv, sizeof cv);
         std::memcpy(dir + 4 * i, dv, sizeof dv);
     }
-    // The program with local lights only while one shines (see the shaders); the
-    // one without the shadow tap beside it for what lies beyond the shadows.
+    // The program with local lights only while one shines (see the shaders), and
+    // only for what one of them reaches: a point beyond every light's range gets
+    // nothing from it, and the loop over four lights per vertex is a good part of the
+    // software rasteriser's frame (a muzzle flash lit the whole land behind it, the
+    // bullet camera's key light everything it films). A mesh lies beyond a light when
+    // its nearest point is farther from the eye than the light plus its range. The one
+    // without the shadow tap beside them for what lies beyond the shadows.
     const MeshProgram& p = n > 0 ? programs_->meshLit : programs_->mesh;
     mesh_ = &p;
-    if (n == 0) SetViewUniforms(programs_->meshUnshadowed, plan, view, n, pos, col, dir);
+    lightReach_ = -1.0f;
+    for (uint32_t i = 0; i < n; ++i) {
+        const PlannedLight& l = plan.lights[view.firstLight + i];
+        lightReach_ = std::max(lightReach_, glm::distance(l.position, view.position) + l.range);
+    }
+    SetViewUniforms(programs_->meshUnshadowed, plan, view, n, pos, col, dir);
+    if (n > 0) SetViewUniforms(programs_->mesh, plan, view, n, pos, col, dir);
     SetViewUniforms(p, plan, view, n, pos, col, dir);
 
     if (passes & kOpaque) {
@@ -379,8 +390,8 @@ void GLScenePass::SetViewUniforms(const MeshProgram& p, const FramePlan& plan,
 void GLScenePass::DrawItems(const FramePlan& plan, uint32_t first, uint32_t count) {
     // What lies wholly beyond the shadows' fade (or everything, with no map this
     // frame) draws without the tap: the shader's fade makes it 1 there anyway.
-    const MeshProgram* shadowed = mesh_;
-    const MeshProgram* plain = mesh_ == &programs_->mesh ? &programs_->meshUnshadowed : mesh_;
+    const MeshProgram* shadowed = &programs_->mesh;
+    const MeshProgram* plain = &programs_->meshUnshadowed;
     const float reach = shadow_.ready() ? plan.shadow.distance : 0.0f;
     const MeshProgram* bound = mesh_;
     const Material* current = nullptr;
@@ -388,7 +399,9 @@ void GLScenePass::DrawItems(const FramePlan& plan, uint32_t first, uint32_t coun
         const DrawItem& item = plan.items[k];
         if (!item.material) continue;
         const Material& m = *item.material;
-        const MeshProgram* wanted = item.nearest >= reach ? plain : shadowed;
+        const MeshProgram* wanted = item.nearest <= lightReach_ ? &programs_->meshLit
+                                    : item.nearest >= reach     ? plain
+                                                                : shadowed;
         if (wanted != bound) {
             bound = wanted;
             glUseProgram(bound->id);

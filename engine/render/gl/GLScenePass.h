@@ -75,6 +75,7 @@ private:
     GpuMemoryLedger& ledger_;
     std::unique_ptr<Programs> programs_;
     const MeshProgram* mesh_ = nullptr;  // the camera's, while its meshes draw
+    float lightReach_ = -1.0f;  // metres from its eye that its local lights reach; -1: none
     // The scene target's pixels per window pixel this frame, and the window's size.
     float sceneScaleX_ = 1.0f, sceneScaleY_ = 1.0f;
     int width_ = 0, height_ = 0;

@@ -25,10 +25,11 @@ void HowTo::Start() {
     shownAt_ = engine::Time::realtimeSinceStartup();
     settings.actionCamera.howToShown = true;
     eng.config().Set("actionCamera.howToShown", true);
-    // A data folder that takes no files has been reported by the progress already.
-    if (auto saved = settings.Save(PlayerSettings::PathIn(eng.platform().DataFolder())); !saved)
-        engine::Log::Debug("HowTo: the bullet camera's guide will show again next hunt: {}",
-                           saved.error());
+    // Off the frame: the write waits for the disk. A data folder that takes no files
+    // has been reported by the progress already.
+    settings.SaveSoon(PlayerSettings::PathIn(eng.platform().DataFolder()),
+                      "HowTo: the bullet camera's guide will show again next hunt",
+                      engine::Log::Channel::Debug, engine::Log::Level::Debug);
 }
 
 bool HowTo::showing() const {

@@ -367,6 +367,7 @@ TEST_F(HudSceneTest, EscapeClosesTheSettingsFirstThenResumes) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_FALSE(MouseLock::mouseLocked);
     EXPECT_TRUE(ButtonNamed("Resume")->gameObject().activeInHierarchy());
+    PlayerSettings::FinishSaves();  // written off the frame
     auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_FLOAT_EQ(saved.value().audio.musicVolume, 0.25f);
@@ -401,6 +402,7 @@ TEST_F(HudSceneTest, ResumingWithTheSettingsOpenClosesAndSavesThem) {
     eng.Frame(1.0 / 60.0);
     EXPECT_FALSE(UIEvents::IsPaused());
     EXPECT_FALSE(screen->gameObject().activeSelf());
+    PlayerSettings::FinishSaves();  // written off the frame
     auto saved = PlayerSettings::Load(PlayerSettings::PathIn(dir_), PlayerSettings{});
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_FLOAT_EQ(saved.value().audio.effectsVolume, 0.5f);

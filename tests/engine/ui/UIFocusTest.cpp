@@ -54,6 +54,12 @@ protected:
         input.Feed(RawInputEvent::PadButton(static_cast<int>(c), false));
         eng.Frame(1.0 / 60.0);
     }
+    void Key(const char* name) {
+        input.Feed(RawInputEvent::KeyDown(name));
+        eng.Frame(1.0 / 60.0);
+        input.Feed(RawInputEvent::KeyUp(name));
+        eng.Frame(1.0 / 60.0);
+    }
     std::string Focused() {
         const Selectable* s = eng.Get<UISystem>().focus().focused();
         return s ? s->gameObject().name() : "-";
@@ -91,6 +97,51 @@ TEST_F(UIFocusTest, TheDpadMovesInScreenOrderAndWrapsAndAClicks) {
     input.Feed(RawInputEvent::MouseMove(5, 5, 4, 0));
     eng.Frame(1.0 / 60.0);
     EXPECT_EQ(Focused(), "-");
+}
+
+TEST_F(UIFocusTest, TheKeyboardWorksTheFocusWhileTheMouseRests) {
+    GameObject& canvas = MakeCanvas(0);
+    int clicks = 0;
+    Make(canvas, "Top", {0, 150});
+    Make(canvas, "Middle", {0, 0}).onClick.AddListener([&clicks] { ++clicks; });
+    Make(canvas, "Bottom", {0, -150});
+    Make(canvas, "Right", {250, 10});
+    eng.Frame(1.0 / 60.0);
+    Key("A");
+    EXPECT_EQ(Focused(), "-") << "other keys leave the mouse's screens alone";
+    struct Step {
+        const char* key;
+        const char* want;
+    };
+    const Step steps[] = {
+        {"Tab", "Top"},  // the first key shows it
+        // Reading order: Right's top is a little above Middle's. Tab wraps at the end.
+        {"Tab", "Right"},
+        {"Tab", "Middle"},
+        {"Tab", "Bottom"},
+        {"Tab", "Top"},
+        {"Down", "Middle"},
+        {"Right", "Right"},
+    };
+    for (const Step& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(Focused(), s.want) << s.key;
+    }
+    input.Feed(RawInputEvent::KeyDown("Left Shift"));
+    Key("Tab");
+    input.Feed(RawInputEvent::KeyUp("Left Shift"));
+    EXPECT_EQ(Focused(), "Top") << "Shift+Tab goes back";
+    Key("Down");
+    EXPECT_EQ(Focused(), "Middle");
+    Key("Return");
+    EXPECT_EQ(clicks, 1) << "Enter clicks";
+    // The mouse moves: the focus goes, and the next arrow only brings it back.
+    input.Feed(RawInputEvent::MouseMove(5, 5, 4, 0));
+    eng.Frame(1.0 / 60.0);
+    EXPECT_EQ(Focused(), "-");
+    Key("Return");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Focused(), "Top");
 }
 
 TEST_F(UIFocusTest, APanelOverOthersHoldsTheFocusAndBClicksItsWayBack) {

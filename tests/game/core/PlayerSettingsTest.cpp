@@ -26,6 +26,27 @@ protected:
     void WriteFile(const std::string& text) { std::ofstream(File()) << text; }
 };
 
+// Saved off the frame, in the order asked, with the values of the moment of asking; a
+// write that fails is logged under the caller's words.
+TEST_F(PlayerSettingsTest, SaveSoonWritesInOrderAndSaysWhatFailed) {
+    PlayerSettings s;
+    s.look.sensitivity = 1.5f;
+    s.SaveSoon(File(), "first", engine::Log::Channel::Error, engine::Log::Level::Error);
+    s.look.sensitivity = 3.0f;
+    s.SaveSoon(File(), "second", engine::Log::Channel::Error, engine::Log::Level::Error);
+    PlayerSettings::FinishSaves();
+    auto saved = PlayerSettings::Load(File(), PlayerSettings{});
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_FLOAT_EQ(saved.value().look.sensitivity, 3.0f);
+
+    std::ofstream(dir / "plain-file") << "x";
+    engine::Log::Capture capture;
+    s.SaveSoon(PlayerSettings::PathIn(dir / "plain-file"), "not kept", engine::Log::Channel::Error,
+               engine::Log::Level::Error);
+    PlayerSettings::FinishSaves();
+    EXPECT_EQ(capture.Count("not kept: cannot create the data folder"), 1u);
+}
+
 TEST_F(PlayerSettingsTest, SavedSettingsComeBackOverTheRunsSettings) {
     PlayerSettings s;
     s.look.sensitivity = 2.5f;
@@ -189,6 +210,7 @@ TEST_F(PlayerSettingsTest, TheSettingsScreenAppliesAtOnceAndSavesOnClose) {
 
     screen.Close();
     EXPECT_FALSE(panel.activeSelf());
+    PlayerSettings::FinishSaves();  // written off the frame
     auto saved = PlayerSettings::Load(File(), PlayerSettings{});
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_FLOAT_EQ(saved.value().look.sensitivity, 2.0f);

@@ -170,6 +170,7 @@ TEST_F(ActionCameraPartsTest, HowToShowsItselfInTheFirstHuntOnly) {
     EXPECT_TRUE(first->showing());
     Frames(static_cast<int>(first->ShowSeconds / kStep) + 2);
     EXPECT_FALSE(first->showing());
+    PlayerSettings::FinishSaves();  // written off the frame
     auto saved = PlayerSettings::Load(PlayerSettings::PathIn(data.path()), PlayerSettings{});
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_TRUE(saved.value().actionCamera.howToShown);
