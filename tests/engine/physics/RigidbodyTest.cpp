@@ -41,6 +41,22 @@ TEST_F(PhysicsTest, ABodyAsleepOnAnotherFallsWhenThatOneIsRemoved) {
     EXPECT_NEAR(over.transform().position().y, 0.5f, 0.05f) << "it came down to the floor";
 }
 
+TEST_F(PhysicsTest, RemovingWhatAFastBodyIsAboutToHitLeavesNothingPointingAtIt) {
+    // A fast body's step predicts its contact with the wall ahead; the wall and then the
+    // body go before the next step (a scene torn down, a bullet and its target in one
+    // frame). The sanitizer build reads freed memory if the prediction outlives the wall.
+    auto& wall = Box("Wall", {3, 0, 0}, {0.1f, 4, 4});
+    auto& shot = Object("Shot", {0, 0, 0});
+    shot.AddComponent<engine::SphereCollider>(engine::SphereCollider::Def{.radius = 0.05f});
+    auto& rb = shot.AddComponent<Rigidbody>(Rigidbody::Def{
+        .useGravity = false, .collisionDetectionMode = engine::CollisionDetectionMode::Continuous});
+    rb.SetVelocity({150, 0, 0});
+    Steps(1);
+    eng.world().DestroyImmediate(wall.gameObject());
+    eng.world().DestroyImmediate(shot);
+    Steps(2);
+}
+
 TEST_F(PhysicsTest, GravityIsReadableAndWritableAndUseGravityOptsOut) {
     EXPECT_EQ(engine::Physics::gravity(), Vector3(0, -9.81f, 0));
     auto& a = Object("Falls", {0, 0, 0}).AddComponent<Rigidbody>();
