@@ -3,6 +3,7 @@
 // can be a T instead of a walk over every object of the scene.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
@@ -34,8 +35,13 @@ private:
     };
     template <class T>
     static bool Holds(const Bucket& b);
+    size_t BucketOf(const void* key, bool create);
+
     std::vector<Bucket> buckets_;
     std::unordered_map<const void*, size_t> bucketOf_;
+    // The map's answers for recent keys, by a hash of the key: every object made
+    // adds a few components, and the map's lookup was most of that.
+    std::array<std::pair<const void*, size_t>, 64> recent_{};
 };
 
 template <class T>

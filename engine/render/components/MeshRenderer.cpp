@@ -1,7 +1,5 @@
 #include "engine/render/components/MeshRenderer.h"
 
-#include <algorithm>
-
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -11,16 +9,19 @@ std::vector<MeshRenderer*>& MeshRendererRegistry() {
     return renderers;
 }
 uint64_t g_staticVersion = 1;
-void Unregister(MeshRenderer* r) {
-    auto& reg = MeshRendererRegistry();
-    auto it = std::find(reg.begin(), reg.end(), r);
-    if (it == reg.end()) return;
-    // Swap-remove: order does not matter to the renderer, which sorts by material.
-    *it = reg.back();
-    reg.pop_back();
-    if (r->fixedInPlace()) ++g_staticVersion;
-}
 }  // namespace
+
+void MeshRenderer::Unregister() {
+    if (registryIndex_ < 0) return;
+    auto& reg = MeshRendererRegistry();
+    // Swap-remove: order does not matter to the renderer, which sorts by material.
+    MeshRenderer* last = reg.back();
+    reg[static_cast<size_t>(registryIndex_)] = last;
+    last->registryIndex_ = registryIndex_;
+    reg.pop_back();
+    registryIndex_ = -1;
+    if (fixedInPlace()) ++g_staticVersion;
+}
 
 const std::vector<MeshRenderer*>& MeshRenderer::allRenderers() {
     return MeshRendererRegistry();
@@ -30,15 +31,17 @@ uint64_t MeshRenderer::staticVersion() {
 }
 
 void MeshRenderer::OnEnable() {
-    Unregister(this);
-    MeshRendererRegistry().push_back(this);
+    Unregister();
+    auto& reg = MeshRendererRegistry();
+    registryIndex_ = static_cast<int>(reg.size());
+    reg.push_back(this);
     if (fixedInPlace()) ++g_staticVersion;
 }
 void MeshRenderer::OnDisable() {
-    Unregister(this);
+    Unregister();
 }
 MeshRenderer::~MeshRenderer() {
-    Unregister(this);
+    Unregister();
 }
 
 Bounds MeshRenderer::bounds() const {

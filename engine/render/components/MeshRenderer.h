@@ -54,7 +54,12 @@ public:
 
 private:
     friend class StaticBatcher;
+    void Unregister();
+
     MaterialPtr ownMaterial_;
+    // Its place in allRenderers(), -1 when not in it: scenes hold thousands, and a
+    // search for it on every enable, disable and destroy walked them all.
+    int registryIndex_ = -1;
     uint64_t batchGeneration_ = 0;  // the batcher's build that holds this renderer
     const Material* ownOrigin_ = nullptr;
     // bounds() as of this pose and mesh: asked for by every camera and the shadow
