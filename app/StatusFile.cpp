@@ -140,6 +140,8 @@ void StatusFile::AddView(engine::Engine& /*engine*/) {
     fmt::format_to(out, R"(,"kills":{},"score":{})", LevelManager::totalHit, LevelManager::Score);
     const AS_ActionCamera* action = AS_ActionCamera::Current();
     fmt::format_to(out, R"(,"actionCamera":{})", action && action->InAction);
+    if (const UIEvents* hud = engine::FindObjectOfType<UIEvents>())
+        fmt::format_to(out, R"(,"hintArrow":{})", hud->Arrow && hud->Arrow->activeInHierarchy());
     if (const TouchButtons* touch = engine::FindObjectOfType<TouchButtons>())
         fmt::format_to(out, R"(,"touchButtons":{})", touch->shown());
 
