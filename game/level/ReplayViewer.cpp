@@ -109,8 +109,9 @@ void ReplayViewer::ReadInput() {
     }
     if (Input::GetKeyDown("home")) time_ = 0.0f;
 
-    // Orbit: drag with the left button, or the right stick; wheel or triggers zoom.
-    if (Input::GetMouseButton(0)) {
+    // Orbit: drag with the left button (away from the timeline), or the right stick;
+    // wheel or triggers zoom.
+    if (!ScrubWithMouse() && Input::GetMouseButton(0)) {
         const engine::Vector2 d = Input::mouseDelta();
         yaw += d.x * 0.3f;
         pitch -= d.y * 0.3f;
@@ -234,13 +235,37 @@ void ReplayViewer::PlaceCamera() {
     camera->fieldOfView = fov;
 }
 
-void ReplayViewer::OnGUI() {
-    if (!replay) return;
+engine::Rect ReplayViewer::Timeline() const {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
+    return {40.0f, h - 70.0f, w - 80.0f, 8.0f};
+}
+
+bool ReplayViewer::ScrubWithMouse() {
+    using engine::Input;
+    const engine::Rect bar = Timeline();
+    const engine::Vector3 mouse = Input::mousePosition();
+    const float x = mouse.x, y = static_cast<float>(engine::Screen::height()) - mouse.y;
+    // The bar is thin: a press up to a thumb's height above or below it takes it.
+    constexpr float kReach = 16.0f;
+    if (Input::GetMouseButtonDown(0))
+        scrubbing_ = x >= bar.x - kReach && x <= bar.xMax() + kReach && y >= bar.y - kReach &&
+                     y <= bar.yMax() + kReach;
+    if (!scrubbing_) return false;
+    playing = false;
+    const float share = bar.width > 0.0f ? std::clamp((x - bar.x) / bar.width, 0.0f, 1.0f) : 0.0f;
+    time_ = share * replay->duration();
+    // Let go after this frame's seek: a quick click is pressed and released in one frame.
+    if (!Input::GetMouseButton(0)) scrubbing_ = false;
+    return true;
+}
+
+void ReplayViewer::OnGUI() {
+    if (!replay) return;
     // The timeline: the whole shot, the kill marked, where the playing stands.
-    const float left = 40.0f, width = w - 80.0f, top = h - 70.0f;
-    engine::GUI::Box({left, top, width, 8.0f});
+    const engine::Rect bar = Timeline();
+    const float left = bar.x, width = bar.width, top = bar.y;
+    engine::GUI::Box(bar);
     const float duration = std::max(replay->duration(), 1e-3f);
     const float hitX = left + width * replay->samples[replay->hitSample].time / duration;
     engine::GUI::Box({hitX - 2.0f, top - 6.0f, 4.0f, 20.0f});
@@ -255,6 +280,6 @@ void ReplayViewer::OnGUI() {
     engine::GUI::Label({left, top - 40.0f, width, 30.0f}, line);
     engine::GUI::Label(
         {left, top + 16.0f, width, 30.0f},
-        "Space play/pause   S slow   Left/Right scrub   V or 0-5 view   drag orbit   "
-        "wheel zoom   Esc back");
+        "Space play/pause   S slow   Left/Right or click the bar: scrub   V or 0-5 view   "
+        "drag orbit   wheel zoom   Esc back");
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Rect.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -64,14 +65,19 @@ public:
 
 private:
     void ReadInput();
+    // The timeline's bar in GUI pixels (top-left origin), and a mouse press on it or
+    // near it, which scrubs to where the pointer is for as long as the button is held.
+    engine::Rect Timeline() const;
+    bool ScrubWithMouse();
     void Pose();
     void PlaceCamera();
     engine::Vector3 BonePosition(size_t track, size_t bone) const;
     engine::Vector3 BulletAt() const;
 
     float time_ = 0.0f;
-    size_t sample_ = 0;   // the step at or before time_
-    float blend_ = 0.0f;  // toward the next step
+    bool scrubbing_ = false;  // the left button went down on the timeline and is held
+    size_t sample_ = 0;       // the step at or before time_
+    float blend_ = 0.0f;      // toward the next step
     int killedTrack_ = -1;
     size_t bodyBone_ = 0;  // the killed animal's bone the camera aims at
     std::vector<std::vector<engine::Transform*>> bones_;

@@ -16,23 +16,31 @@ float OnStep(float scale) {
 
 void FrameGovernor::Reset(float scale) {
     scale_ = OnStep(std::isfinite(scale) ? scale : kHighestScale);
-    frames_ = late_ = farTooLate_ = roomy_ = 0;
+    frames_ = late_ = farTooLate_ = roomy_ = lateRun_ = 0;
     roomyWindows_ = 0;
     lateScale_ = 2.0f;
     retryWait_ = kRoomyWindowsToRetry;
-    floorWindows_ = 0;
+    floorWindows_ = floorHopeless_ = 0;
 }
 
 FrameGovernor::Verdict FrameGovernor::Add(double frameMs, double intervalMs) {
     if (!(intervalMs > 0.0) || !std::isfinite(frameMs)) return Verdict::Hold;
     ++frames_;
-    if (frameMs > intervalMs) ++late_;
+    const bool lateNow = frameMs > intervalMs;
+    if (lateNow) ++late_;
+    lateRun_ = lateNow ? lateRun_ + 1 : 0;
     if (frameMs > intervalMs * kFarTooLateShare) ++farTooLate_;
     if (frameMs < intervalMs * kRoomShare) ++roomy_;
-    if (frames_ < kWindow) return Verdict::Hold;
-    const int late = late_, farTooLate = farTooLate_;
+    // A run of late frames is judged as the window's end at once; the next window
+    // starts after it. At the lowest scale there is nothing nearer to step to, and
+    // the preset waits for whole windows.
+    const bool run = lateRun_ >= kLateRunToLower && !AtFloor();
+    if (frames_ < kWindow && !run) return Verdict::Hold;
+    // Scaled to a whole window, so a run counts as the window it would have become.
+    const int late = run ? kWindow : late_;
+    const int farTooLate = run ? farTooLate_ * kWindow / frames_ : farTooLate_;
     const bool room = roomy_ == frames_;
-    frames_ = late_ = farTooLate_ = roomy_ = 0;
+    frames_ = late_ = farTooLate_ = roomy_ = lateRun_ = 0;
     return Judge(late, farTooLate, room);
 }
 
@@ -43,15 +51,18 @@ FrameGovernor::Verdict FrameGovernor::Judge(int late, int farTooLate, bool room)
         std::rotate(floorLate_, floorLate_ + 1, floorLate_ + kFloorWindows);
         floorLate_[kFloorWindows - 1] = late;
         floorWindows_ = std::min(floorWindows_ + 1, kFloorWindows);
+        floorHopeless_ = farTooLate >= kFarTooLateToDropTwo ? floorHopeless_ + 1 : 0;
         const int recent = std::accumulate(floorLate_ + kFloorWindows - floorWindows_,
                                            floorLate_ + kFloorWindows, 0);
-        if (floorWindows_ == kFloorWindows && recent >= kFloorLateFrames) {
-            floorWindows_ = 0;
+        // Most frames far too late, window after window, is no burst: no need to wait.
+        if ((floorWindows_ == kFloorWindows && recent >= kFloorLateFrames) ||
+            floorHopeless_ >= kHopelessFloorWindows) {
+            floorWindows_ = floorHopeless_ = 0;
             roomyWindows_ = 0;
             return Verdict::StepDown;
         }
     } else {
-        floorWindows_ = 0;
+        floorWindows_ = floorHopeless_ = 0;
     }
     if (late >= kLateFramesToLower) {
         roomyWindows_ = 0;

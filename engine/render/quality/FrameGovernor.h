@@ -1,9 +1,11 @@
 // FrameGovernor: holds the frame rate by the resolution the 3-D scene is drawn at.
 // Fed each frame's own cost against the display's interval, it judges them in
 // windows of frames. A window with a few late frames lowers the scale a step, one
-// with most frames far too late two; a lone late frame (a spawn, a shot, a first draw) is
-// let go rather than chased. Windows with room to spare raise it, but only after a
-// while: the band between "late" and "room" is wide enough that a step up cannot
+// with most frames far too late two, and a run of late frames in a row lowers it at
+// once, without waiting for the window to end (a change of view, such as the bullet
+// camera's slow motion, lasts about a second); a lone late frame (a spawn, a shot, a
+// first draw) is let go rather than chased. Windows with room to spare raise it,
+// but only after a while: the band between "late" and "room" is wide enough that a step up cannot
 // make the frames late again (a step changes the pixels by about a third), and a
 // scale that was late is tried again only after longer, so it settles instead of
 // swinging. When the lowest scale is still late over several windows it asks for
@@ -29,10 +31,14 @@ public:
     // takes about a fifth off the pixels, so one would leave them late.
     static constexpr double kFarTooLateShare = 1.3;
     static constexpr int kFarTooLateToDropTwo = kWindow / 2;
+    // Late frames in a row that lower the scale before the window is over.
+    static constexpr int kLateRunToLower = 4;
     // At the lowest scale: a cheaper preset once this many of the last
     // kFloorWindows windows' frames were late (a tenth of two seconds).
     static constexpr int kFloorWindows = 4;
     static constexpr int kFloorLateFrames = kFloorWindows * kWindow / 10;
+    // Or at once after this many windows in a row with most frames far too late.
+    static constexpr int kHopelessFloorWindows = 2;
     // Windows in a row with room before a step up (two seconds). Before trying again
     // a scale that was late: more, and twice as many each time it is late again.
     static constexpr int kRoomyWindowsToRaise = 4;
@@ -55,13 +61,14 @@ private:
     bool AtFloor() const { return scale_ <= kLowestScale + 1e-4f; }
 
     float scale_ = kHighestScale;
-    int frames_ = 0, late_ = 0, farTooLate_ = 0, roomy_ = 0;
+    int frames_ = 0, late_ = 0, farTooLate_ = 0, roomy_ = 0, lateRun_ = 0;
     int roomyWindows_ = 0;
     float lateScale_ = 2.0f;  // the lowest scale seen late since the last reset
     int retryWait_ = kRoomyWindowsToRetry;
     // Late frames of the last windows judged at the lowest scale, oldest first.
     int floorLate_[kFloorWindows] = {};
     int floorWindows_ = 0;
+    int floorHopeless_ = 0;  // windows in a row at the lowest scale mostly far too late
 };
 
 }  // namespace engine

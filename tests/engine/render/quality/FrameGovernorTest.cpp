@@ -3,6 +3,7 @@
 // cheaper preset only when the lowest scale is still late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -67,7 +68,10 @@ TEST(FrameGovernorTest, AsksForACheaperPresetOnlyWhenTheFloorIsLate) {
     const std::vector<Verdict> seen = RunFrames(g, tooSlow, FrameGovernor::kWindow * 8);
     ASSERT_FALSE(seen.empty());
     // Down the steps first (1.0 to 0.5), then the preset.
-    for (size_t i = 0; i + 1 < seen.size() && i < 5; ++i) EXPECT_EQ(seen[i], Verdict::Lowered);
+    const auto firstStepDown = std::find(seen.begin(), seen.end(), Verdict::StepDown);
+    ASSERT_NE(firstStepDown, seen.end());
+    EXPECT_GE(firstStepDown - seen.begin(), 3) << "two steps at a time: 0.8, 0.6, 0.5";
+    for (auto it = seen.begin(); it != firstStepDown; ++it) EXPECT_EQ(*it, Verdict::Lowered);
     EXPECT_EQ(seen.back(), Verdict::StepDown);
     EXPECT_FLOAT_EQ(g.scale(), FrameGovernor::kLowestScale);
 
@@ -89,6 +93,7 @@ TEST(FrameGovernorTest, TheLowestScaleIsJudgedOverSeveralWindows) {
         {"one late frame a window: spikes", 1, false},
         {"two a window: lowers a scale, but a floor that rarely misses keeps its preset", 2, false},
         {"four a window: the floor is not enough", 4, true},
+        {"most frames far too late: the floor is hopeless", FrameGovernor::kWindow, true},
     };
     for (const Case& c : cases) {
         FrameGovernor g(FrameGovernor::kLowestScale);
@@ -99,17 +104,36 @@ TEST(FrameGovernorTest, TheLowestScaleIsJudgedOverSeveralWindows) {
                 firstAt = i;
         }
         EXPECT_EQ(stepDowns > 0, c.stepsDown) << c.what;
-        // Not before the windows it judges by have passed.
+        // Not before the windows it judges by have passed; hopeless ones sooner.
+        const int windows = c.latePerWindow == FrameGovernor::kWindow
+                                ? FrameGovernor::kHopelessFloorWindows
+                                : FrameGovernor::kFloorWindows;
         if (c.stepsDown) {
-            EXPECT_EQ(firstAt, FrameGovernor::kWindow * FrameGovernor::kFloorWindows - 1) << c.what;
+            EXPECT_EQ(firstAt, FrameGovernor::kWindow * windows - 1) << c.what;
         }
     }
-    // A window of frames far too late drops two steps at once; a little late, one.
+}
+
+TEST(FrameGovernorTest, ARunOfLateFramesLowersAtOnceAndFarTooLateTwice) {
+    const int run = FrameGovernor::kLateRunToLower;
+    // Far too late in a row: two steps as soon as the run is long enough.
     FrameGovernor g(1.0f);
-    for (int i = 0; i < FrameGovernor::kWindow; ++i) g.Add(25.0, kGovernorTestInterval);
+    for (int i = 0; i < run - 1; ++i) g.Add(25.0, kGovernorTestInterval);
+    EXPECT_FLOAT_EQ(g.scale(), 1.0f) << "not before the run is long enough";
+    g.Add(25.0, kGovernorTestInterval);
     EXPECT_FLOAT_EQ(g.scale(), 0.8f);
-    for (int i = 0; i < FrameGovernor::kWindow; ++i) g.Add(18.0, kGovernorTestInterval);
+    // A little late in a row: one step.
+    for (int i = 0; i < run; ++i) g.Add(18.0, kGovernorTestInterval);
     EXPECT_FLOAT_EQ(g.scale(), 0.7f);
+    // Late frames that are not in a row wait for the window's end: one step there.
+    FrameGovernor spread(1.0f);
+    for (int i = 0; i < FrameGovernor::kWindow; ++i) {
+        spread.Add(i % 3 == 0 ? 25.0 : 12.0, kGovernorTestInterval);
+        if (i + 1 < FrameGovernor::kWindow) {
+            ASSERT_FLOAT_EQ(spread.scale(), 1.0f) << "frame " << i;
+        }
+    }
+    EXPECT_FLOAT_EQ(spread.scale(), 0.9f);
 }
 
 TEST(FrameGovernorTest, OddInputChangesNothing) {
