@@ -129,6 +129,8 @@ private:
     // Steps.
     void SyncFollowers();
     void SyncBodies(float dt);
+    bool StillAsleep(const BodyRec& b) const;
+    void NoteRest(BodyRec& b);
     void WriteBackBodies();
     void GatherContacts();
     void DispatchContacts();
