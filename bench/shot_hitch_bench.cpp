@@ -219,6 +219,11 @@ void BM_ShotHitch(benchmark::State& state) {
     const double median = Percentile(frames, 0.5);
     const double shotP99 = Percentile(shots, 0.99);
     state.counters["frame_p50_ms"] = median;
+    // Every frame's own spread, the yardstick for the shot's: a shot no worse than any
+    // other frame has its p99 about here (the views of a hunt cost differently, and in
+    // a window the machine's other work shows too).
+    state.counters["frame_p99_over_median"] =
+        median > 0.0 ? Percentile(frames, 0.99) / median : 0.0;
     state.counters["shot_p99_ms"] = shotP99;
     state.counters["shot_p99_over_median"] = median > 0.0 ? shotP99 / median : 0.0;
     state.counters["shots"] = static_cast<double>(shots.size());
