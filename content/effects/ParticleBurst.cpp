@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/effects/PiecePool.h"
 #include "content/effects/ViewScale.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -32,14 +33,16 @@ void ParticleBurst::Start() {
     const engine::Vector3 forward = t.forward();
     pieces_.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
-        engine::GameObject& go = gameObject().scene().Create("Piece");
+        engine::GameObject& go = PiecePool::Take(gameObject().scene());
         go.SetLayer(gameObject().layer());
         go.transform().SetParent(&t, false);
+        go.transform().SetLocalPosition(engine::Vector3(0.0f));
         go.transform().SetLocalScale(engine::Vector3(size));
         go.transform().SetLocalRotation(engine::Random::rotation());
-        auto& renderer = go.AddComponent<engine::MeshRenderer>();
-        renderer.mesh = mesh;
-        renderer.sharedMaterial = material;
+        auto* renderer = go.GetComponent<engine::MeshRenderer>();
+        if (!renderer) renderer = &go.AddComponent<engine::MeshRenderer>();
+        renderer->mesh = mesh;
+        renderer->sharedMaterial = material;
         const engine::Vector3 jitter = engine::Random::insideUnitSphere() * spread;
         const float pace = speed * engine::Random::Range(0.5f, 1.0f);
         // A burst varies a little so two impacts never look stamped out.
@@ -59,7 +62,9 @@ void ParticleBurst::Update() {
         pt.SetPosition(pt.position() + p.velocity * dt);
         const float left = 1.0f - p.age / p.lifetime;
         if (left <= 0.0f) {
-            p.object->SetActive(false);
+            // Back to the pool: the next burst shows it again.
+            PiecePool::Give(*p.object);
+            p.object.Reset();
             continue;
         }
         pt.SetLocalScale(engine::Vector3(size * left));

@@ -2,6 +2,7 @@
 
 #include "content/actioncam/ActionCameraRig.h"
 #include "content/animals/AnimalTemplates.h"
+#include "content/effects/PiecePool.h"
 #include "content/hud/Hud.h"
 #include "content/level/Daylight.h"
 #include "content/level/LayerMatrix.h"
@@ -46,6 +47,9 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 namespace math = engine::math;
+
+// Two kills in quick succession, with the shots' muzzle sparks and dust.
+constexpr int kPooledBurstPieces = 192;
 
 GameObject& Player(engine::Scene& scene, const TerrainShape& land) {
     GameObject& player = scene.Create("Player");
@@ -103,6 +107,10 @@ void HuntingScene::Build(engine::Scene& scene) {
     EquipPlayer(player);
     if (auto* eye = player.GetComponentInChildren<engine::Camera>())
         ActionCameraRig::Create(scene, *eye);
+
+    // A kill throws some eighty pieces of blood and grit (several bursts, as the bullet
+    // passes through parts): made now, so that the frame of the kill only shows them.
+    PiecePool::Prewarm(scene, kPooledBurstPieces);
 
     GameObject& weather = scene.Create("Environment");
     // A steady crosswind: about 0.2 m of drift at 200 m, which a careful shooter holds against.
