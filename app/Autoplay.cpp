@@ -64,6 +64,16 @@ void Autoplay::AfterFrame(double frameMs, const engine::Engine& engine) {
         shotFramesLeft_ = 1;
         shotFrame = true;
     }
+    if (killFramesLeft_ > 0) {
+        killFrameMs_ = std::max(killFrameMs_, frameMs);
+        if (--killFramesLeft_ == 0) killMs_.Add(killFrameMs_);
+    }
+    if (const auto kills = static_cast<uint64_t>(Marksman::runStats.kills); kills != killsSeen_) {
+        killsSeen_ = kills;
+        if (killFramesLeft_ > 0) killMs_.Add(killFrameMs_);
+        killFrameMs_ = frameMs;
+        killFramesLeft_ = 1;
+    }
     if (!shotFrame) {
         recentMs_[recentNext_] = frameMs;
         recentNext_ = (recentNext_ + 1) % recentMs_.size();
@@ -134,6 +144,12 @@ void Autoplay::AddToReport(nlohmann::json& report) const {
         {"p99OverRecentMedian", shotOverRecent_.Count() > 0
                                     ? nlohmann::json(shotOverRecent_.At(0.99))
                                     : nlohmann::json(nullptr)}};
+    const double killP99 = killMs_.At(0.99);
+    report["killFrameTimeMs"] = {{"p99", killP99},
+                                 {"count", killMs_.Count()},
+                                 {"p99OverMedian", median > 0.0 && killMs_.Count() > 0
+                                                       ? nlohmann::json(killP99 / median)
+                                                       : nlohmann::json(nullptr)}};
     // Where a shot frame's time goes against a frame without a shot: the mean of each
     // phase over the shots' slower frames, over the other frames, and the phases of the
     // slowest shot frame ("render" is planning, drawing and the hand-over together).

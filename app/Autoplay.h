@@ -55,6 +55,13 @@ private:
     double worstShotMs_ = 0.0;
     engine::PercentileHistogram shotMs_;
 
+    // A kill's frames: the one in which the animal dies (its corpse, the blood, the
+    // level's count, the score) and the next; the slower counts, as for a shot.
+    uint64_t killsSeen_ = 0;
+    int killFramesLeft_ = 0;
+    double killFrameMs_ = 0.0;
+    engine::PercentileHistogram killMs_;
+
     // The frames before a shot, which its own frames are set against.
     static constexpr std::size_t kRecentFrames = 30;
     void FinishShot();

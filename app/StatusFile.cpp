@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "content/Scenes.h"
 #include "engine/base/TextEscape.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -46,11 +47,11 @@ namespace math = engine::math;
 
 const char* SceneName(int index) {
     switch (index) {
-        case 0:
+        case content::SceneIndex::Splash:
             return "splash";
-        case 1:
+        case content::SceneIndex::Menu:
             return "menu";
-        case 2:
+        case content::SceneIndex::Hunting:
             return "hunting";
         default:
             return "other";
@@ -97,7 +98,8 @@ StatusFile::StatusFile(const AppOptions& options) : options_(options) {
     file_ = std::fopen(options_.statusFile.c_str(), "w");
     if (!file_) {
         engine::Log::Error("--status-file {}: cannot be written ({}); the game runs without it",
-                           options_.statusFile, std::strerror(errno));
+                           engine::TextEscape::ForTerminal(options_.statusFile),
+                           std::strerror(errno));
     }
     line_.reserve(4096);
 }
@@ -117,8 +119,8 @@ void StatusFile::AfterFrame(engine::Engine& engine) {
                    R"("levelEnded":{})",
                    frame_, engine::Time::realtimeSinceStartup(), SceneName(scene),
                    UIEvents::IsPaused(), MouseLock::mouseLocked, UIEvents::LevelEnded());
-    if (scene == 2) {
-        AddView(engine);
+    if (scene == content::SceneIndex::Hunting) {
+        AddView();
         AddAnimals();
     }
     AddAds(engine);
@@ -127,13 +129,14 @@ void StatusFile::AfterFrame(engine::Engine& engine) {
     if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size() ||
         std::fflush(file_) != 0) {
         engine::Log::Error("--status-file {}: writing failed ({}); no more status lines",
-                           options_.statusFile, std::strerror(errno));
+                           engine::TextEscape::ForTerminal(options_.statusFile),
+                           std::strerror(errno));
         std::fclose(file_);
         file_ = nullptr;
     }
 }
 
-void StatusFile::AddView(engine::Engine& /*engine*/) {
+void StatusFile::AddView() {
     auto out = std::back_inserter(line_);
     if (LevelManager::Instance)
         fmt::format_to(out, R"(,"wave":{})", LevelManager::LastWaveSize().value_or(0));

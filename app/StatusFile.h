@@ -31,7 +31,7 @@ public:
     void AfterFrame(engine::Engine& engine);
 
 private:
-    void AddView(engine::Engine& engine);
+    void AddView();
     void AddAnimals();
     void AddButtons(engine::Engine& engine);
     void AddAds(engine::Engine& engine);

@@ -1,7 +1,9 @@
 // The shot's hitch in the real hunting scene: the marksman hunts the first level with
 // the action camera on, and a shot's frames (the trigger pull and the next, when the
-// bullet predicts its path and the action camera takes the view) are set against the
-// median frame of the same run. Aim: shot frames' p99 within 1.3 x the median.
+// bullet predicts its path and the action camera takes the view; the slower of the two
+// counts) are set against the median frame of the same run. Aim: shot frames' p99
+// within 1.3 x the median. The ten frames after those two and a kill's two frames are
+// given the same way, and each phase of the frame for shot frames and the others.
 //
 // With a display (xvfb-run -a -s "-screen 0 1280x720x24" shot_hitch_bench) it draws
 // in a real 1280 x 720 window and times each frame by the CPU time of the whole
@@ -118,12 +120,35 @@ const char* PhaseName(size_t k) {
     return kRenderParts[k - engine::FramePhases::kCount];
 }
 
+// The slowest of a few frames after an event, skipping the first `skip` of them.
+struct EventFrames {
+    int skip = 0, left = 0;
+    double slowest = 0.0;
+    std::vector<double> slowests;
+    void Start(int skipFrames, int frames) {
+        if (left > 0) slowests.push_back(slowest);
+        skip = skipFrames;
+        left = frames;
+        slowest = 0.0;
+    }
+    void Add(double ms) {
+        if (left <= 0) return;
+        if (skip > 0) {
+            --skip;
+            return;
+        }
+        slowest = std::max(slowest, ms);
+        if (--left == 0) slowests.push_back(slowest);
+    }
+};
+
 void BM_ShotHitch(benchmark::State& state) {
     engine::Log::SetLevel(engine::Log::Level::Error);
     const auto data = std::filesystem::temp_directory_path() /
                       ("ridgeline-shot-bench-" + std::to_string(::getpid()));
     std::vector<double> frames, shots, shotShadowDraws, otherShadowDraws;
     std::array<std::vector<double>, kPhases> shotPhaseMs, otherPhaseMs;
+    EventFrames kills, afterShots;
     bool windowed = false;
     for (auto _ : state) {
         engine::Engine eng;
@@ -147,7 +172,7 @@ void BM_ShotHitch(benchmark::State& state) {
         eng.scenes().activeScene().Create("Marksman").AddComponent<Marksman>();
         for (int i = 0; i < 30; ++i) eng.Frame(1.0 / 60.0);  // the scene settles
 
-        int seenShots = 0;
+        int seenShots = 0, seenKills = 0;
         int shotFramesLeft = 0;
         double shotFrame = 0.0, shotDraws = 0.0;
         Phases shotPhases{};
@@ -158,6 +183,13 @@ void BM_ShotHitch(benchmark::State& state) {
             const double ms = now() - t0;
             frames.push_back(ms);
             const Phases phases = PhasesOf(eng, render);
+            kills.Add(ms);
+            afterShots.Add(ms);
+            if (Marksman::runStats.kills != seenKills) {
+                seenKills = Marksman::runStats.kills;
+                kills.Start(0, 1);
+                kills.Add(ms);
+            }
             const double draws = render.stats().shadowDrawCalls;
             if (shotFramesLeft > 0) {
                 if (ms > shotFrame) shotPhases = phases;
@@ -178,6 +210,7 @@ void BM_ShotHitch(benchmark::State& state) {
                 shotDraws = draws;
                 shotPhases = phases;
                 shotFramesLeft = 1;
+                afterShots.Start(1, 10);
             }
         }
     }
@@ -186,9 +219,22 @@ void BM_ShotHitch(benchmark::State& state) {
     const double median = Percentile(frames, 0.5);
     const double shotP99 = Percentile(shots, 0.99);
     state.counters["frame_p50_ms"] = median;
+    // Every frame's own spread, the yardstick for the shot's: a shot no worse than any
+    // other frame has its p99 about here (the views of a hunt cost differently, and in
+    // a window the machine's other work shows too).
+    state.counters["frame_p99_over_median"] =
+        median > 0.0 ? Percentile(frames, 0.99) / median : 0.0;
     state.counters["shot_p99_ms"] = shotP99;
     state.counters["shot_p99_over_median"] = median > 0.0 ? shotP99 / median : 0.0;
     state.counters["shots"] = static_cast<double>(shots.size());
+    // The frames right after a shot's own two (the bullet camera taking the view, its
+    // slow motion setting in) and a kill's two (the corpse, the blood, the level's
+    // count), the slowest of each counting, against the same median.
+    state.counters["after_shot_p99_over_median"] =
+        median > 0.0 ? Percentile(afterShots.slowests, 0.99) / median : 0.0;
+    state.counters["kill_p99_over_median"] =
+        median > 0.0 ? Percentile(kills.slowests, 0.99) / median : 0.0;
+    state.counters["kills"] = static_cast<double>(kills.slowests.size());
     state.counters["window"] = windowed ? 1.0 : 0.0;
     state.counters["shot_shadow_draws"] = Mean(shotShadowDraws);
     state.counters["other_shadow_draws"] = Mean(otherShadowDraws);

@@ -57,6 +57,9 @@ public:
     virtual void SetAllPaused(bool paused) = 0;
     // Once per frame with the real seconds that passed.
     virtual void Update(float realSeconds) = 0;
+    // Hands `clip` to the output before its first play (its samples made and uploaded),
+    // so that play costs its frame nothing. A backend without a device has nothing to do.
+    virtual void Preload(const AudioClipPtr& /*clip*/) {}
 };
 
 }  // namespace engine

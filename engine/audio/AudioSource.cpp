@@ -65,6 +65,11 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (AudioSystem* sys = System()) sys->PlayOneShot(*this, oneShot, volumeScale);
 }
 
+void AudioSource::Preload(const AudioClipPtr& toPlay) {
+    if (AudioSystem* sys = System(); sys && toPlay && sys->playsSound())
+        sys->backend().Preload(toPlay);
+}
+
 void AudioSource::Pause() {
     if (!playing_ || paused_ || !system_) return;
     system_->backend().SetPaused(voice_, true);

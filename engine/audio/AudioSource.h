@@ -42,6 +42,10 @@ public:
     // Plays `clip` once over whatever this source is playing, at volume x volumeScale;
     // it does not change `clip`, `time` or isPlaying.
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
+    // Readies a clip this source will play (its samples made and handed to the sound
+    // output), so that its first play costs that frame nothing: for a level's first
+    // frames, not for the frame of the play. Without sound output it does nothing.
+    void Preload(const AudioClipPtr& clip);
     // Pause keeps the position; UnPause goes on from it. Both do nothing when there is
     // nothing to pause or resume.
     void Pause();

@@ -30,6 +30,9 @@ public:
     void SetListener(const ListenerParams& listener) override;
     void SetAllPaused(bool paused) override;
     void Update(float realSeconds) override;
+    void Preload(const AudioClipPtr& clip) override {
+        if (clip) BufferFor(clip);
+    }
 
     size_t cachedBufferCount() const { return buffers_.size(); }
 

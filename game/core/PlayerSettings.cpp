@@ -118,6 +118,12 @@ engine::Result<void> WriteSettingsFile(const std::filesystem::path& path, const 
 struct SettingsWriter {
     engine::WorkerThread thread{"settings"};
 
+    // A write that fails at the end of the run logs from this thread while the run's
+    // statics go: the log is made before the writer, so it is there until the writer
+    // is gone (a log first made that late crashed the exit).
+    SettingsWriter() {
+        (void)engine::Log::Enabled(engine::Log::Channel::Error, engine::Log::Level::Error);
+    }
     ~SettingsWriter() { Finish(); }
     void Finish() {
         auto done = std::make_shared<std::promise<void>>();

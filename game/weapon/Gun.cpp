@@ -48,6 +48,12 @@ void Gun::Start() {
     FPSmotor = transform().root().gameObject().GetComponentInChildren<FPSController>(true);
     Zooming = false;
     audiosource = GetComponent<engine::AudioSource>();
+    // The first shot of a level would otherwise wait for its sounds (the samples, the
+    // upload to the sound output) in the frame of the trigger pull.
+    if (audiosource)
+        for (const engine::AudioClipPtr* clip :
+             {&SoundGunFire, &SoundBoltStart, &SoundBoltEnd, &SoundReloadStart, &SoundReloadEnd})
+            audiosource->Preload(*clip);
     if (NormalCamera) fovTemp = NormalCamera->fieldOfView;
     if (AmmoIn >= 2) AmmoIn = 1;
 }

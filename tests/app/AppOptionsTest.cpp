@@ -274,6 +274,11 @@ TEST(AppOptionsTest, RidgelineUntilLevelEndKeepsTheCompletionAndPrintsOnlyTheRep
     // The shot's hitch, as one ratio of the run: shot frames' p99 over the median frame.
     EXPECT_GT(report["shotFrameTimeMs"].value("p99OverMedian", 0.0), 0.0) << run.out;
     EXPECT_GT(report["shotFrameTimeMs"].value("p99OverRecentMedian", 0.0), 0.0) << run.out;
+    // And a kill's, with every kill of the level counted; where a shot frame's time goes.
+    EXPECT_EQ(report["killFrameTimeMs"].value("count", 0), report.value("kills", -1)) << run.out;
+    EXPECT_GT(report["killFrameTimeMs"].value("p99OverMedian", 0.0), 0.0) << run.out;
+    EXPECT_GT(report["shotFrameTimeMs"]["phasesMs"]["shotMean"].value("update", 0.0), 0.0)
+        << run.out;
     EXPECT_NE(run.err.find("Ads Timer: 1"), std::string::npos) << "debug lines on standard error";
 
     const auto progress = ProgressFile::Read(data / "ridgeline_0.pso");

@@ -111,6 +111,9 @@ struct BodyRec {
     Quaternion writtenRot{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 builtScale{1.0f};
     Vector3 preStepVelocity{0.0f};
+    // The object's world version when it was last seen asleep (0: awake or not
+    // seen): while it stays, the body has nothing to follow.
+    uint64_t restVersion = 0;
     int depth = 0;
     int group = 0;
     // One collider sitting at the body's frame: the body uses its shape directly

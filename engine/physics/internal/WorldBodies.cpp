@@ -67,6 +67,9 @@ void WorldImpl::RemoveBodyFromWorld(BodyRec& b) {
 }
 
 void WorldImpl::WakeWhatTouches(const btCollisionObject& object) {
+    // Called before every removal: a contact predicted for a fast body must not outlive
+    // what it points at (the next step would drop it, but this walk reads it first).
+    world_->DropPredictedContacts();
     btDispatcher& dispatcher = *world_->getDispatcher();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);

@@ -295,6 +295,7 @@ BodyRec* WorldImpl::FindBodyFor(const GameObject& go, const BodyRec* except) con
 void WorldImpl::Attach(ColliderRec& rec, BodyRec* body) {
     Collider& c = *rec.collider;
     rec.body = body;
+    rec.poseVersion = 0;  // seen afresh in its new role
     if (body && !c.isTrigger() && c.type() != ColliderType::Controller) {
         rec.inCompound = true;
         rec.shapeDirty = true;  // built by RebuildBody with the body's frame

@@ -13,6 +13,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/internal/DynamicsWorld.h"
 #include "engine/physics/internal/Records.h"
 
 namespace engine {
@@ -128,6 +129,8 @@ private:
     // Steps.
     void SyncFollowers();
     void SyncBodies(float dt);
+    bool StillAsleep(const BodyRec& b) const;
+    void NoteRest(BodyRec& b);
     void WriteBackBodies();
     void GatherContacts();
     void DispatchContacts();
@@ -154,7 +157,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
 
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<uint32_t, 32> layerCollides_{};

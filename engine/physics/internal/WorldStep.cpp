@@ -71,6 +71,7 @@ void WorldImpl::SyncBodies(float dt) {
         if (!b.inWorld) continue;
         btRigidBody& body = *b.body;
         const Transform& t = b.rb->transform();
+        if (StillAsleep(b)) continue;
         const Pose p = WorldPose(t);
         if (p.scale != b.builtScale) {
             MarkDirty(b);
@@ -123,7 +124,31 @@ void WorldImpl::SyncBodies(float dt) {
                 body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + dt * ad)));
         }
         b.preStepVelocity = FromBt(body.getLinearVelocity());
+        NoteRest(b);
     }
+}
+
+bool WorldImpl::StillAsleep(const BodyRec& b) const {
+    // A sleeping body whose object and parts kept their poses since the last step
+    // has nothing to follow: resting corpses are most of a level's bodies.
+    if (b.restVersion == 0 || b.body->isActive()) return false;
+    const Transform& t = b.rb->transform();
+    if (!t.worldKnown() || t.worldVersion() != b.restVersion) return false;
+    for (const ColliderRec* rec : b.colliders) {
+        const Transform& ct = rec->collider->transform();
+        if (&ct != &t && (!ct.worldKnown() || ct.worldVersion() != rec->poseVersion)) return false;
+    }
+    return true;
+}
+
+void WorldImpl::NoteRest(BodyRec& b) {
+    b.restVersion = 0;
+    if (b.body->isActive() || b.rb->isKinematic()) return;
+    const Transform& t = b.rb->transform();
+    for (ColliderRec* rec : b.colliders)
+        if (const Transform& ct = rec->collider->transform(); &ct != &t)
+            rec->poseVersion = ct.worldVersion();
+    b.restVersion = t.worldVersion();
 }
 
 void WorldImpl::WriteBackBodies() {

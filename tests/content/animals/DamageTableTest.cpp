@@ -32,9 +32,9 @@ protected:
     void SetUp() override { scene().Create("Events").AddComponent<EventManager>(); }
 
     // Shots of `rifle` into the receiver on `bone` of a fresh `animal` until it dies;
-    // 0 when ten shots leave it standing.
+    // 0 when ten shots leave it standing. `firstTook`: the hit points the first took.
     int HitsToKill(const engine::Template& animal, const RifleTraits& rifle,
-                   const std::string& bone) {
+                   const std::string& bone, int* firstTook = nullptr) {
         GameObject& root = engine::Instantiate(animal, {0, 0, 60}, engine::math::kIdentity);
         eng.Frame(0.02);
         engine::Transform* part = root.transform().Find("Model/" + bone);
@@ -52,29 +52,13 @@ protected:
         auto& bullet = *shot.GetComponent<AS_Bullet>();
         engine::RaycastHit hit;
         hit.point = part->position();
+        const int healthy = damage->hp;
         for (int n = 1; n <= 10; ++n) {
             receiver->OnHit(hit, bullet);
+            if (n == 1 && firstTook) *firstTook = healthy - damage->hp;
             if (damage->hp <= 0) return n;
         }
         return 0;
-    }
-
-    // Hit points one hindquarters graze of `rifle` takes from a fresh `animal`.
-    int RumpDamage(const engine::Template& animal, const RifleTraits& rifle) {
-        GameObject& root = engine::Instantiate(animal, {0, 0, 60}, engine::math::kIdentity);
-        eng.Frame(0.02);
-        auto* damage = root.GetComponent<DamageManager>();
-        engine::Transform* part = root.transform().Find("Model/body/rump");
-        auto* receiver = part ? part->gameObject().GetComponent<AnimalPartHitter>() : nullptr;
-        if (!damage || !receiver) return -1;
-        GameObject& shot = engine::Instantiate(Rifles::BulletTemplate(rifle), {0, 1, 0},
-                                               engine::math::Euler(-90.0f, 0.0f, 0.0f));
-        engine::Destroy(shot);
-        const int before = damage->hp;
-        engine::RaycastHit hit;
-        hit.point = part->position();
-        receiver->OnHit(hit, *shot.GetComponent<AS_Bullet>());
-        return before - damage->hp;
     }
 };
 
@@ -101,9 +85,10 @@ TEST_F(DamageTableTest, AHeadShotKillsAndTheVitalsTakeAtMostTwo) {
                 HitsToKill(templates[i], rifle, ape ? "body/upperArm_L" : "body/upperLeg_FL");
             EXPECT_TRUE(leg == 0 || leg > 2) << "leg hits to kill: " << leg;
             // A graze of the hindquarters wounds: never a kill of a healthy animal.
-            const int graze = HitsToKill(templates[i], rifle, "body/rump");
+            int took = 0;
+            const int graze = HitsToKill(templates[i], rifle, "body/rump", &took);
             EXPECT_TRUE(graze == 0 || graze >= 2) << "grazes to kill: " << graze;
-            EXPECT_GT(RumpDamage(templates[i], rifle), 0) << "it wounds";
+            EXPECT_GT(took, 0) << "it wounds";
         }
     }
 }

@@ -216,9 +216,11 @@ TEST(OpenALBackendTest, PlaysPausesAndCachesBuffersOnARealContext) {
     VoiceParams p;
     p.spatial = true;
     p.position = {0, 0, 5};
+    al->Preload(clip);  // what a level does while it loads
+    EXPECT_EQ(al->cachedBufferCount(), 1u);
     al->Play(a, clip, 0.25f, p);
     al->Play(b, clip, 0.0f, p);
-    EXPECT_EQ(al->cachedBufferCount(), 1u);  // one upload per clip
+    EXPECT_EQ(al->cachedBufferCount(), 1u);  // one upload per clip, before its first play
     VoiceStatus s = al->Status(a);
     EXPECT_TRUE(s.playing);
     EXPECT_GE(s.time, 0.25f - 1e-3f);

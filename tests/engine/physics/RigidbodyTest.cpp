@@ -41,6 +41,61 @@ TEST_F(PhysicsTest, ABodyAsleepOnAnotherFallsWhenThatOneIsRemoved) {
     EXPECT_NEAR(over.transform().position().y, 0.5f, 0.05f) << "it came down to the floor";
 }
 
+TEST_F(PhysicsTest, RemovingWhatAFastBodyIsAboutToHitLeavesNothingPointingAtIt) {
+    // A fast body's step predicts its contact with the wall ahead; the wall and then the
+    // body go before the next step (a scene torn down, a bullet and its target in one
+    // frame). The sanitizer build reads freed memory if the prediction outlives the wall.
+    auto& wall = Box("Wall", {3, 0, 0}, {0.1f, 4, 4});
+    auto& shot = Object("Shot", {0, 0, 0});
+    shot.AddComponent<engine::SphereCollider>(engine::SphereCollider::Def{.radius = 0.05f});
+    auto& rb = shot.AddComponent<Rigidbody>(Rigidbody::Def{
+        .useGravity = false, .collisionDetectionMode = engine::CollisionDetectionMode::Continuous});
+    rb.SetVelocity({150, 0, 0});
+    Steps(1);
+    eng.world().DestroyImmediate(wall.gameObject());
+    eng.world().DestroyImmediate(shot);
+    Steps(2);
+}
+
+TEST_F(PhysicsTest, ASleepingBodyFollowsItsObjectWhenGameCodeMovesItOrAPart) {
+    // Sleeping bodies whose poses did not change are passed over at each step; one
+    // moved while asleep, or whose part moved, must still be followed.
+    Floor();
+    auto& go = Object("Crate", {0, 0.5f, 0});
+    go.AddComponent<engine::BoxCollider>();
+    auto& lid = Object("Lid", {0, 1.1f, 0});
+    lid.transform().SetParent(&go.transform(), true);
+    lid.AddComponent<engine::BoxCollider>(engine::BoxCollider::Def{.size = {1, 0.2f, 1}});
+    auto& rb = go.AddComponent<Rigidbody>();
+    auto& plain = Object("Plain", {-4, 0.5f, 0});
+    plain.AddComponent<engine::BoxCollider>();
+    auto& plainRb = plain.AddComponent<Rigidbody>();
+    Steps(150);
+    ASSERT_TRUE(rb.IsSleeping());
+    ASSERT_TRUE(plainRb.IsSleeping());
+    Steps(5);  // asleep and unmoved for a while
+
+    go.transform().SetPosition({4, 3, 0});
+    plain.transform().SetPosition({-8, 3, 0});
+    Steps(1);
+    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_NEAR(rb.worldCenterOfMass().x, 4.0f, 0.05f);
+    EXPECT_FALSE(plainRb.IsSleeping());
+    EXPECT_NEAR(plainRb.worldCenterOfMass().x, -8.0f, 0.05f);
+    Steps(200);
+    ASSERT_TRUE(rb.IsSleeping());
+    EXPECT_NEAR(go.transform().position().y, 0.5f, 0.05f) << "it fell from where it was put";
+
+    // Only the part moves: the body takes the new shape and wakes.
+    lid.transform().SetLocalPosition({2.0f, 0.6f, 0});
+    Steps(1);
+    EXPECT_FALSE(rb.IsSleeping());
+    engine::RaycastHit hit;
+    ASSERT_TRUE(
+        engine::Physics::Raycast(go.transform().position() + Vector3(2, 5, 0), {0, -1, 0}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &lid) << "the lid is where it was put";
+}
+
 TEST_F(PhysicsTest, GravityIsReadableAndWritableAndUseGravityOptsOut) {
     EXPECT_EQ(engine::Physics::gravity(), Vector3(0, -9.81f, 0));
     auto& a = Object("Falls", {0, 0, 0}).AddComponent<Rigidbody>();

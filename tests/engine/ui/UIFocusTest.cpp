@@ -60,21 +60,25 @@ protected:
         input.Feed(RawInputEvent::KeyUp(name));
         eng.Frame(1.0 / 60.0);
     }
+    // A column of three buttons (the middle one counts its clicks) and one beside the
+    // middle one, a little higher.
+    void Column(int& clicks) {
+        GameObject& canvas = MakeCanvas(0);
+        Make(canvas, "Top", {0, 150});
+        Make(canvas, "Middle", {0, 0}).onClick.AddListener([&clicks] { ++clicks; });
+        Make(canvas, "Bottom", {0, -150});
+        Make(canvas, "Right", {250, 10});
+        eng.Frame(1.0 / 60.0);
+    }
     std::string Focused() {
         const Selectable* s = eng.Get<UISystem>().focus().focused();
         return s ? s->gameObject().name() : "-";
     }
 };
 
-// A column of three buttons and one beside the middle one.
 TEST_F(UIFocusTest, TheDpadMovesInScreenOrderAndWrapsAndAClicks) {
-    GameObject& canvas = MakeCanvas(0);
     int clicks = 0;
-    Make(canvas, "Top", {0, 150});
-    Make(canvas, "Middle", {0, 0}).onClick.AddListener([&clicks] { ++clicks; });
-    Make(canvas, "Bottom", {0, -150});
-    Make(canvas, "Right", {250, 10});
-    eng.Frame(1.0 / 60.0);
+    Column(clicks);
     EXPECT_EQ(Focused(), "-") << "no focus until the controller is used";
     struct Step {
         PadControl press;
@@ -100,13 +104,8 @@ TEST_F(UIFocusTest, TheDpadMovesInScreenOrderAndWrapsAndAClicks) {
 }
 
 TEST_F(UIFocusTest, TheKeyboardWorksTheFocusWhileTheMouseRests) {
-    GameObject& canvas = MakeCanvas(0);
     int clicks = 0;
-    Make(canvas, "Top", {0, 150});
-    Make(canvas, "Middle", {0, 0}).onClick.AddListener([&clicks] { ++clicks; });
-    Make(canvas, "Bottom", {0, -150});
-    Make(canvas, "Right", {250, 10});
-    eng.Frame(1.0 / 60.0);
+    Column(clicks);
     Key("A");
     EXPECT_EQ(Focused(), "-") << "other keys leave the mouse's screens alone";
     struct Step {
