@@ -29,6 +29,16 @@ engine::Result<AppOptions> Parse(std::vector<std::string> args, std::string* usa
     return parsed;
 }
 
+// Runs the built game in `dir` with `args`, its data in `dir`/data and a config that
+// keeps the ad timer's connectivity check on this machine.
+testsupport::ProgramRun RunQuietly(const std::filesystem::path& program,
+                                   const testsupport::TempDir& dir, std::vector<std::string> args) {
+    const auto config = dir / "quiet.json";
+    std::ofstream(config) << R"({"ads": {"pingHost": "127.0.0.1"}})";
+    args.insert(args.end(), {"--data-dir", (dir / "data").string(), "--config", config.string()});
+    return testsupport::RunProgram(program, args, dir);
+}
+
 TEST(AppOptionsTest, ReadsEveryKindInBothForms) {
     auto o = Parse({"--headless",
                     "--frames",
@@ -184,13 +194,8 @@ TEST(AppOptionsTest, RidgelineRefusesALevelBeyondTheLastWithStatus2) {
     const auto program = testsupport::BuiltProgram("ridgeline");
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
     testsupport::TempDir dir{"app"};
-    std::ofstream(dir / "quiet.json") << R"({"ads": {"pingHost": "127.0.0.1"}})";
     // Bounded, so a game that took the level would end and fail here rather than run on.
-    const auto run = testsupport::RunProgram(program,
-                                             {"--headless", "--frames", "30", "--data-dir",
-                                              (dir / "data").string(), "--config",
-                                              (dir / "quiet.json").string(), "--level", "7"},
-                                             dir);
+    const auto run = RunQuietly(program, dir, {"--headless", "--frames", "30", "--level", "7"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.rfind("ridgeline: --level: 7 is above the maximum 6\nUsage: ridgeline", 0),
               0u)
@@ -204,13 +209,8 @@ TEST(AppOptionsTest, RidgelineChoosesTheLevelOnTheMenuAndReportsTheStart) {
     const auto program = testsupport::BuiltProgram("ridgeline");
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
     testsupport::TempDir dir{"app"};
-    const auto config = dir / "quiet.json";
-    std::ofstream(config) << R"({"ads": {"pingHost": "127.0.0.1"}})";
-    const auto run = testsupport::RunProgram(program,
-                                             {"--headless", "--menu", "--level", "2", "--seconds",
-                                              "4", "--report", "--data-dir",
-                                              (dir / "data").string(), "--config", config.string()},
-                                             dir);
+    const auto run = RunQuietly(
+        program, dir, {"--headless", "--menu", "--level", "2", "--seconds", "4", "--report"});
     ASSERT_EQ(run.status, 0) << run.err;
     // The report is the last line of the output.
     const std::size_t last = run.out.rfind('\n', run.out.size() - 2);
@@ -227,13 +227,8 @@ TEST(AppOptionsTest, RidgelineReportsItsStartByPhase) {
     const auto program = testsupport::BuiltProgram("ridgeline");
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
     testsupport::TempDir dir{"app"};
-    const auto config = dir / "quiet.json";
-    std::ofstream(config) << R"({"ads": {"pingHost": "127.0.0.1"}})";
-    const auto run = testsupport::RunProgram(program,
-                                             {"--headless", "--level", "0", "--frames", "1",
-                                              "--report", "--data-dir", (dir / "data").string(),
-                                              "--config", config.string()},
-                                             dir);
+    const auto run =
+        RunQuietly(program, dir, {"--headless", "--level", "0", "--frames", "1", "--report"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << run.out;
@@ -257,14 +252,10 @@ TEST(AppOptionsTest, RidgelineUntilLevelEndKeepsTheCompletionAndPrintsOnlyTheRep
     const auto program = testsupport::BuiltProgram("ridgeline");
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
     testsupport::TempDir dir{"app"};
-    const auto config = dir / "quiet.json";
-    std::ofstream(config) << R"({"ads": {"pingHost": "127.0.0.1"}})";
     const auto data = dir / "data";
-    const auto run = testsupport::RunProgram(
-        program,
-        {"--headless", "--autoplay", "--until-level-end", "--level", "0", "--seed", "1", "--report",
-         "--log-level", "debug", "--data-dir", data.string(), "--config", config.string()},
-        dir);
+    const auto run = RunQuietly(program, dir,
+                                {"--headless", "--autoplay", "--until-level-end", "--level", "0",
+                                 "--seed", "1", "--report", "--log-level", "debug"});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_FALSE(run.out.empty());
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
@@ -346,13 +337,7 @@ TEST(AppOptionsTest, RidgelineLogsAtInfoByDefault) {
     const auto program = testsupport::BuiltProgram("ridgeline");
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "ridgeline is not built at " << program;
     testsupport::TempDir dir{"app"};
-    const auto config = dir / "quiet.json";
-    std::ofstream(config) << R"({"ads": {"pingHost": "127.0.0.1"}})";
-    const auto run =
-        testsupport::RunProgram(program,
-                                {"--headless", "--level", "0", "--seconds", "3", "--data-dir",
-                                 (dir / "data").string(), "--config", config.string()},
-                                dir);
+    const auto run = RunQuietly(program, dir, {"--headless", "--level", "0", "--seconds", "3"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.find("Ads Timer"), std::string::npos) << run.err;
